@@ -1,0 +1,31 @@
+#pragma once
+// Game time derived from the real frame steps the world is given.
+
+namespace skv {
+
+class Clock {
+public:
+    // Longest real step taken in one frame, so that a stall is not a teleport.
+    static constexpr double kMaxStep = 0.1;
+
+    void begin_frame(double real_dt);
+    void reset_scale() { time_scale_ = 1.0f; }
+
+    float time_scale() const { return time_scale_; }
+    void set_time_scale(float s) { time_scale_ = s < 0 ? 0 : s; }
+    // Scaled and unscaled time of the current frame.
+    float delta_time() const { return float(delta_); }
+    float unscaled_delta_time() const { return float(unscaled_delta_); }
+    // Scaled game clock: the sum of scaled frame times.
+    double time() const { return time_; }
+    // The world's own sum of unscaled steps.
+    double real_time_since_startup() const { return real_time_; }
+    long frame_count() const { return frames_; }
+
+private:
+    float time_scale_ = 1.0f;
+    double delta_ = 0, unscaled_delta_ = 0, time_ = 0, real_time_ = 0;
+    long frames_ = 0;
+};
+
+}  // namespace skv

@@ -1,0 +1,138 @@
+#include "common/game_object.hpp"
+
+#include <algorithm>
+
+#include "common/world.hpp"
+
+namespace skv {
+
+GameObject::GameObject(World& world, std::string name)
+    : world_(&world), name_(std::move(name)), life_(std::make_shared<const char>(0)) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::active_in_hierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->active_) return false;
+    return true;
+}
+
+void GameObject::set_active(bool a) {
+    if (active_ == a) return;
+    active_ = a;
+    refresh_subtree();
+}
+
+void GameObject::refresh_subtree() {
+    for (size_t i = 0; i < components_.size(); ++i) world_->refresh(*components_[i]);
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->refresh_subtree();
+}
+
+void GameObject::set_parent(GameObject* p, bool keep_world_position) {
+    if (p == parent_) return;
+    for (GameObject* q = p; q; q = q->parent_)
+        if (q == this) return;  // no cycles
+    Vec3 wp = position();
+    Quat wr = rotation();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = p;
+    if (p) p->children_.push_back(this);
+    if (keep_world_position) {
+        set_position(wp);
+        set_rotation(wr);
+    }
+    refresh_subtree();
+}
+
+size_t GameObject::sibling_index() const {
+    if (!parent_) return 0;
+    auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+    return size_t(it - parent_->children_.begin());
+}
+
+GameObject* GameObject::find(std::string_view path) const {
+    const GameObject* cur = this;
+    while (!path.empty() && cur) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const GameObject* next = nullptr;
+        for (GameObject* c : cur->children_)
+            if (c->name_ == part && !c->destroyed_) {
+                next = c;
+                break;
+            }
+        cur = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<GameObject*>(cur);
+}
+
+GameObject* GameObject::root() {
+    GameObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return o;
+}
+
+void GameObject::set_local_euler(Vec3 e) {
+    local_euler_ = {wrap_degrees(e.x), wrap_degrees(e.y), wrap_degrees(e.z)};
+}
+
+Mat4 GameObject::world_matrix() const {
+    Mat4 m = local_matrix();
+    for (const GameObject* p = parent_; p; p = p->parent_) m = p->local_matrix() * m;
+    return m;
+}
+
+Vec3 GameObject::position() const {
+    if (!parent_) return local_position_;
+    return parent_->world_matrix().transform_point(local_position_);
+}
+
+void GameObject::set_position(Vec3 p) {
+    if (!parent_) {
+        local_position_ = p;
+        return;
+    }
+    local_position_ = parent_->world_matrix().inverse_affine().transform_point(p);
+}
+
+Quat GameObject::rotation() const {
+    Quat q = local_rotation();
+    for (const GameObject* p = parent_; p; p = p->parent_) q = p->local_rotation() * q;
+    return q;
+}
+
+void GameObject::set_rotation(const Quat& q) {
+    if (!parent_) {
+        set_local_rotation(q);
+        return;
+    }
+    set_local_rotation(parent_->rotation().inverse() * q);
+}
+
+void GameObject::look_at(Vec3 target) {
+    Vec3 d = target - position();
+    if (d.length_sq() < 1e-12f) return;
+    float horiz = std::sqrt(d.x * d.x + d.z * d.z);
+    set_euler({-std::atan2(d.y, horiz) * kRad2Deg, std::atan2(d.x, d.z) * kRad2Deg, 0});
+}
+
+Vec3 GameObject::inverse_transform_point(Vec3 world) const {
+    return world_matrix().inverse_affine().transform_point(world);
+}
+
+void GameObject::attach(std::unique_ptr<Component> c) {
+    c->object_ = this;
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    world_->register_component(ref);
+}
+
+int GameObject::send_message(std::string_view name, const OpArg& arg) {
+    int n = 0;
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (!components_[i]->destroying_ && components_[i]->call(name, arg)) ++n;
+    return n;
+}
+
+}  // namespace skv

@@ -1,0 +1,134 @@
+#pragma once
+// A scene object: name, tag, activation, hierarchy, transform and components.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/component.hpp"
+#include "common/handle.hpp"
+#include "common/math.hpp"
+
+namespace skv {
+
+class World;
+
+class GameObject {
+public:
+    GameObject(World& world, std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    World& world() const { return *world_; }
+    const std::string& name() const { return name_; }
+    void set_name(std::string n) { name_ = std::move(n); }
+    const std::string& tag() const { return tag_; }
+    void set_tag(std::string t) { tag_ = std::move(t); }
+    bool compare_tag(std::string_view t) const { return tag_ == t; }
+
+    bool active_self() const { return active_; }
+    bool active_in_hierarchy() const;
+    void set_active(bool a);
+    bool destroyed() const { return destroyed_; }
+
+    // Hierarchy.
+    GameObject* parent() const { return parent_; }
+    void set_parent(GameObject* p, bool keep_world_position = true);
+    const std::vector<GameObject*>& children() const { return children_; }
+    GameObject* child(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+    size_t child_count() const { return children_.size(); }
+    size_t sibling_index() const;
+    // A descendant by a path of child names separated by '/'.
+    GameObject* find(std::string_view path) const;
+    GameObject* root();
+
+    // Transform. Euler angles are degrees, stored wrapped into [0, 360).
+    Vec3 local_position() const { return local_position_; }
+    void set_local_position(Vec3 p) { local_position_ = p; }
+    Vec3 local_euler() const { return local_euler_; }
+    void set_local_euler(Vec3 e);
+    Vec3 local_scale() const { return local_scale_; }
+    void set_local_scale(Vec3 s) { local_scale_ = s; }
+    Quat local_rotation() const { return Quat::euler(local_euler_); }
+    void set_local_rotation(const Quat& q) { set_local_euler(q.to_euler()); }
+
+    Vec3 position() const;
+    void set_position(Vec3 p);
+    Quat rotation() const;
+    void set_rotation(const Quat& q);
+    Vec3 euler() const { return rotation().to_euler(); }
+    void set_euler(Vec3 e) { set_rotation(Quat::euler(e)); }
+    Mat4 local_matrix() const { return Mat4::trs(local_position_, local_rotation(), local_scale_); }
+    Mat4 world_matrix() const;
+    Vec3 forward() const { return rotation().rotate({0, 0, 1}); }
+    Vec3 right() const { return rotation().rotate({1, 0, 0}); }
+    Vec3 up() const { return rotation().rotate({0, 1, 0}); }
+    // Turns so that forward points at the target, keeping world up.
+    void look_at(Vec3 target);
+    Vec3 transform_point(Vec3 local) const { return world_matrix().transform_point(local); }
+    Vec3 inverse_transform_point(Vec3 world) const;
+
+    // Components.
+    template <class T, class... A>
+    T& add_component(A&&... args) {
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    template <class T>
+    T* get_component() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* get_component_in_children(bool include_inactive = false) const {
+        if (auto* t = get_component<T>()) return t;
+        for (GameObject* ch : children_)
+            if (include_inactive || ch->active_self())
+                if (auto* t = ch->get_component_in_children<T>(include_inactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* get_component_in_parent() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (auto* t = o->get_component<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Calls an operation by name on every component of this object; a name no component
+    // declares is ignored. Returns how many components took the call.
+    int send_message(std::string_view name, const OpArg& arg = {});
+
+    const LifeToken& life_token() const { return life_; }
+
+private:
+    friend class World;
+    void attach(std::unique_ptr<Component> c);
+    void refresh_subtree();
+
+    World* world_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool active_ = true;
+    bool destroyed_ = false;
+    bool persistent_ = false;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    Vec3 local_position_;
+    Vec3 local_euler_;
+    Vec3 local_scale_{1, 1, 1};
+    std::vector<std::unique_ptr<Component>> components_;
+    LifeToken life_;
+};
+
+template <class T>
+T* Component::get_component() const {
+    return object_->get_component<T>();
+}
+
+}  // namespace skv

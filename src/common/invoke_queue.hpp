@@ -1,0 +1,39 @@
+#pragma once
+// Delayed calls by name in game time.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "common/operations.hpp"
+
+namespace skv {
+
+class Component;
+
+class InvokeQueue {
+public:
+    void add(Component* owner, const OpEntry* op, double due, float rate);
+    void cancel(const Component* owner, std::string_view name);
+    void cancel_owner(const Component* owner);
+    bool pending(const Component* owner, std::string_view name) const;
+    void clear() { calls_.clear(); }
+    // Fires the calls due at the given game time in due order (frame step 6).
+    void step(double now);
+    size_t size() const { return calls_.size(); }
+
+private:
+    struct Call {
+        Component* owner;
+        const OpEntry* op;
+        double due;
+        float rate;  // > 0: repeats every rate seconds
+        uint64_t seq;
+        bool dead;
+    };
+    std::vector<Call> calls_;
+    std::vector<size_t> due_;
+    uint64_t seq_ = 0;
+};
+
+}  // namespace skv

@@ -1,0 +1,118 @@
+#include "common/math.hpp"
+
+namespace skv {
+
+Quat Quat::axis_angle(Vec3 axis, float degrees) {
+    Vec3 a = axis.normalized();
+    float h = degrees * kDeg2Rad * 0.5f;
+    float s = std::sin(h);
+    return {a.x * s, a.y * s, a.z * s, std::cos(h)};
+}
+
+Quat Quat::euler(Vec3 d) {
+    // Applied z first, then x, then y: q = qy * qx * qz.
+    return axis_angle({0, 1, 0}, d.y) * axis_angle({1, 0, 0}, d.x) * axis_angle({0, 0, 1}, d.z);
+}
+
+Vec3 Quat::to_euler() const {
+    // Inverse of euler(): R = Ry * Rx * Rz.
+    float sinx = 2.0f * (w * x - y * z);
+    sinx = std::clamp(sinx, -1.0f, 1.0f);
+    float ex, ey, ez;
+    if (std::fabs(sinx) > 0.99999f) {
+        ex = std::copysign(90.0f, sinx);
+        ey = std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z)) * kRad2Deg;
+        ez = 0;
+    } else {
+        ex = std::asin(sinx) * kRad2Deg;
+        ey = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y)) * kRad2Deg;
+        ez = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z)) * kRad2Deg;
+    }
+    return {wrap_degrees(ex), wrap_degrees(ey), wrap_degrees(ez)};
+}
+
+Quat Quat::operator*(const Quat& o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+}
+
+Vec3 Quat::rotate(Vec3 v) const {
+    Vec3 u{x, y, z};
+    Vec3 t = cross(u, v) * 2.0f;
+    return v + t * w + cross(u, t);
+}
+
+Mat4 Mat4::trs(Vec3 t, const Quat& r, Vec3 s) {
+    Vec3 ax = r.rotate({1, 0, 0}) * s.x;
+    Vec3 ay = r.rotate({0, 1, 0}) * s.y;
+    Vec3 az = r.rotate({0, 0, 1}) * s.z;
+    Mat4 out;
+    out.m[0] = ax.x, out.m[1] = ax.y, out.m[2] = ax.z, out.m[3] = 0;
+    out.m[4] = ay.x, out.m[5] = ay.y, out.m[6] = ay.z, out.m[7] = 0;
+    out.m[8] = az.x, out.m[9] = az.y, out.m[10] = az.z, out.m[11] = 0;
+    out.m[12] = t.x, out.m[13] = t.y, out.m[14] = t.z, out.m[15] = 1;
+    return out;
+}
+
+Mat4 Mat4::operator*(const Mat4& o) const {
+    Mat4 r;
+    for (int c = 0; c < 4; ++c)
+        for (int rr = 0; rr < 4; ++rr) {
+            float s = 0;
+            for (int k = 0; k < 4; ++k) s += m[k * 4 + rr] * o.m[c * 4 + k];
+            r.m[c * 4 + rr] = s;
+        }
+    return r;
+}
+
+Vec3 Mat4::transform_point(Vec3 p) const {
+    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+}
+
+Vec3 Mat4::transform_vector(Vec3 v) const {
+    return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
+            m[2] * v.x + m[6] * v.y + m[10] * v.z};
+}
+
+Mat4 Mat4::inverse_affine() const {
+    // General 3x3 inverse of the linear part, then the translation.
+    const float a = m[0], b = m[4], c = m[8], d = m[1], e = m[5], f = m[9], g = m[2], h = m[6],
+                i = m[10];
+    float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
+    float det = a * A + b * B + c * C;
+    Mat4 r;
+    if (std::fabs(det) < 1e-20f) return r;
+    float inv = 1.0f / det;
+    r.m[0] = A * inv, r.m[4] = -(b * i - c * h) * inv, r.m[8] = (b * f - c * e) * inv;
+    r.m[1] = B * inv, r.m[5] = (a * i - c * g) * inv, r.m[9] = -(a * f - c * d) * inv;
+    r.m[2] = C * inv, r.m[6] = -(a * h - b * g) * inv, r.m[10] = (a * e - b * d) * inv;
+    Vec3 t{m[12], m[13], m[14]};
+    Vec3 it = r.transform_vector(t);
+    r.m[12] = -it.x, r.m[13] = -it.y, r.m[14] = -it.z;
+    return r;
+}
+
+float wrap_degrees(float a) {
+    a = std::fmod(a, 360.0f);
+    if (a < 0) a += 360.0f;
+    if (a >= 360.0f) a -= 360.0f;
+    return a;
+}
+
+float delta_angle(float from, float to) {
+    float d = std::fmod(to - from, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    if (d < -180.0f) d += 360.0f;
+    return d;
+}
+
+float lerp_angle(float from, float to, float t) { return from + delta_angle(from, to) * clamp01(t); }
+
+float map_interval(float val, float src_min, float src_max, float dst_min, float dst_max) {
+    if (val >= src_max) return dst_max;
+    if (val <= src_min) return dst_min;
+    return dst_min + (val - src_min) / (src_max - src_min) * (dst_max - dst_min);
+}
+
+}  // namespace skv

@@ -1,0 +1,198 @@
+#include "common/path_tween.hpp"
+
+#include <algorithm>
+
+#include "common/game_object.hpp"
+
+namespace skv {
+
+namespace {
+constexpr int kSamples = 16;
+
+Vec3 catmull_rom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t) {
+    float t2 = t * t, t3 = t2 * t;
+    return (p1 * 2.0f + (p2 - p0) * t + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * t2 +
+            (p1 * 3.0f - p0 - p2 * 3.0f + p3) * t3) *
+           0.5f;
+}
+}  // namespace
+
+float apply_ease(Ease e, float t) {
+    t = clamp01(t);
+    switch (e) {
+        case Ease::linear:
+            return t;
+        case Ease::in_quad:
+            return t * t;
+        case Ease::out_quad:
+            return t * (2 - t);
+        case Ease::in_out_quad:
+            return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+        case Ease::in_cubic:
+            return t * t * t;
+        case Ease::out_cubic: {
+            float u = t - 1;
+            return u * u * u + 1;
+        }
+        case Ease::in_out_cubic:
+            return t < 0.5f ? 4 * t * t * t : (t - 1) * (2 * t - 2) * (2 * t - 2) + 1;
+        case Ease::in_out_sine:
+            return 0.5f * (1 - std::cos(kPi * t));
+    }
+    return t;
+}
+
+void PathTween::build(Handle<GameObject> target, const std::vector<Vec3>& points,
+                      const PathOptions& o, float value) {
+    target_ = target;
+    points_.assign(points.begin(), points.end());
+    opt_ = o;
+    value_ = value;
+    time_scale_ = 1;
+    anchored_ = playing_ = complete_ = false;
+    elapsed_ = 0;
+    offset_ = {};
+    int segs = segment_count();
+    table_.assign(size_t(segs * kSamples + 1), 0.0f);
+    float acc = 0;
+    for (int sg = 0; sg < segs; ++sg) {
+        Vec3 prev = segment_point(sg, 0);
+        for (int k = 1; k <= kSamples; ++k) {
+            Vec3 p = segment_point(sg, float(k) / kSamples);
+            acc += distance(prev, p);
+            table_[size_t(sg * kSamples + k)] = acc;
+            prev = p;
+        }
+    }
+    total_ = acc;
+    s_ = s_start_ = 0;
+    s_end_ = total_;
+}
+
+int PathTween::segment_count() const {
+    int n = int(points_.size());
+    if (n < 2) return 0;
+    return opt_.closed ? n : n - 1;
+}
+
+Vec3 PathTween::segment_point(int seg, float t) const {
+    int n = int(points_.size());
+    auto at = [&](int i) -> Vec3 {
+        if (opt_.closed) return points_[size_t(((i % n) + n) % n)];
+        if (i < 0) return points_[0] * 2.0f - points_[1];
+        if (i >= n) return points_[size_t(n - 1)] * 2.0f - points_[size_t(n - 2)];
+        return points_[size_t(i)];
+    };
+    Vec3 a = at(seg), b = at(seg + 1);
+    if (opt_.type == PathType::linear) return a + (b - a) * t;
+    return catmull_rom(at(seg - 1), a, b, at(seg + 2), t);
+}
+
+float PathTween::length_at_point(int index) const {
+    int segs = segment_count();
+    index = std::clamp(index, 0, segs);
+    return table_.empty() ? 0.0f : table_[size_t(index * kSamples)];
+}
+
+Vec3 PathTween::point_at_length(float s) const {
+    if (points_.empty()) return {};
+    int segs = segment_count();
+    if (segs == 0) return points_[0];
+    s = std::clamp(s, 0.0f, total_);
+    auto it = std::upper_bound(table_.begin(), table_.end(), s);
+    size_t hi = size_t(std::clamp<std::ptrdiff_t>(it - table_.begin(), 1, std::ptrdiff_t(table_.size() - 1)));
+    size_t lo = hi - 1;
+    float span = table_[hi] - table_[lo];
+    float f = span > 1e-9f ? (s - table_[lo]) / span : 0.0f;
+    int seg = int(lo) / kSamples;
+    float t = (float(int(lo) % kSamples) + f) / kSamples;
+    if (seg >= segs) {
+        seg = segs - 1;
+        t = 1;
+    }
+    return segment_point(seg, t);
+}
+
+void PathTween::use_partial_path(int start_index, int end_index) {
+    int segs = segment_count();
+    int a = start_index < 0 ? 0 : start_index;
+    int b = end_index < 0 ? segs : end_index;
+    s_start_ = length_at_point(a);
+    s_end_ = std::max(s_start_, length_at_point(b));
+    s_ = s_start_;
+    elapsed_ = 0;
+    complete_ = false;
+    if (GameObject* t = target_.get()) {
+        if (!anchored_) {
+            anchored_ = true;
+            if (opt_.relative && !points_.empty())
+                offset_ = (opt_.local ? t->local_position() : t->position()) - point_at_length(s_start_);
+        }
+        apply(*t);
+    }
+}
+
+bool PathTween::advance(float dt) {
+    GameObject* t = target_.get();
+    if (!t) return false;
+    if (!playing_ || complete_) return true;
+    if (!anchored_) {
+        anchored_ = true;
+        if (opt_.relative && !points_.empty())
+            offset_ = (opt_.local ? t->local_position() : t->position()) - point_at_length(s_);
+    }
+    float d = dt * time_scale_;
+    float stretch = s_end_ - s_start_;
+    if (opt_.speed_based) {
+        s_ += value_ * d;
+    } else {
+        float duration = total_ > 0 ? value_ * stretch / total_ : 0;
+        elapsed_ += d;
+        float f = duration > 0 ? elapsed_ / duration : 1;
+        s_ = s_start_ + apply_ease(opt_.ease, f) * stretch;
+        if (f >= 1) s_ = s_end_;
+    }
+    if (s_ >= s_end_) {
+        s_ = s_end_;
+        complete_ = true;
+        playing_ = false;
+    }
+    apply(*t);
+    return true;
+}
+
+void PathTween::apply(GameObject& target) {
+    Vec3 p = point_at_length(s_) + offset_;
+    Vec3 cur = opt_.local ? target.local_position() : target.position();
+    for (int a = 0; a < 3; ++a)
+        if (opt_.lock_position & (1 << a)) p[a] = cur[a];
+    if (opt_.local)
+        target.set_local_position(p);
+    else
+        target.set_position(p);
+    if (!opt_.orient) return;
+    float ahead = std::max(opt_.look_ahead * total_, 0.01f);
+    Vec3 here = point_at_length(s_);
+    Vec3 dir;
+    if (opt_.closed) {
+        float s2 = s_ + ahead;
+        if (s2 > total_) s2 -= total_;
+        dir = point_at_length(s2) - here;
+    } else if (s_ + ahead <= total_) {
+        dir = point_at_length(s_ + ahead) - here;
+    } else {
+        dir = here - point_at_length(std::max(0.0f, s_ - ahead));
+    }
+    if (dir.length_sq() < 1e-12f) return;
+    float horiz = std::sqrt(dir.x * dir.x + dir.z * dir.z);
+    Vec3 e{wrap_degrees(-std::atan2(dir.y, horiz) * kRad2Deg), wrap_degrees(std::atan2(dir.x, dir.z) * kRad2Deg), 0};
+    Vec3 old = opt_.local ? target.local_euler() : target.euler();
+    for (int a = 0; a < 3; ++a)
+        if (opt_.lock_rotation & (1 << a)) e[a] = old[a];
+    if (opt_.local)
+        target.set_local_euler(e);
+    else
+        target.set_euler(e);
+}
+
+}  // namespace skv

@@ -1,0 +1,29 @@
+#pragma once
+// The saved store: a persistent map from text keys to 32-bit integers or strings.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace skv {
+
+class SavedStore {
+public:
+    virtual ~SavedStore() = default;
+    virtual int32_t get_int(std::string_view key, int32_t fallback) const = 0;
+    virtual void set_int(std::string_view key, int32_t value) = 0;
+    virtual std::string get_string(std::string_view key, std::string_view fallback) const = 0;
+    virtual void set_string(std::string_view key, std::string_view value) = 0;
+    // Writes every pending value to persistent storage now.
+    virtual void flush() = 0;
+    // Called by the world at the end of every frame: the frame's writes become durable.
+    virtual void end_frame() {}
+    // Adds delta to an integer read with default 0.
+    int32_t add_int(std::string_view key, int32_t delta) {
+        int32_t v = get_int(key, 0) + delta;
+        set_int(key, v);
+        return v;
+    }
+};
+
+}  // namespace skv

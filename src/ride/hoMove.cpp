@@ -1,0 +1,355 @@
+#include "ride/hoMove.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "common/world.hpp"
+
+namespace skv {
+
+OpTable hoMove::ops() const {
+    static constexpr OpEntry table[] = {
+        op<&hoMove::StartMove>("StartMove"),     op<&hoMove::Stop>("Stop"),
+        op<&hoMove::Pause>("Pause"),             op<&hoMove::Resume>("Resume"),
+        op<&hoMove::Reset>("Reset"),             op<&hoMove::ChangeSpeed>("ChangeSpeed"),
+        op<&hoMove::SetPathObject>("SetPath"),
+    };
+    return table;
+}
+
+void hoMove::awake() { rand.reseed(world().random().next_u64()); }
+
+void hoMove::start() {
+    if (!anim) anim = game_object().get_component_in_children<Animation>(true);
+    if (onStart) StartMove();
+}
+
+int hoMove::waypoint_count() const {
+    if (!waypoints.empty()) return int(waypoints.size());
+    const PathManager* pm = pathContainer.get();
+    return pm ? int(pm->waypoints.size()) : 0;
+}
+
+void hoMove::StartMove() {
+    PathManager* pm = pathContainer.get();
+    if (!pm) {
+        world().log().warning(game_object().name() + " has no path! Please set Path Container.");
+        return;
+    }
+    waypoints = pm->waypoints;
+    // A tween built with speed 0 could never be rescaled; it is built at 1 and halted.
+    originSpeed = speed > 0 ? speed : 1;
+    if (StopAtPoint.size() < waypoints.size()) StopAtPoint.resize(waypoints.size(), 0.0f);
+    if (!_messages.empty()) InitializeMessageOptions();
+    start_routine(Move());
+}
+
+void hoMove::Stop() {
+    stop_all_routines();
+    world().tweens().kill_target(&game_object());
+    plugPath = false;
+    tween = {};
+    PlayIdle();
+}
+
+void hoMove::Pause() {
+    waiting = true;
+    world().tweens().pause_target(&game_object());
+    PlayIdle();
+}
+
+void hoMove::Resume() {
+    waiting = false;
+    world().tweens().play_target(&game_object());
+    PlayWalk();
+}
+
+void hoMove::Reset() {
+    Stop();
+    currentPoint = 0;
+    if (pathContainer && !waypoints.empty())
+        if (GameObject* w = waypoints[0].get()) place_on(w->position() + Vec3{0, sizeToAdd, 0});
+}
+
+void hoMove::SetPath(PathManager* newPath) {
+    Stop();
+    pathContainer = newPath;
+    waypoints = newPath ? newPath->waypoints : std::vector<Handle<GameObject>>{};
+    currentPoint = 0;
+    StartMove();
+}
+
+void hoMove::SetPathObject(GameObject* path) { SetPath(path ? path->get_component<PathManager>() : nullptr); }
+
+void hoMove::ChangeSpeed(float value) {
+    speed = value;
+    PathTween* t = world().tweens().get(tween);
+    if (!t) return;
+    if (timeValue == TimeValue::speed)
+        t->set_time_scale(value / originSpeed);
+    else
+        t->set_time_scale(value > 0 ? originSpeed / value : 0);
+}
+
+GameObject* hoMove::get_current_way_point() const {
+    if (currentPoint < 0 || size_t(currentPoint) >= waypoints.size()) return nullptr;
+    return waypoints[size_t(currentPoint)].get();
+}
+
+GameObject* hoMove::get_way_point_for_cam() const {
+    if (waypoints.empty()) return nullptr;
+    return waypoints[size_t(currentPoint + 1) % waypoints.size()].get();
+}
+
+void hoMove::place_on(Vec3 p) {
+    if (local)
+        game_object().set_local_position(p);
+    else
+        game_object().set_position(p);
+}
+
+float hoMove::stop_time() const {
+    return size_t(currentPoint) < StopAtPoint.size() && currentPoint >= 0 ? StopAtPoint[size_t(currentPoint)] : 0;
+}
+
+void hoMove::InitWaypoints() {
+    wpPos.resize(waypoints.size());
+    for (size_t i = 0; i < waypoints.size(); ++i) {
+        GameObject* w = waypoints[i].get();
+        wpPos[i] = (w ? (local ? w->local_position() : w->position()) : Vec3{}) + Vec3{0, sizeToAdd, 0};
+    }
+}
+
+void hoMove::CreateTween() {
+    PlayWalk();
+    PathOptions o;
+    o.type = pathtype;
+    o.relative = true;
+    o.orient = orientToPath || lockAxis != kAxisNone;
+    o.look_ahead = lookAhead;
+    o.lock_rotation = lockAxis;
+    o.lock_position = lockPosition;
+    o.closed = closePath;
+    o.local = local;
+    o.speed_based = timeValue == TimeValue::speed;
+    o.ease = o.speed_based ? Ease::linear : easetype;
+    plugPath = true;
+    tween = world().tweens().create_path(Handle<GameObject>(&game_object()), wpPos, o, originSpeed);
+    if (originSpeed != speed) ChangeSpeed(speed);
+}
+
+void hoMove::PlayWalk() {
+    if (walkAnim.empty() || !anim) return;
+    if (crossfade)
+        anim->cross_fade(walkAnim, 0.2f);
+    else
+        anim->play(walkAnim);
+}
+
+void hoMove::PlayIdle() {
+    if (idleAnim.empty() || !anim) return;
+    if (crossfade)
+        anim->cross_fade(idleAnim, 0.2f);
+    else
+        anim->play(idleAnim);
+}
+
+Routine hoMove::Move() {
+    if (moveToPath) {
+        co_await MoveToPath();
+    } else {
+        InitWaypoints();
+        if (wpPos.empty()) co_return;
+        int cp = std::clamp(currentPoint, 0, int(wpPos.size()) - 1);
+        place_on(wpPos[size_t(cp)]);
+        if (orientToPath && cp != int(wpPos.size()) - 1) game_object().look_at(wpPos[size_t(cp) + 1]);
+    }
+    if (looptype == LoopType::random) {
+        co_await ReachedEnd();
+    } else {
+        CreateTween();
+        co_await NextWaypoint();
+    }
+}
+
+Routine hoMove::NextWaypoint() {
+    for (int p = 0;; ++p) {
+        if (p >= int(wpPos.size()) - 1) {
+            if (looptype != LoopType::pingPong && looptype != LoopType::random) {
+                SendMessages();
+                if (stop_time() > 0) co_await WaitDelay();
+            }
+            co_await ReachedEnd();
+            co_return;
+        }
+        SendMessages();
+        if (stop_time() > 0) co_await WaitDelay();
+        while (waiting) co_await next_frame();
+        PlayWalk();
+        if (PathTween* t = world().tweens().get(tween)) {
+            t->play();
+            t->use_partial_path(p, p + 1);
+        }
+        co_await wait_tween(tween);
+        if (repeat)
+            currentPoint -= 1;
+        else if (looptype == LoopType::random && rndIndex + 1 < int(rndArray.size()))
+            currentPoint = rndArray[size_t(++rndIndex)];
+        else
+            currentPoint += 1;
+    }
+}
+
+Routine hoMove::WaitDelay() {
+    if (PathTween* t = world().tweens().get(tween)) t->pause();
+    PlayIdle();
+    double end = world().clock().time() + double(stop_time());
+    while (!waiting && world().clock().time() < end) co_await next_frame();
+}
+
+Routine hoMove::ReachedEnd() {
+    TweenManager& tw = world().tweens();
+    switch (looptype) {
+        case LoopType::none:
+            tw.kill(tween);
+            tween = {};
+            PlayIdle();
+            co_return;
+        case LoopType::loop:
+            if (closePath) {
+                if (PathTween* t = tw.get(tween)) {
+                    t->play();
+                    PlayWalk();
+                    t->use_partial_path(currentPoint, -1);
+                }
+                co_await wait_tween(tween);
+            }
+            currentPoint = 0;
+            break;
+        case LoopType::pingPong: {
+            tw.kill(tween);
+            tween = {};
+            if (repeat) {
+                InitWaypoints();
+                repeat = false;
+            } else {
+                repeat = true;
+                size_t n = waypoints.size();
+                wpPos.resize(n);
+                for (size_t j = 0; j < n; ++j) {
+                    GameObject* w = waypoints[n - 1 - j].get();
+                    wpPos[j] = (w ? (local ? w->local_position() : w->position()) : Vec3{}) +
+                               Vec3{0, sizeToAdd, 0};
+                }
+            }
+            CreateTween();
+            break;
+        }
+        case LoopType::random: {
+            rndIndex = 0;
+            InitWaypoints();
+            tw.kill(tween);
+            tween = {};
+            int n = int(wpPos.size());
+            rndArray.resize(size_t(n));
+            for (int i = 0; i < n; ++i) rndArray[size_t(i)] = i;
+            for (int m = n; m >= 2; --m) {
+                int a = rand.range_int(0, m - 1);
+                std::swap(wpPos[size_t(m - 1)], wpPos[size_t(a)]);
+                std::swap(rndArray[size_t(m - 1)], rndArray[size_t(a)]);
+            }
+            for (int i = 0; i < n; ++i)
+                if (rndArray[size_t(i)] == currentPoint) {
+                    std::swap(wpPos[size_t(i)], wpPos[0]);
+                    rndArray[size_t(i)] = rndArray[0];
+                    rndArray[0] = currentPoint;
+                    break;
+                }
+            CreateTween();
+            break;
+        }
+    }
+    // The next run is a routine of its own, so that runs do not nest lap after lap.
+    start_routine(NextWaypoint());
+}
+
+Routine hoMove::MoveToPath() {
+    size_t n = std::min<size_t>(4, waypoints.size());
+    wpPos.clear();
+    wpPos.push_back(local ? game_object().local_position() : game_object().position());
+    for (size_t i = 0; i + 1 < n; ++i) {
+        GameObject* w = waypoints[i].get();
+        wpPos.push_back((w ? (local ? w->local_position() : w->position()) : Vec3{}) + Vec3{0, sizeToAdd, 0});
+    }
+    CreateTween();
+    if (PathTween* t = world().tweens().get(tween)) {
+        if (!t->is_playing()) t->play();
+        t->use_partial_path(0, 1);
+    }
+    if (wpPos.size() >= 2) co_await wait_tween(tween);
+    moveToPath = false;
+    world().tweens().kill(tween);
+    tween = {};
+    InitWaypoints();
+}
+
+void hoMove::SendMessages() {
+    if (_messages.size() != waypoints.size() || currentPoint < 0 || size_t(currentPoint) >= _messages.size())
+        return;
+    const MessageOptions& m = _messages[size_t(currentPoint)];
+    for (size_t i = 0; i < m.size(); ++i) {
+        if (m.message[i].empty()) continue;
+        using VT = MessageOptions::ValueType;
+        OpArg arg;
+        VT t = i < m.type.size() ? m.type[i] : VT::None;
+        switch (t) {
+            case VT::None:
+                break;
+            case VT::Object:
+                arg = i < m.obj.size() ? m.obj[i].get() : nullptr;
+                break;
+            case VT::Text:
+                arg = i < m.text.size() ? std::string_view(m.text[i]) : std::string_view{};
+                break;
+            case VT::Numeric:
+                arg = i < m.num.size() ? m.num[i] : 0.0f;
+                break;
+            case VT::Vector2:
+                arg = i < m.vect2.size() ? m.vect2[i] : Vec2{};
+                break;
+            case VT::Vector3:
+                arg = i < m.vect3.size() ? m.vect3[i] : Vec3{};
+                break;
+        }
+        game_object().send_message(m.message[i], arg);
+    }
+}
+
+void hoMove::InitializeMessageOptions() {
+    size_t n = size_t(waypoint_count());
+    while (_messages.size() < n) {
+        _messages.emplace_back();
+        AddMessageToOption(_messages.back());
+    }
+    while (_messages.size() > n) _messages.pop_back();
+}
+
+MessageOptions& hoMove::AddMessageToOption(MessageOptions& opt) {
+    opt.add("");
+    return opt;
+}
+
+MessageOptions& hoMove::GetMessageOption(int waypointID, int messageID) {
+    InitializeMessageOptions();
+    if (waypointID < 0 || size_t(waypointID) >= _messages.size()) {
+        world().log().warning(game_object().name() + ": no waypoint " + std::to_string(waypointID) +
+                              " for a message table");
+        scratch_ = MessageOptions{};
+        return scratch_;
+    }
+    MessageOptions& opt = _messages[size_t(waypointID)];
+    while (int(opt.size()) < messageID + 1) AddMessageToOption(opt);
+    return opt;
+}
+
+}  // namespace skv

@@ -1,0 +1,104 @@
+#pragma once
+// The path mover: carries its object along a waypoint path, stretch by stretch, and at the
+// end of the list stops, loops, turns back or reshuffles.
+
+#include <string>
+#include <vector>
+
+#include "common/animation.hpp"
+#include "common/component.hpp"
+#include "common/path_tween.hpp"
+#include "common/random.hpp"
+#include "common/routine.hpp"
+#include "ride/MessageOptions.hpp"
+#include "ride/PathManager.hpp"
+
+namespace skv {
+
+class hoMove : public Component {
+public:
+    enum class TimeValue { time = 0, speed = 1 };
+    enum class LoopType { none = 0, loop = 1, pingPong = 2, random = 3 };
+
+    // Settings.
+    Handle<PathManager> pathContainer;
+    PathType pathtype = PathType::catmull_rom;
+    bool onStart = false;
+    bool moveToPath = false;
+    bool closePath = false;
+    bool orientToPath = false;
+    bool local = false;
+    float lookAhead = 0;
+    float sizeToAdd = 0;
+    std::vector<float> StopAtPoint;
+    std::vector<MessageOptions> _messages;
+    TimeValue timeValue = TimeValue::speed;
+    float speed = 5;
+    Ease easetype = Ease::linear;
+    LoopType looptype = LoopType::loop;
+    uint8_t lockAxis = kAxisNone;
+    uint8_t lockPosition = kAxisNone;
+    Animation* anim = nullptr;
+    std::string walkAnim, idleAnim;
+    bool crossfade = false;
+
+    // State read by other components.
+    int currentPoint = 0;
+    TweenHandle tween;
+
+    // Control.
+    void StartMove();
+    void Stop();
+    void Pause();
+    void Resume();
+    void Reset();
+    void SetPath(PathManager* newPath);
+    void ChangeSpeed(float value);
+    GameObject* get_current_way_point() const;
+    GameObject* get_way_point_for_cam() const;
+    MessageOptions& GetMessageOption(int waypointID, int messageID);
+
+    // Read-only views for tests and tools.
+    const std::vector<Vec3>& points() const { return wpPos; }
+    const std::vector<Handle<GameObject>>& path_waypoints() const { return waypoints; }
+    float origin_speed() const { return originSpeed; }
+    bool is_waiting() const { return waiting; }
+    bool is_reversed() const { return repeat; }
+    const std::vector<int>& random_order() const { return rndArray; }
+
+    void awake() override;
+    void start() override;
+    OpTable ops() const override;
+
+private:
+    void InitWaypoints();
+    void CreateTween();
+    void PlayWalk();
+    void PlayIdle();
+    void SendMessages();
+    void InitializeMessageOptions();
+    MessageOptions& AddMessageToOption(MessageOptions& opt);
+    Routine Move();
+    Routine NextWaypoint();
+    Routine WaitDelay();
+    Routine ReachedEnd();
+    Routine MoveToPath();
+
+    void SetPathObject(GameObject* path);
+    void place_on(Vec3 p);
+    float stop_time() const;
+    int waypoint_count() const;
+
+    std::vector<Handle<GameObject>> waypoints;
+    std::vector<Vec3> wpPos;
+    float originSpeed = 0;
+    bool plugPath = false;
+    bool waiting = false;
+    bool repeat = false;
+    Random rand;
+    std::vector<int> rndArray;
+    int rndIndex = 0;
+    MessageOptions scratch_;  // returned for a waypoint index out of range
+};
+
+}  // namespace skv

@@ -1,0 +1,161 @@
+#include "ride/player_speed_and_bend.hpp"
+
+#include "common/world.hpp"
+#include "ride/hoMove.hpp"
+#include "ride/move_camfollow_at_turn.hpp"
+#include "ride/swipe.hpp"
+#include "track/colission.hpp"
+
+namespace skv {
+
+OpTable player_speed_and_bend::ops() const {
+    static constexpr OpEntry table[] = {
+        op<&player_speed_and_bend::death>("death"),
+        op<&player_speed_and_bend::out_of_fuel>("out_of_fuel"),
+        op<&player_speed_and_bend::alive_again>("alive_again"),
+        op<&player_speed_and_bend::lap_complete>("lap_complete"),
+        op<&player_speed_and_bend::lap_complete_animate_cam_follow>("lap_complete_animate_cam_follow"),
+        op<&player_speed_and_bend::boost_up>("boost_up"),
+        op<&player_speed_and_bend::slow>("slow"),
+        op<&player_speed_and_bend::normal>("normal"),
+    };
+    return table;
+}
+
+void player_speed_and_bend::awake() {
+    if (GameObject* p = player_homove_parent.get()) hm = p->get_component<hoMove>();
+    current_state = state::alive;
+    cam_follow = world().find_with_tag("Cam_follow");
+    straight_speed_bef_boost = straight_speed;
+}
+
+void player_speed_and_bend::lean(float angle, float rate) {
+    GameObject* r = rotation_obj.get();
+    if (!r) return;
+    float dt = world().clock().delta_time();
+    Vec3 e = r->local_euler();
+    e.y = lerp_angle(e.y, 0, 3 * dt);
+    e.z = lerp_angle(e.z, angle, rate * dt);
+    r->set_local_euler(e);
+}
+
+void player_speed_and_bend::set_swipe_enabled(bool on) {
+    if (auto* s = get_component<swipe>()) s->set_enabled(on);
+}
+
+void player_speed_and_bend::hand_over_to_canvas(std::string_view message) {
+    if (GameObject* canvas = world().find("Canvas handler"))
+        canvas->send_message("show_retrive_pallet", OpArg{message});
+    game_object().send_message("play_retrive_anim");
+}
+
+void player_speed_and_bend::update() {
+    if (!hm) return;
+    float dt = world().clock().delta_time();
+    switch (current_state) {
+        case state::alive: {
+            way_point = hm->get_current_way_point();
+            std::string_view name = way_point ? std::string_view(way_point->name()) : std::string_view{};
+            if (name == "r" || name == "l") {
+                at_turn = true;
+                float s = hm->speed;
+                if (s > float(turn_speed))
+                    s -= dt * float(turn_reduction);
+                else
+                    s += dt * float(acceleration);
+                current_speed = s;
+                hm->ChangeSpeed(s);
+                lean(name == "r" ? 360.0f - float(turn_angle) : float(turn_angle), 4);
+            } else if (name == "w") {
+                game_object().send_message("wave");
+                game_object().send_message("set_new_wave_point");
+            } else {
+                at_turn = false;
+                float s = hm->speed;
+                if (s < float(straight_speed))
+                    s += dt * float(acceleration);
+                else if (s > float(straight_speed) + 5)
+                    s -= dt * float(turn_reduction);
+                current_speed = s;
+                hm->ChangeSpeed(s);
+                lean(0, 3);
+            }
+            break;
+        }
+        case state::death:
+            lean(0, 3);
+            if (GameObject* r = rotation_obj.get()) r->set_local_euler({0, 0, 0});
+            if (current_speed > 0) {
+                current_speed -= 40 * dt;
+            } else if (current_speed != 0) {
+                current_speed = 0;
+                hand_over_to_canvas("");
+            }
+            hm->ChangeSpeed(current_speed);
+            break;
+        case state::lap_complete:
+        case state::out_of_fuel: {
+            bool fuel = current_state == state::out_of_fuel;
+            if (fuel)
+                if (auto* c = get_component<colission>()) c->death = true;
+            current_speed = hm->speed;
+            lean(0, 3);
+            if (current_speed > 0) {
+                current_speed -= 30 * dt;
+            } else if (current_speed != 0) {
+                current_speed = 0;
+                if (fuel)
+                    hand_over_to_canvas("Out Of Fuel");
+                else
+                    game_object().send_message("race_over_anim");
+            }
+            hm->ChangeSpeed(current_speed);
+            break;
+        }
+    }
+}
+
+void player_speed_and_bend::death() {
+    set_swipe_enabled(false);
+    current_state = state::death;
+}
+
+void player_speed_and_bend::out_of_fuel() {
+    set_swipe_enabled(false);
+    current_state = state::out_of_fuel;
+}
+
+void player_speed_and_bend::alive_again() {
+    set_swipe_enabled(true);
+    current_state = state::alive;
+    if (GameObject* canvas = world().find("Canvas handler")) canvas->send_message("activate_play_mode");
+}
+
+void player_speed_and_bend::lap_complete() {
+    set_swipe_enabled(false);
+    if (current_state != state::death) current_state = state::lap_complete;
+    if (auto* c = get_component<colission>()) c->lap_complete_flag = true;
+    if (GameObject* cf = cam_follow.get()) {
+        if (auto* m = cf->get_component<move_camfollow_at_turn>()) m->set_enabled(false);
+        cf->set_local_euler({0, 90, 0});
+    }
+}
+
+void player_speed_and_bend::lap_complete_animate_cam_follow() {
+    if (current_state == state::death) return;
+    if (GameObject* cf = cam_follow.get()) cf->send_message("lap_complete_anim");
+}
+
+void player_speed_and_bend::boost_up() {
+    straight_speed_bef_boost = straight_speed;
+    straight_speed += 80;
+}
+
+void player_speed_and_bend::slow() {
+    straight_speed_bef_boost = straight_speed;
+    straight_speed -= 60;
+}
+
+void player_speed_and_bend::normal() { straight_speed = straight_speed_bef_boost; }
+
+}  // namespace skv

@@ -1,0 +1,16 @@
+#pragma once
+// A directional light shining along its object's forward direction.
+
+#include "common/component.hpp"
+#include "common/mesh_data.hpp"
+
+namespace skv {
+
+class Light : public Component {
+public:
+    Color color{1, 0.97f, 0.9f, 1};
+    float intensity = 1;
+    Color ambient{0.35f, 0.38f, 0.45f, 1};
+};
+
+}  // namespace skv

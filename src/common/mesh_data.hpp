@@ -1,0 +1,54 @@
+#pragma once
+// Generated geometry and textures that mesh renderers show.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/math.hpp"
+
+namespace skv {
+
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    bool operator==(const Color&) const = default;
+};
+
+struct Vertex {
+    Vec3 position;
+    Vec3 normal;
+    Vec2 uv;
+};
+
+struct MeshData {
+    std::string name;
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;  // triangles
+};
+using MeshRef = std::shared_ptr<const MeshData>;
+
+// RGBA8 pixels, rows from the top.
+struct TextureData {
+    std::string name;
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+using TextureRef = std::shared_ptr<const TextureData>;
+
+// Unit shapes centred on the origin.
+MeshRef make_box(Vec3 size = {1, 1, 1});
+MeshRef make_cylinder(float radius = 0.5f, float height = 1, int segments = 16);  // along y
+MeshRef make_sphere(float radius = 0.5f, int segments = 16);
+MeshRef make_ground(float size, float uv_repeat);  // a square in the xz plane
+// A flat strip along a closed or open centre line: width across, v along the length.
+MeshRef make_ribbon(const std::vector<Vec3>& centre, float width, bool closed, float v_per_unit,
+                    float lift = 0);
+
+// Generated textures.
+TextureRef make_solid_texture(Color c);
+TextureRef make_checker_texture(Color a, Color b, int cells, int size = 64);
+// Asphalt with three lanes: two dashed lane lines and two solid edge lines, v along the road.
+TextureRef make_road_texture(int size = 256);
+
+}  // namespace skv

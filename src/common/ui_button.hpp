@@ -1,0 +1,33 @@
+#pragma once
+// A button: a press and release inside its rectangle calls operations by name.
+
+#include <string>
+#include <vector>
+
+#include "common/component.hpp"
+#include "common/game_object.hpp"
+#include "common/operations.hpp"
+
+namespace skv {
+
+class UiButton : public Component {
+public:
+    struct Target {
+        Handle<GameObject> object;
+        std::string operation;
+    };
+    std::vector<Target> on_click;
+    bool interactable = true;
+
+    void add_target(GameObject& o, std::string op) { on_click.push_back({Handle<GameObject>(&o), std::move(op)}); }
+    // Calls every target (what a click does).
+    void click();
+    bool pressed() const { return pressed_; }
+
+    void update() override;
+
+private:
+    bool pressed_ = false;
+};
+
+}  // namespace skv

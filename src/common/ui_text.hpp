@@ -1,0 +1,21 @@
+#pragma once
+// A text label.
+
+#include <string>
+
+#include "common/component.hpp"
+#include "common/mesh_data.hpp"
+
+namespace skv {
+
+class UiText : public Component {
+public:
+    enum class Align { left, center, right };
+    std::string text;
+    float font_size = 32;  // reference pixels
+    Color color{1, 1, 1, 1};
+    Align align = Align::center;
+    bool bold = false;
+};
+
+}  // namespace skv

@@ -1,0 +1,34 @@
+#include "common/ui_button.hpp"
+
+#include "common/ui_rect.hpp"
+#include "common/world.hpp"
+
+namespace skv {
+
+void UiButton::click() {
+    // Targets may change the list (a panel closing); take the count first.
+    size_t n = on_click.size();
+    for (size_t i = 0; i < n && i < on_click.size(); ++i) {
+        GameObject* o = on_click[i].object.get();
+        if (o) o->send_message(on_click[i].operation);
+    }
+}
+
+void UiButton::update() {
+    const InputState& in = world().input();
+    const UiRect* rect = get_component<UiRect>();
+    if (!rect || in.touch_count() == 0) {
+        pressed_ = false;
+        return;
+    }
+    const Touch& t = in.touch();
+    bool inside = rect->screen_rect(in.screen_size()).contains(t.position);
+    if (t.phase == TouchPhase::began) pressed_ = inside && interactable;
+    if (t.phase == TouchPhase::ended) {
+        bool fire = pressed_ && inside && interactable;
+        pressed_ = false;
+        if (fire) click();
+    }
+}
+
+}  // namespace skv

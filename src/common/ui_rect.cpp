@@ -18,7 +18,7 @@ ScreenRect UiRect::screen_rect(Vec2 screen) const {
     } else {
         // A canvas (or a rectangle without a parent rectangle) covers the screen.
         pr = {0, 0, screen.x, screen.y};
-        if (const Canvas* c = game_object().get_component<Canvas>()) return pr;
+        if (game_object().get_component<Canvas>()) return pr;
         const GameObject* o = parent;
         while (o && !o->get_component<Canvas>()) o = o->parent();
         scale = o ? o->get_component<Canvas>()->scale_factor(screen) : 1.0f;

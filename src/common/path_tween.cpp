@@ -7,7 +7,7 @@
 namespace skv {
 
 namespace {
-constexpr int kSamples = 16;
+constexpr int kSamples = 64;
 
 Vec3 catmull_rom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t) {
     float t2 = t * t, t3 = t2 * t;
@@ -125,8 +125,7 @@ void PathTween::use_partial_path(int start_index, int end_index) {
     if (GameObject* t = target_.get()) {
         if (!anchored_) {
             anchored_ = true;
-            if (opt_.relative && !points_.empty())
-                offset_ = (opt_.local ? t->local_position() : t->position()) - point_at_length(s_start_);
+            anchor(*t);
         }
         apply(*t);
     }
@@ -138,8 +137,7 @@ bool PathTween::advance(float dt) {
     if (!playing_ || complete_) return true;
     if (!anchored_) {
         anchored_ = true;
-        if (opt_.relative && !points_.empty())
-            offset_ = (opt_.local ? t->local_position() : t->position()) - point_at_length(s_);
+        anchor(*t);
     }
     float d = dt * time_scale_;
     float stretch = s_end_ - s_start_;
@@ -159,6 +157,13 @@ bool PathTween::advance(float dt) {
     }
     apply(*t);
     return true;
+}
+
+void PathTween::anchor(GameObject& target) {
+    // The path is laid from the object's position when the tween starts: its first point
+    // goes where the object stands.
+    if (opt_.relative && !points_.empty())
+        offset_ = (opt_.local ? target.local_position() : target.position()) - points_[0];
 }
 
 void PathTween::apply(GameObject& target) {

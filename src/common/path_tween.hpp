@@ -47,7 +47,7 @@ public:
                float value);
 
     // Control.
-    void play() { playing_ = !complete_; }
+    void play() { playing_ = true; }
     void pause() { playing_ = false; }
     bool is_playing() const { return playing_; }
     bool is_complete() const { return complete_; }
@@ -71,6 +71,7 @@ public:
 private:
     int segment_count() const;
     Vec3 segment_point(int seg, float t) const;
+    void anchor(GameObject& target);
     void apply(GameObject& target);
 
     Handle<GameObject> target_;

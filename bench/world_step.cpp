@@ -1,0 +1,81 @@
+// One world step of a scene with 200 speed-based path movers on a closed curved path of 200
+// waypoints, plus the player's rig with its speed and lean controller.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+
+#include "alloc_counter.hpp"
+#include "common/world.hpp"
+#include "ride/PathManager.hpp"
+#include "ride/hoMove.hpp"
+#include "ride/player_speed_and_bend.hpp"
+
+namespace {
+
+using namespace skv;
+
+GameObject& make_path(World& w, int n, float radius) {
+    GameObject& root = w.create_object("path");
+    auto& pm = root.add_component<PathManager>();
+    for (int i = 0; i < n; ++i) {
+        float a = 2 * kPi * float(i) / float(n);
+        // Every fourth stretch is a right turn, the rest straights.
+        GameObject& wp = w.create_object(i % 4 == 0 ? "r" : "Waypoint", &root);
+        wp.set_position({radius * std::sin(a), 0, radius * std::cos(a)});
+        pm.waypoints.emplace_back(&wp);
+    }
+    return root;
+}
+
+hoMove& make_carrier(World& w, GameObject& path, const std::string& name, float speed) {
+    GameObject& c = w.create_object(name);
+    auto& m = c.add_component<hoMove>();
+    m.pathContainer = path.get_component<PathManager>();
+    m.onStart = true;
+    m.closePath = true;
+    m.orientToPath = true;
+    m.speed = speed;
+    return m;
+}
+
+void BM_WorldStep(benchmark::State& state) {
+    World w(7);
+    GameObject& path = make_path(w, 200, 2000);
+    for (int i = 0; i < 200; ++i) make_carrier(w, path, "traffic_" + std::to_string(i), 40.0f + float(i % 50));
+
+    hoMove& pm = make_carrier(w, path, "player_carrier", 60);
+    GameObject& bike = w.create_object("bike", &pm.game_object());
+    bike.set_tag("Player");
+    GameObject& body = w.create_object("body", &bike);
+    GameObject& cam = w.create_object("cam_follow", &bike);
+    cam.set_tag("Cam_follow");
+    auto& psb = bike.add_component<player_speed_and_bend>();
+    psb.player_homove_parent = &pm.game_object();
+    psb.rotation_obj = &body;
+    psb.straight_speed = 150;
+    psb.turn_speed = 80;
+    w.finish_setup();
+
+    // Settle: starts, first laps of every routine, pools warmed.
+    for (int i = 0; i < 1200; ++i) w.step(1.0 / 60);
+
+    uint64_t frames = 0;
+    uint64_t before = bench::allocation_count();
+    for (auto _ : state) {
+        w.step(1.0 / 60);
+        ++frames;
+    }
+    uint64_t allocs = bench::allocation_count() - before;
+    state.counters["allocs_per_frame"] = double(allocs) / double(frames ? frames : 1);
+    state.counters["allocs_total"] = double(allocs);
+    // Where the carriers are, so that a broken mover shows in the report.
+    state.counters["player_point"] = double(pm.currentPoint);
+    state.counters["player_speed"] = double(pm.speed);
+}
+BENCHMARK(BM_WorldStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

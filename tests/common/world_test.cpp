@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/world.hpp"
+#include "support/scene_fixtures.hpp"
+
+namespace skv {
+namespace {
+
+// Records its lifecycle calls into a shared journal.
+class Recorder : public Component {
+public:
+    std::vector<std::string>* journal = nullptr;
+    std::string id;
+    void note(const char* what) {
+        if (journal) journal->push_back(id + ":" + what);
+    }
+    void awake() override { note("awake"); }
+    void start() override { note("start"); }
+    void on_enable() override { note("enable"); }
+    void on_disable() override { note("disable"); }
+    void update() override { note("update"); }
+    void on_destroy() override { note("destroy"); }
+};
+
+Recorder& add_recorder(GameObject& o, std::vector<std::string>& j, std::string id) {
+    auto& r = o.add_component<Recorder>();
+    r.journal = &j;
+    r.id = std::move(id);
+    return r;
+}
+
+TEST(World, LifecycleRunsAwakeEnableStartThenUpdatesInCreationOrder) {
+    World w;
+    std::vector<std::string> j;
+    GameObject& a = w.create_object("a");
+    GameObject& b = w.create_object("b");
+    add_recorder(b, j, "b");
+    add_recorder(a, j, "a");
+    w.finish_setup();
+    w.step(test::kFrame);
+    w.step(test::kFrame);
+    EXPECT_EQ(j, (std::vector<std::string>{"b:awake", "b:enable", "a:awake", "a:enable", "b:start", "a:start",
+                                            "b:update", "a:update", "b:update", "a:update"}));
+}
+
+TEST(World, InactiveObjectsAndDisabledComponentsDoNotUpdate) {
+    World w;
+    std::vector<std::string> j;
+    GameObject& parent = w.create_object("parent");
+    GameObject& child = w.create_object("child", &parent);
+    auto& r = add_recorder(child, j, "c");
+    parent.set_active(false);
+    w.finish_setup();
+    w.step(test::kFrame);
+    EXPECT_TRUE(j.empty()) << "awake waits until the object is active";
+    parent.set_active(true);
+    w.step(test::kFrame);
+    r.set_enabled(false);
+    w.step(test::kFrame);
+    EXPECT_EQ(j, (std::vector<std::string>{"c:awake", "c:enable", "c:start", "c:update", "c:disable"}));
+    EXPECT_FALSE(child.active_in_hierarchy() && r.is_active_and_enabled());
+}
+
+TEST(World, DestructionIsDeferredAndHandlesReadEmptyAfterwards) {
+    World w;
+    std::vector<std::string> j;
+    GameObject& root = w.create_object("root");
+    GameObject& kid = w.create_object("kid", &root);
+    auto& r = add_recorder(kid, j, "k");
+    w.finish_setup();
+    Handle<GameObject> hr(&root), hk(&kid);
+    Handle<Recorder> hc(&r);
+    w.step(test::kFrame);
+    w.destroy(root);
+    EXPECT_TRUE(hr && hk && hc) << "still there until the end of the frame";
+    EXPECT_EQ(w.find("root"), nullptr) << "but no longer found";
+    w.step(test::kFrame);
+    EXPECT_FALSE(hr);
+    EXPECT_FALSE(hk);
+    EXPECT_FALSE(hc);
+    EXPECT_EQ(j.back(), "k:destroy");
+    EXPECT_TRUE(w.objects().empty());
+}
+
+TEST(World, FindsByNameTagAndPath) {
+    World w;
+    GameObject& a = w.create_object("heavy_parnt");
+    GameObject& b = w.create_object("heavy", &a);
+    GameObject& c = w.create_object("bike_crb", &b);
+    c.set_tag("Player");
+    EXPECT_EQ(a.find("heavy/bike_crb"), &c);
+    EXPECT_EQ(a.find("heavy/nothing"), nullptr);
+    EXPECT_EQ(w.find("bike_crb"), &c);
+    EXPECT_EQ(w.find_with_tag("Player"), &c);
+    b.set_active(false);
+    EXPECT_EQ(w.find_with_tag("Player"), nullptr) << "lookups see active objects only";
+    EXPECT_EQ(w.find_any("bike_crb"), &c);
+}
+
+TEST(World, TransformsComposeThroughTheHierarchy) {
+    World w;
+    GameObject& p = w.create_object("p");
+    p.set_position({10, 0, 0});
+    p.set_euler({0, 90, 0});  // a positive yaw turns right: forward becomes +x
+    GameObject& c = w.create_object("c", &p);
+    c.set_local_position({0, 0, 5});
+    Vec3 cp = c.position();
+    EXPECT_NEAR(cp.x, 15, 1e-4);
+    EXPECT_NEAR(cp.z, 0, 1e-4);
+    EXPECT_NEAR(p.forward().x, 1, 1e-5);
+    c.set_position({10, 0, -3});
+    // Facing +x, the parent's right is world -z.
+    EXPECT_NEAR(c.local_position().x, 3, 1e-4);
+    EXPECT_NEAR(c.local_position().z, 0, 1e-4);
+    GameObject& q = w.create_object("q");
+    q.set_position({0, 0, 0});
+    q.look_at({0, 0, -10});
+    EXPECT_NEAR(q.euler().y, 180, 1e-3);
+}
+
+TEST(World, SceneLoadReplacesTheSceneKeepsSurvivorsAndResetsTimeScale) {
+    World w;
+    int built_a = 0, built_b = 0;
+    w.scenes().add("alpha", [&](World& x) {
+        ++built_a;
+        x.create_object("in_alpha");
+    });
+    w.scenes().add("Level_2", [&](World& x) {
+        ++built_b;
+        x.create_object("in_beta");
+    });
+    ASSERT_TRUE(w.load_scene_now("alpha"));
+    GameObject& keeper = w.create_object("manager");
+    w.create_object("manager_child", &keeper);
+    w.dont_destroy_on_load(keeper);
+    w.clock().set_time_scale(0);
+    w.load_scene("level_2");  // names match without regard to case
+    EXPECT_NE(w.find("in_alpha"), nullptr) << "the load happens at the end of the frame";
+    w.step(test::kFrame);
+    EXPECT_EQ(w.find("in_alpha"), nullptr);
+    EXPECT_NE(w.find("in_beta"), nullptr);
+    EXPECT_NE(w.find("manager_child"), nullptr);
+    EXPECT_EQ(w.scene_name(), "Level_2");
+    EXPECT_EQ(w.scene_index(), 1);
+    EXPECT_EQ(w.clock().time_scale(), 1.0f);
+    w.load_scene("nowhere");
+    EXPECT_TRUE(w.log().contains("nowhere"));
+    EXPECT_EQ(built_a, 1);
+    EXPECT_EQ(built_b, 1);
+}
+
+TEST(World, InstantiateCopiesATemplateAtAPlace) {
+    World w;
+    Prefab coin = [](World& x) -> GameObject& {
+        GameObject& o = x.create_object("coin");
+        x.create_object("shine", &o).set_local_position({0, 1, 0});
+        return o;
+    };
+    GameObject& a = w.instantiate(coin, {5, 0, 5}, {0, 90, 0});
+    GameObject& b = w.instantiate(coin, {-5, 0, 0});
+    EXPECT_NE(&a, &b);
+    EXPECT_NEAR(a.find("shine")->position().y, 1, 1e-5);
+    EXPECT_NEAR(a.position().x, 5, 1e-5);
+    EXPECT_NEAR(b.position().x, -5, 1e-5);
+}
+
+TEST(World, StaticsAreSharedWithinAWorldAndSeparateBetweenWorlds) {
+    struct Laps {
+        int value = 0;
+    };
+    World w1, w2;
+    w1.statics<Laps>().value = 3;
+    EXPECT_EQ(w1.statics<Laps>().value, 3);
+    EXPECT_EQ(w2.statics<Laps>().value, 0);
+}
+
+TEST(Clock, RealTimeIsTheSumOfUnscaledStepsAndGameTimeFollowsTheScale) {
+    World w;
+    w.clock().set_time_scale(0.5f);
+    test::run_frames(w, 60);
+    EXPECT_NEAR(w.clock().real_time_since_startup(), 1.0, 1e-9);
+    EXPECT_NEAR(w.clock().time(), 0.5, 1e-9);
+    EXPECT_NEAR(w.clock().delta_time(), 0.5 / 60, 1e-7);
+    w.clock().set_time_scale(0);
+    w.step(5.0);  // a stall is clamped
+    EXPECT_NEAR(w.clock().unscaled_delta_time(), Clock::kMaxStep, 1e-7);
+    EXPECT_NEAR(w.clock().time(), 0.5, 1e-9);
+}
+
+}  // namespace
+}  // namespace skv

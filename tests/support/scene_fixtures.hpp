@@ -1,0 +1,35 @@
+#pragma once
+// Small scenes built in code for the tests.
+
+#include <string>
+#include <vector>
+
+#include "common/world.hpp"
+#include "ride/PathManager.hpp"
+#include "ride/hoMove.hpp"
+
+namespace skv::test {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// A path root with waypoints at the given positions and names ("Waypoint" when names run out).
+GameObject& make_path(World& w, const std::vector<Vec3>& points, const std::vector<std::string>& names = {});
+
+// Waypoints on a circle of the given radius, counter-clockwise seen from above.
+std::vector<Vec3> circle_points(int n, float radius);
+
+// A carrier with a path mover on the path; not started until the world steps.
+hoMove& make_mover(World& w, GameObject& path, float speed, bool close = true);
+
+void run_frames(World& w, int frames, double dt = kFrame);
+// Steps until the predicate holds or the frame limit runs out; returns the frames stepped.
+template <class F>
+int run_until(World& w, F pred, int max_frames, double dt = kFrame) {
+    for (int i = 0; i < max_frames; ++i) {
+        if (pred()) return i;
+        w.step(dt);
+    }
+    return max_frames;
+}
+
+}  // namespace skv::test

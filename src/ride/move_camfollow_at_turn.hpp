@@ -2,11 +2,27 @@
 // Swings the camera-follow object ahead of turns.
 
 #include "common/component.hpp"
+#include "common/game_object.hpp"
 
 namespace skv {
 
+class hoMove;
+
 class move_camfollow_at_turn : public Component {
 public:
+    Handle<GameObject> homove_obj;  // carries the path mover
+    int rotate_angle_r = 45;
+    int rotate_angle_l = 315;
+    int timer = 3;
+
+    const GameObject* approached_way_point() const { return way_point; }
+
+    void awake() override;
+    void update() override;
+
+private:
+    hoMove* hm = nullptr;
+    GameObject* way_point = nullptr;
 };
 
 }  // namespace skv

@@ -1,0 +1,16 @@
+#pragma once
+// A trailing follower: eases its object's world position and rotation toward the carrier.
+
+#include "common/component.hpp"
+#include "common/game_object.hpp"
+
+namespace skv {
+
+class follow_homove_obj : public Component {
+public:
+    Handle<GameObject> player_homove_parent;  // the carrier to trail
+
+    void update() override;
+};
+
+}  // namespace skv

@@ -1,0 +1,25 @@
+#include "ride/fueling.hpp"
+
+#include "common/box_collider.hpp"
+#include "common/ui_image.hpp"
+#include "common/world.hpp"
+#include "ride/player_speed_and_bend.hpp"
+
+namespace skv {
+
+void fueling::start() { fuel_amount = 1; }
+
+void fueling::update() {
+    World& w = world();
+    fuel_amount -= fuel_consuption * w.clock().delta_time();
+    if (fuel_amount < 0) {
+        if (GameObject* p = w.find_with_tag("Player"))
+            if (auto* psb = p->get_component<player_speed_and_bend>()) psb->out_of_fuel();
+        if (GameObject* bike = game_object().child(0))
+            if (auto* box = bike->get_component<BoxCollider>()) box->is_trigger = false;
+        set_enabled(false);
+    }
+    if (UiImage* img = fuel_image.get()) img->fill_amount = clamp01(fuel_amount);
+}
+
+}  // namespace skv

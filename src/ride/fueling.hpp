@@ -1,0 +1,21 @@
+#pragma once
+// The fuel tank: empties with game time; when it runs dry the bike coasts to a halt.
+
+#include "common/component.hpp"
+#include "common/game_object.hpp"
+
+namespace skv {
+
+class UiImage;
+
+class fueling : public Component {
+public:
+    Handle<UiImage> fuel_image;  // the gauge; its fill amount is the fuel level
+    float fuel_amount = 1;       // 1 = full
+    float fuel_consuption = 0.0135f;  // per second of game time
+
+    void start() override;
+    void update() override;
+};
+
+}  // namespace skv

@@ -1,0 +1,38 @@
+#pragma once
+// The one-time tutorial pages that introduce the boost and slow-motion gestures.
+
+#include <array>
+
+#include "common/component.hpp"
+#include "common/game_object.hpp"
+#include "common/math.hpp"
+
+namespace skv {
+
+class help_boost_slowdown : public Component {
+public:
+    // Settings.
+    Handle<GameObject> play_cat;       // the in-play heads-up group
+    Handle<GameObject> help_cat_main;  // the tutorial panel
+    std::array<Handle<GameObject>, 2> help_nested_cats;  // [0] boost page, [1] slow-motion page
+    Handle<GameObject> boost_pallet, slow_down_pallet;
+    int swape_distt = 50;
+
+    void boost_motion_help();
+    void slow_motion_help();
+
+    bool boost_help_scheduled() const { return flag; }
+
+    void awake() override;
+    void update() override;
+    OpTable ops() const override;
+
+private:
+    static void show(const Handle<GameObject>& o, bool on);
+    bool in_play() const;
+
+    Vec2 start_point, end_point, current_swipe_dir;
+    bool flag = false;
+};
+
+}  // namespace skv

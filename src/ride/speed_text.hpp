@@ -1,0 +1,27 @@
+#pragma once
+// The speedometer: shows the path mover's speed on a label.
+
+#include "common/component.hpp"
+#include "common/game_object.hpp"
+
+namespace skv {
+
+class UiText;
+class hoMove;
+
+class speed_text : public Component {
+public:
+    Handle<UiText> speed_textfield;
+
+    int shown_speed() const { return speed; }
+
+    void awake() override;
+    void update() override;
+
+private:
+    int speed = 0;
+    bool written_ = false;
+    hoMove* hm = nullptr;
+};
+
+}  // namespace skv

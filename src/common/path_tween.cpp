@@ -117,11 +117,22 @@ void PathTween::use_partial_path(int start_index, int end_index) {
     int segs = segment_count();
     int a = start_index < 0 ? 0 : start_index;
     int b = end_index < 0 ? segs : end_index;
+    float prev_end = s_end_;
+    bool was_complete = complete_;
     s_start_ = length_at_point(a);
     s_end_ = std::max(s_start_, length_at_point(b));
     s_ = s_start_;
     elapsed_ = 0;
     complete_ = false;
+    // A stretch that carries on where the completed one ended takes over the distance that
+    // the last frame ran past the end, so that the speed holds across stretches.
+    bool contiguous = std::fabs(s_start_ - prev_end) < 1e-4f ||
+                      (opt_.closed && s_start_ == 0 && std::fabs(prev_end - total_) < 1e-4f);
+    if (was_complete && contiguous && overflow_ > 0 && opt_.speed_based) {
+        s_ = std::min(s_start_ + overflow_, s_end_);
+        if (s_ >= s_end_) complete_ = true, playing_ = false;
+    }
+    overflow_ = 0;
     if (GameObject* t = target_.get()) {
         if (!anchored_) {
             anchored_ = true;
@@ -151,6 +162,7 @@ bool PathTween::advance(float dt) {
         if (f >= 1) s_ = s_end_;
     }
     if (s_ >= s_end_) {
+        overflow_ = s_ - s_end_;
         s_ = s_end_;
         complete_ = true;
         playing_ = false;

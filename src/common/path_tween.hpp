@@ -54,7 +54,8 @@ public:
     void set_time_scale(float s) { time_scale_ = s > 0 ? s : 0; }
     float time_scale() const { return time_scale_; }
     // Restricts the run to the stretch between two points (-1: first point as start, last
-    // point as end, the closing point on a closed path) and puts the tween at its start.
+    // point as end, the closing point on a closed path) and puts the tween at its start; a
+    // stretch that continues the one just completed keeps the distance run past its end.
     void use_partial_path(int start_index, int end_index);
 
     // Advances by scaled frame time and moves the target; false once the target is gone.
@@ -82,6 +83,7 @@ private:
     float total_ = 0;
     float time_scale_ = 1;
     float s_ = 0, s_start_ = 0, s_end_ = 0, elapsed_ = 0;
+    float overflow_ = 0;  // distance the completing frame ran past the stretch's end
     Vec3 offset_;
     bool anchored_ = false, playing_ = false, complete_ = false;
 };

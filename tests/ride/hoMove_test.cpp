@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/world.hpp"
+#include "ride/hoMove.hpp"
+#include "support/scene_fixtures.hpp"
+
+namespace skv {
+namespace {
+
+using test::kFrame;
+
+// Records the waypoint messages that reach the mover's object.
+class Listener : public Component {
+public:
+    std::vector<std::string> got;
+    void ping() { got.push_back("ping"); }
+    void number(float f) { got.push_back("num:" + std::to_string(int(f * 100))); }
+    void words(std::string_view s) { got.push_back("text:" + std::string(s)); }
+    void thing(GameObject* o) { got.push_back("obj:" + (o ? o->name() : std::string("none"))); }
+    void place(Vec3 v) { got.push_back("v3:" + std::to_string(int(v.x))); }
+    void flat(Vec2 v) { got.push_back("v2:" + std::to_string(int(v.x))); }
+    OpTable ops() const override {
+        static constexpr OpEntry table[] = {
+            op<&Listener::ping>("ping"),   op<&Listener::number>("number"), op<&Listener::words>("words"),
+            op<&Listener::thing>("thing"), op<&Listener::place>("place"),   op<&Listener::flat>("flat"),
+        };
+        return table;
+    }
+};
+
+// A square of side 100 with a waypoint at every corner.
+std::vector<Vec3> square() { return {{0, 0, 0}, {0, 0, 100}, {100, 0, 100}, {100, 0, 0}}; }
+
+// Records currentPoint each time it changes.
+std::vector<int> point_sequence(World& w, hoMove& m, int frames) {
+    std::vector<int> seq{m.currentPoint};
+    for (int i = 0; i < frames; ++i) {
+        w.step(kFrame);
+        if (m.currentPoint != seq.back()) seq.push_back(m.currentPoint);
+    }
+    return seq;
+}
+
+TEST(hoMove, ClosedLoopVisitsEveryPointAndRunsTheClosingStretch) {
+    World w;
+    GameObject& path = test::make_path(w, square());
+    hoMove& m = test::make_mover(w, path, 100);
+    m.pathtype = PathType::linear;
+    w.finish_setup();
+    // 4 stretches of 100 at 100/s: one lap every 4 s.
+    std::vector<int> seq = point_sequence(w, m, 60 * 9 + 10);
+    EXPECT_EQ(seq, (std::vector<int>{0, 1, 2, 3, 0, 1, 2, 3, 0, 1}));
+    // During the closing stretch currentPoint stays on the last waypoint.
+    World w2;
+    GameObject& p2 = test::make_path(w2, square());
+    hoMove& m2 = test::make_mover(w2, p2, 100);
+    m2.pathtype = PathType::linear;
+    w2.finish_setup();
+    test::run_frames(w2, 60 * 3 + 30);
+    EXPECT_EQ(m2.currentPoint, 3);
+    EXPECT_NEAR(m2.game_object().position().x, 50, 0.5) << "half way home on the closing stretch";
+    EXPECT_NEAR(m2.game_object().position().z, 0, 1e-3);
+    EXPECT_EQ(m2.get_way_point_for_cam()->position(), (Vec3{0, 0, 0})) << "after the last comes the first";
+}
+
+TEST(hoMove, LoopWithoutClosePathJumpsBackToTheFirstWaypoint) {
+    World w;
+    GameObject& path = test::make_path(w, square());
+    hoMove& m = test::make_mover(w, path, 100, false);
+    m.pathtype = PathType::linear;
+    w.finish_setup();
+    std::vector<int> seq = point_sequence(w, m, 60 * 7);
+    // Reaching the last waypoint sends the mover back to the first in the same frame.
+    EXPECT_EQ(seq, (std::vector<int>{0, 1, 2, 0, 1, 2, 0}));
+}
+
+TEST(hoMove, EndingNoneStandsAtTheLastWaypoint) {
+    World w;
+    GameObject& path = test::make_path(w, square());
+    hoMove& m = test::make_mover(w, path, 100, false);
+    m.looptype = hoMove::LoopType::none;
+    w.finish_setup();
+    test::run_frames(w, 60 * 5);
+    EXPECT_EQ(m.currentPoint, 3);
+    EXPECT_FALSE(w.tweens().is_alive(m.tween));
+    EXPECT_EQ(w.routines().live_count(), 0u);
+    EXPECT_NEAR(distance(m.game_object().position(), {100, 0, 0}), 0, 1e-3);
+}
+
+TEST(hoMove, ChangeSpeedZeroHaltsAndALaterSpeedMovesOnWithoutAJump) {
+    World w;
+    GameObject& path = test::make_path(w, square());
+    hoMove& m = test::make_mover(w, path, 60);
+    m.pathtype = PathType::linear;
+    w.finish_setup();
+    test::run_frames(w, 30);
+    m.ChangeSpeed(0);
+    Vec3 held = m.game_object().position();
+    test::run_frames(w, 120);
+    EXPECT_EQ(m.game_object().position(), held);
+    m.ChangeSpeed(30);
+    w.step(kFrame);
+    EXPECT_NEAR(distance(m.game_object().position(), held), 0.5f, 1e-3) << "30 units per second from the same spot";
+}
+
+TEST(hoMove, StartingAtSpeedZeroStillAcceleratesLater) {
+    World w;
+    GameObject& path = test::make_path(w, square());
+    hoMove& m = test::make_mover(w, path, 0);
+    m.pathtype = PathType::linear;
+    w.finish_setup();
+    test::run_frames(w, 10);
+    EXPECT_EQ(m.game_object().position(), (Vec3{0, 0, 0}));
+    m.ChangeSpeed(60);
+    test::run_frames(w, 60);
+    EXPECT_NEAR(m.game_object().position().z, 60, 1.5);
+}
+
+TEST(hoMove, StopDelayCountsGameTime) {
+    World w;
+    GameObject& path = test::make_path(w, square());
+    hoMove& m = test::make_mover(w, path, 100);
+    m.StopAtPoint = {0, 2};  // shorter than the path: filled with zeros
+    w.clock().set_time_scale(0.5f);
+    w.finish_setup();
+    test::run_until(w, [&] { return m.currentPoint == 1; }, 1000);
+    EXPECT_EQ(m.StopAtPoint.size(), 4u);
+    Vec3 at = m.game_object().position();
+    double real0 = w.clock().real_time_since_startup();
+    int frames = test::run_until(w, [&] { return distance(m.game_object().position(), at) > 1e-3f; }, 1000);
+    // 2 game seconds at half speed are 4 real seconds (plus the frame that sets off again).
+    EXPECT_NEAR(w.clock().real_time_since_startup() - real0, 4.0, 2.5 * kFrame);
+    EXPECT_GT(frames, 230);
+}
+
+TEST(hoMove, PauseEndsAStopDelayAndTheMoverWaitsForResume) {
+    World w;
+    GameObject& path = test::make_path(w, square());
+    hoMove& m = test::make_mover(w, path, 100);
+    m.StopAtPoint = {0, 10, 0, 0};
+    w.finish_setup();
+    test::run_until(w, [&] { return m.currentPoint == 1; }, 1000);
+    test::run_frames(w, 10);
+    m.Pause();
+    test::run_frames(w, 60 * 12);
+    EXPECT_EQ(m.currentPoint, 1);
+    EXPECT_NEAR(distance(m.game_object().position(), {0, 0, 100}), 0, 1e-3);
+    m.Resume();
+    test::run_frames(w, 30);
+    EXPECT_GT(m.game_object().position().x, 20) << "goes on at once, the delay having ended";
+}
+
+TEST(hoMove, ResumeRestartsOnlyThisMoversTweens) {
+    World w;
+    GameObject& path = test::make_path(w, square());
+    hoMove& a = test::make_mover(w, path, 50);
+    hoMove& b = test::make_mover(w, path, 50);
+    w.finish_setup();
+    test::run_frames(w, 10);
+    w.tweens().pause_target(&b.game_object());
+    a.Pause();
+    a.Resume();
+    Vec3 pb = b.game_object().position();
+    test::run_frames(w, 10);
+    EXPECT_EQ(b.game_object().position(), pb);
+}
+
+TEST(hoMove, PingPongRunsForwardThenBackThenForward) {
+    World w;
+    GameObject& path = test::make_path(w, square());
+    hoMove& m = test::make_mover(w, path, 100, false);
+    m.looptype = hoMove::LoopType::pingPong;
+    w.finish_setup();
+    std::vector<int> seq = point_sequence(w, m, 60 * 10);
+    EXPECT_EQ(seq, (std::vector<int>{0, 1, 2, 3, 2, 1, 0, 1, 2, 3}));
+}
+
+TEST(hoMove, ARebuiltTweenRunsAtTheCurrentSpeed) {
+    World w;
+    GameObject& path = test::make_path(w, {{0, 0, 0}, {0, 0, 100}});
+    hoMove& m = test::make_mover(w, path, 100, false);
+    m.looptype = hoMove::LoopType::pingPong;
+    w.finish_setup();
+    m.ChangeSpeed(50);
+    test::run_until(w, [&] { return m.is_reversed(); }, 1000);
+    w.step(kFrame);
+    Vec3 a = m.game_object().position();
+    w.step(kFrame);
+    EXPECT_NEAR(distance(m.game_object().position(), a), 50.0f / 60, 1e-3);
+}
+
+TEST(hoMove, RandomOrderVisitsEveryWaypointOncePerPassStartingWhereItStands) {
+    World w(11);
+    std::vector<Vec3> pts = test::circle_points(6, 100);
+    GameObject& path = test::make_path(w, pts);
+    hoMove& m = test::make_mover(w, path, 400, false);
+    m.looptype = hoMove::LoopType::random;
+    w.finish_setup();
+    w.step(kFrame);
+    for (int pass = 0; pass < 3; ++pass) {
+        int start = m.currentPoint;
+        std::vector<int> order = m.random_order();
+        ASSERT_EQ(order.size(), 6u);
+        EXPECT_EQ(order[0], start);
+        EXPECT_EQ(std::set<int>(order.begin(), order.end()).size(), 6u);
+        std::vector<int> seen{m.currentPoint};
+        test::run_until(w, [&] {
+            if (m.currentPoint != seen.back()) seen.push_back(m.currentPoint);
+            return m.random_order() != order;
+        }, 5000);
+        EXPECT_EQ(seen, order);
+    }
+}
+
+TEST(hoMove, SendsTypedMessagesAtWaypointsAndSkipsEmptyNames) {
+    World w;
+    GameObject& path = test::make_path(w, square());
+    GameObject& target = w.create_object("target");
+    hoMove& m = test::make_mover(w, path, 100);
+    auto& l = m.game_object().add_component<Listener>();
+    using VT = MessageOptions::ValueType;
+    m._messages.resize(4);
+    m._messages[0].add("ping");
+    m._messages[0].add("");
+    m._messages[0].add("number", VT::Numeric, {}, {}, 2.5f);
+    m._messages[1].add("words", VT::Text, {}, "hello");
+    m._messages[1].add("nobody_listens");
+    m._messages[2].add("thing", VT::Object, Handle<GameObject>(&target));
+    m._messages[3].add("place", VT::Vector3, {}, {}, 0, {}, {7, 0, 0});
+    m._messages[3].add("flat", VT::Vector2, {}, {}, 0, {9, 0});
+    w.finish_setup();
+    test::run_frames(w, 60 * 4 + 30);
+    EXPECT_EQ(l.got, (std::vector<std::string>{"ping", "num:250", "text:hello", "obj:target", "v3:7", "v2:9",
+                                                "ping", "num:250"}));
+}
+
+TEST(hoMove, MessageTablesAreFittedToTheWaypoints) {
+    World w;
+    GameObject& path = test::make_path(w, test::circle_points(5, 50));
+    hoMove& m = test::make_mover(w, path, 10);
+    w.finish_setup();
+    w.step(kFrame);
+    MessageOptions& t = m.GetMessageOption(2, 3);
+    EXPECT_EQ(m._messages.size(), 5u);
+    EXPECT_EQ(&t, &m._messages[2]);
+    EXPECT_EQ(t.size(), 4u);
+    EXPECT_EQ(m._messages[0].size(), 1u);
+    EXPECT_TRUE(std::all_of(t.message.begin(), t.message.end(), [](auto& s) { return s.empty(); }));
+    EXPECT_EQ(m.GetMessageOption(9, 0).size(), 0u) << "an index past the path is refused";
+    // A table list of the wrong length is fitted at start.
+    World w2;
+    GameObject& p2 = test::make_path(w2, square());
+    hoMove& m2 = test::make_mover(w2, p2, 10);
+    m2._messages.resize(7);
+    w2.finish_setup();
+    w2.step(kFrame);
+    EXPECT_EQ(m2._messages.size(), 4u);
+}
+
+TEST(hoMove, LeadInTravelsFromWhereTheObjectStandsOntoTheFirstWaypoint) {
+    World w;
+    GameObject& path = test::make_path(w, {{0, 0, 0}, {0, 0, 100}});
+    hoMove& m = test::make_mover(w, path, 60, false);
+    m.moveToPath = true;
+    m.game_object().set_position({-60, 0, 0});
+    w.finish_setup();
+    w.step(kFrame);
+    EXPECT_EQ(m.points().size(), 2u) << "the lead-in of a two-waypoint path has two points";
+    EXPECT_NEAR(distance(m.game_object().position(), {-60, 0, 0}), 1, 1e-3);
+    test::run_until(w, [&] { return !m.moveToPath; }, 1000);
+    EXPECT_NEAR(distance(m.game_object().position(), {0, 0, 0}), 0, 1e-3);
+    test::run_frames(w, 60);
+    EXPECT_GT(m.game_object().position().z, 50);
+}
+
+TEST(hoMove, NoPathLogsAWarningAndDoesNothing) {
+    World w;
+    GameObject& c = w.create_object("lonely");
+    auto& m = c.add_component<hoMove>();
+    m.onStart = true;
+    w.finish_setup();
+    test::run_frames(w, 5);
+    EXPECT_TRUE(w.log().contains("lonely has no path! Please set Path Container."));
+    EXPECT_EQ(m.get_current_way_point(), nullptr);
+}
+
+TEST(hoMove, ASingleWaypointGoesStraightToTheEnd) {
+    World w;
+    GameObject& path = test::make_path(w, {{5, 0, 5}});
+    hoMove& m = test::make_mover(w, path, 10, false);
+    m.looptype = hoMove::LoopType::none;
+    w.finish_setup();
+    test::run_frames(w, 5);
+    EXPECT_EQ(m.currentPoint, 0);
+    EXPECT_EQ(m.game_object().position(), (Vec3{5, 0, 5}));
+}
+
+TEST(hoMove, StopResetAndSetPathControlTheMover) {
+    World w;
+    GameObject& path = test::make_path(w, square());
+    hoMove& m = test::make_mover(w, path, 100);
+    m.sizeToAdd = 2;
+    w.finish_setup();
+    test::run_frames(w, 90);
+    m.Stop();
+    Vec3 held = m.game_object().position();
+    test::run_frames(w, 30);
+    EXPECT_EQ(m.game_object().position(), held);
+    EXPECT_EQ(w.routines().live_count(), 0u);
+    m.Reset();
+    EXPECT_EQ(m.currentPoint, 0);
+    EXPECT_EQ(m.game_object().position(), (Vec3{0, 2, 0}));
+    GameObject& other = test::make_path(w, {{500, 0, 0}, {500, 0, 100}});
+    m.SetPath(other.get_component<PathManager>());
+    w.step(kFrame);
+    EXPECT_NEAR(m.game_object().position().x, 500, 1e-3);
+    EXPECT_NEAR(m.game_object().position().y, 2, 1e-3);
+}
+
+}  // namespace
+}  // namespace skv

@@ -1,0 +1,125 @@
+#pragma once
+// The player's rig built in code for the ride tests, with recorders standing in for the
+// in-race sounds and the tint panel.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/box_collider.hpp"
+#include "common/ui_image.hpp"
+#include "common/ui_text.hpp"
+#include "common/world.hpp"
+#include "ride/fueling.hpp"
+#include "ride/help_boost_slowdown.hpp"
+#include "ride/hoMove.hpp"
+#include "ride/player_speed_and_bend.hpp"
+#include "ride/swipe.hpp"
+#include "support/scene_fixtures.hpp"
+#include "track/colission.hpp"
+
+namespace skv::test {
+
+// Records the clip requests that reach the object tagged "Sound".
+class SoundLog : public Component {
+public:
+    struct Call {
+        std::string op;
+        int clip;
+    };
+    std::vector<Call> calls;
+    int engine_normal = -1;  // last value of the engine pitch switch, -1 before any
+
+    void play_player_action_sound(float i) { calls.push_back({"action", int(i)}); }
+    void play_game_play_commentry(float i) { calls.push_back({"commentary", int(i)}); }
+    void play_something_got_commentry(float i) { calls.push_back({"pickup", int(i)}); }
+    void play_engine_sound_normal(float on) { engine_normal = int(on); }
+    int count(std::string_view op, int clip) const;
+    std::vector<int> clips(std::string_view op) const;
+    OpTable ops() const override;
+};
+
+// Records what reaches the full-screen tint panel.
+class PanelLog : public Component {
+public:
+    Vec3 color{-1, -1, -1};
+    int locks = 0, fades = 0;
+    void assign_color(Vec3 c) { color = c; }
+    void lock_transparent() { ++locks; }
+    void make_transparent() { ++fades; }
+    OpTable ops() const override;
+};
+
+struct RigOptions {
+    std::vector<Vec3> points;  // default: a long straight along z
+    std::vector<std::string> names;
+    float speed = 0;
+    bool trailing_parent = false;  // the bike's parent trails the carrier instead of being it
+    bool tutorial = false;         // a tutorial on the HUD, created before the lane control
+};
+
+// The carrier (or a trailing parent) holds fueling; the bike "Player" holds the speed
+// controller, lane control and the contact handler; "Cam_follow" sits under the bike.
+class RideRig {
+public:
+    explicit RideRig(const RigOptions& o = {});
+
+    World w;
+    GameObject* path = nullptr;
+    GameObject* carrier = nullptr;
+    GameObject* bike_parent = nullptr;
+    GameObject* bike = nullptr;
+    GameObject* body = nullptr;
+    GameObject* cam = nullptr;
+    GameObject* sound_obj = nullptr;
+    GameObject* panel = nullptr;
+    GameObject* nitro = nullptr;
+    GameObject* boost_pallet = nullptr;
+    GameObject* slow_pallet = nullptr;
+    GameObject* boost_hand = nullptr;
+    GameObject* slow_hand = nullptr;
+    GameObject* boost_anim = nullptr;
+    GameObject* slow_anim = nullptr;
+    hoMove* mover = nullptr;
+    player_speed_and_bend* psb = nullptr;
+    swipe* sw = nullptr;
+    colission* col = nullptr;
+    BoxCollider* box = nullptr;
+    fueling* fuel = nullptr;
+    SoundLog* sounds = nullptr;
+    PanelLog* tint = nullptr;
+    help_boost_slowdown* help = nullptr;
+    GameObject* play_cat = nullptr;
+    GameObject* help_main = nullptr;
+    GameObject* page_boost = nullptr;
+    GameObject* page_slow = nullptr;
+    GameObject* hud_boost = nullptr;
+    GameObject* hud_slow = nullptr;
+    UiImage* boost_bar = nullptr;
+    UiImage* slow_bar = nullptr;
+    UiImage* boost_icon = nullptr;
+    UiImage* slow_icon = nullptr;
+    UiText* boost_count = nullptr;
+    UiText* slow_count = nullptr;
+
+    SavedStore& store() { return w.store(); }
+    void frames(int n) { run_frames(w, n); }
+    // Steps whole frames until `seconds` of real time have passed.
+    void real_seconds(double seconds) { frames(int(seconds * 60 + 0.5)); }
+
+    // Gestures, one frame per event; `lift` also steps the frame without touches.
+    void press(Vec2 p);
+    void drag(Vec2 p);
+    void lift();
+    void gesture(Vec2 from, Vec2 to);
+    void swipe_right(float len = 200) { gesture({640, 360}, {640 + len, 360}); }
+    void swipe_left(float len = 200) { gesture({640, 360}, {640 - len, 360}); }
+    void swipe_up(float len = 200) { gesture({640, 300}, {640, 300 + len}); }
+    void swipe_down(float len = 200) { gesture({640, 400}, {640, 400 - len}); }
+    // Lets a slide finish.
+    void settle() { frames(40); }
+
+    float lane_x() const { return bike->local_position().x; }
+};
+
+}  // namespace skv::test

@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include "ride_rig.hpp"
+
+namespace skv::test {
+namespace {
+
+// A rig whose player has seen both tutorials and owns the given charges.
+struct Charged : RideRig {
+    Charged(int boosts, int slows) {
+        store().set_int("play_help_boost_motion", 1);
+        store().set_int("play_help_slow_motion", 1);
+        store().set_int("boost_motion", boosts);
+        store().set_int("slow_motion", slows);
+        frames(1);
+    }
+};
+
+TEST(SwipeBoost, BoostRunsFiveGameSecondsAndItsBarEmptiesInRealTime) {
+    Charged rig(2, 0);
+    int straight = rig.psb->straight_speed;
+    rig.press({640, 300});
+    rig.drag({640, 500});
+    double began = rig.w.clock().real_time_since_startup();
+    double game_began = rig.w.clock().time();
+    EXPECT_FLOAT_EQ(rig.w.clock().time_scale(), 2);
+    EXPECT_EQ(rig.store().get_int("boost_motion", 0), 1);
+    EXPECT_EQ(rig.sw->motion(), 1);
+    EXPECT_TRUE(rig.boost_pallet->active_self());
+    EXPECT_TRUE(rig.nitro->active_self());
+    EXPECT_EQ(rig.psb->straight_speed, straight + 80);
+    EXPECT_EQ(rig.sounds->count("action", 2), 1);
+    EXPECT_EQ(rig.sounds->count("commentary", 5), 1);
+    EXPECT_EQ(rig.sounds->engine_normal, 0);
+    EXPECT_EQ(rig.tint->color, (Vec3{0.227f, 0.964f, 0.262f}));
+    EXPECT_EQ(rig.tint->locks, 1);
+    EXPECT_EQ(rig.sw->camera_target(), (Vec3{0, 5, -5}));
+    EXPECT_EQ(rig.boost_count->text, "1");
+    rig.lift();
+
+    // Half way in real time the bar is half full; the shield is up every frame.
+    while (rig.w.clock().real_time_since_startup() - began < 1.25 - 1e-9) rig.frames(1);
+    EXPECT_NEAR(rig.boost_bar->fill_amount, 0.5f, 0.01f);
+    rig.col->have_shield = false;
+    rig.frames(1);
+    EXPECT_TRUE(rig.col->have_shield);
+    EXPECT_FALSE(rig.sw->in_normal());
+
+    while (!rig.sw->in_normal() && rig.w.clock().real_time_since_startup() - began < 4) rig.frames(1);
+    EXPECT_NEAR(rig.w.clock().real_time_since_startup() - began, 2.5, 1.5 / 60);
+    EXPECT_NEAR(rig.w.clock().time() - game_began, 5, 2.5 / 60);
+    EXPECT_LT(rig.boost_bar->fill_amount, 0.02f);
+    EXPECT_FLOAT_EQ(rig.w.clock().time_scale(), 1);
+    EXPECT_EQ(rig.psb->straight_speed, straight);
+    EXPECT_FALSE(rig.boost_pallet->active_self());
+    EXPECT_FALSE(rig.nitro->active_self());
+    EXPECT_EQ(rig.sw->motion(), 0);
+    EXPECT_EQ(rig.sounds->engine_normal, 1);
+    EXPECT_EQ(rig.tint->fades, 1);
+    EXPECT_EQ(rig.sw->camera_target(), (Vec3{0, 0, 2.5f}));
+}
+
+TEST(SwipeBoost, SlowMotionRunsTwoAndAHalfGameSecondsAndFiveReal) {
+    Charged rig(0, 1);
+    int straight = rig.psb->straight_speed;
+    rig.press({640, 400});
+    rig.drag({640, 200});
+    double began = rig.w.clock().real_time_since_startup();
+    EXPECT_FLOAT_EQ(rig.w.clock().time_scale(), 0.5f);
+    EXPECT_EQ(rig.store().get_int("slow_motion", 0), 0);
+    EXPECT_EQ(rig.sw->motion(), -1);
+    EXPECT_TRUE(rig.slow_pallet->active_self());
+    EXPECT_FALSE(rig.nitro->active_self());
+    EXPECT_EQ(rig.psb->straight_speed, straight - 60);
+    EXPECT_EQ(rig.sounds->count("action", 3), 1);
+    EXPECT_TRUE(rig.sounds->clips("commentary").empty());
+    EXPECT_EQ(rig.sounds->engine_normal, -1);  // left alone
+    EXPECT_EQ(rig.tint->color, (Vec3{0.2f, 0.28f, 1.0f}));
+    EXPECT_EQ(rig.sw->camera_target(), (Vec3{0, -0.15f, 5}));
+    EXPECT_EQ(rig.slow_count->text, "0");
+    EXPECT_EQ(rig.slow_count->color, (Color{1, 1, 1, 1}));
+    rig.lift();
+    while (rig.w.clock().real_time_since_startup() - began < 2.5 - 1e-9) rig.frames(1);
+    EXPECT_NEAR(rig.slow_bar->fill_amount, 0.5f, 0.01f);
+    EXPECT_FALSE(rig.col->have_shield);
+    while (!rig.sw->in_normal() && rig.w.clock().real_time_since_startup() - began < 8) rig.frames(1);
+    EXPECT_NEAR(rig.w.clock().real_time_since_startup() - began, 5, 1.5 / 60);
+    EXPECT_EQ(rig.sw->slow_motion_step_bonus(), 0);
+    EXPECT_EQ(rig.psb->straight_speed, straight);
+}
+
+TEST(SwipeBoost, GestureSequences) {
+    // U = swipe up, D = swipe down, each a whole touch.
+    struct Case {
+        const char* name;
+        int boosts, slows;
+        const char* gestures;
+        int motion;
+        float scale;
+        int boosts_left, slows_left;
+        int no_boost_commentaries, no_slow_commentaries;
+    };
+    const Case cases[] = {
+        {"boost", 1, 1, "U", 1, 2, 0, 1, 0, 0},
+        {"second up during a boost does nothing", 2, 0, "UU", 1, 2, 1, 0, 0, 0},
+        {"down ends a boost", 1, 1, "UD", 0, 1, 0, 1, 0, 0},
+        {"up ends slow motion", 1, 1, "DU", 0, 1, 1, 0, 0, 0},
+        {"refused boost", 0, 1, "U", 1, 1, 0, 1, 1, 0},
+        {"down after a refused boost only returns the switch", 0, 1, "UD", 0, 1, 0, 1, 1, 0},
+        {"then down again starts slow motion", 0, 1, "UDD", -1, 0.5f, 0, 0, 1, 0},
+        {"refused twice: one commentary", 0, 0, "UU", 1, 1, 0, 0, 1, 0},
+        {"refused slow motion", 1, 0, "D", -1, 1, 1, 0, 0, 1},
+        {"boost after down ended it", 2, 1, "UDU", 1, 2, 0, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Charged rig(c.boosts, c.slows);
+        rig.store().set_int("no_more_boost", 1);
+        rig.store().set_int("no_more_slowmotion", 1);
+        for (const char* g = c.gestures; *g; ++g) {
+            if (*g == 'U')
+                rig.swipe_up();
+            else
+                rig.swipe_down();
+        }
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(rig.sw->motion(), c.motion);
+        EXPECT_FLOAT_EQ(rig.w.clock().time_scale(), c.scale);
+        EXPECT_EQ(rig.store().get_int("boost_motion", 0), c.boosts_left);
+        EXPECT_EQ(rig.store().get_int("slow_motion", 0), c.slows_left);
+        EXPECT_EQ(rig.sounds->count("pickup", 7), c.no_boost_commentaries);
+        EXPECT_EQ(rig.sounds->count("pickup", 8), c.no_slow_commentaries);
+    }
+}
+
+TEST(SwipeBoost, GesturesNeedTheTutorialFlagExactlyOne) {
+    struct Case {
+        int flag;
+        bool boosts;
+    };
+    const Case cases[] = {{0, false}, {1, true}, {2, false}, {-1, false}};
+    for (const Case& c : cases) {
+        RideRig rig;
+        rig.store().set_int("play_help_boost_motion", c.flag);
+        rig.store().set_int("play_help_slow_motion", c.flag);
+        rig.store().set_int("boost_motion", 3);
+        rig.store().set_int("slow_motion", 3);
+        rig.frames(1);
+        rig.swipe_up();
+        SCOPED_TRACE(c.flag);
+        EXPECT_EQ(!rig.sw->in_normal(), c.boosts);
+        EXPECT_EQ(rig.sw->motion(), c.boosts ? 1 : 0);
+        rig.swipe_down();
+        EXPECT_TRUE(rig.sw->in_normal());
+        EXPECT_EQ(rig.store().get_int("slow_motion", 0), 3);
+    }
+}
+
+TEST(SwipeBoost, OneVerticalGesturePerTouch) {
+    Charged rig(2, 2);
+    rig.press({640, 360});
+    rig.drag({640, 600});  // up: boost
+    rig.drag({640, 100});  // down, same touch: ignored
+    rig.drag({640, 700});
+    EXPECT_EQ(rig.sw->motion(), 1);
+    EXPECT_FALSE(rig.sw->vertical_armed());
+    rig.w.input().pointer_up();
+    rig.frames(1);  // the ended frame still has the touch
+    EXPECT_FALSE(rig.sw->vertical_armed());
+    rig.frames(1);  // no touch: armed again
+    EXPECT_TRUE(rig.sw->vertical_armed());
+    rig.swipe_down();
+    EXPECT_EQ(rig.sw->motion(), 0);
+    EXPECT_TRUE(rig.sw->in_normal());
+}
+
+TEST(SwipeBoost, LaneSwipeDoesNotSpendTheVerticalGesture) {
+    Charged rig(1, 0);
+    rig.press({640, 360});
+    rig.drag({900, 360});  // lane change
+    rig.drag({900, 700});  // now mostly vertical: still the first vertical gesture
+    EXPECT_EQ(rig.sw->lane(), 3);
+    EXPECT_EQ(rig.sw->motion(), 1);
+}
+
+TEST(SwipeBoost, RefusedBoostShowsTheHintForThreeGameSeconds) {
+    Charged rig(0, 0);
+    rig.store().set_int("no_more_boost", 1);
+    rig.swipe_up();
+    EXPECT_TRUE(rig.boost_hand->active_self());
+    EXPECT_EQ(rig.store().get_int("no_more_boost", 1), 0);
+    double t0 = rig.w.clock().time();
+    while (rig.boost_hand->active_self() && rig.w.clock().time() - t0 < 5) rig.frames(1);
+    EXPECT_NEAR(rig.w.clock().time() - t0, 3, 2.5 / 60);
+    // Once more: the hint shows again, the commentary does not.
+    rig.swipe_up();
+    EXPECT_TRUE(rig.boost_hand->active_self());
+    EXPECT_EQ(rig.sounds->count("pickup", 7), 1);
+}
+
+TEST(SwipeBoost, RefusedBoostThenDownKeepsTheLapSpeedUps) {
+    Charged rig(0, 0);
+    int straight = rig.psb->straight_speed;
+    rig.psb->straight_speed += 25;  // a lap line's speed-up
+    rig.swipe_up();
+    rig.swipe_down();
+    EXPECT_EQ(rig.sw->motion(), 0);
+    EXPECT_EQ(rig.psb->straight_speed, straight + 25);
+}
+
+TEST(SwipeBoost, PickupsShowTheirAnimationForTwoGameSecondsAndTintTheCounters) {
+    struct Case {
+        bool boost;
+        int count;
+        Color tint;
+    };
+    const Case cases[] = {
+        {true, 1, {1, 0.57f, 0, 1}},
+        {true, 0, {1, 1, 1, 1}},
+        {false, 4, {0.314f, 0.59f, 1, 1}},
+        {false, 0, {1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        RideRig rig;
+        rig.frames(1);
+        rig.store().set_int(c.boost ? "boost_motion" : "slow_motion", c.count);
+        rig.bike->send_message(c.boost ? "got_boost_pickup" : "got_slowmotion_pickup");
+        GameObject* anim = c.boost ? rig.boost_anim : rig.slow_anim;
+        UiText* label = c.boost ? rig.boost_count : rig.slow_count;
+        UiImage* icon = c.boost ? rig.boost_icon : rig.slow_icon;
+        EXPECT_TRUE(anim->active_self());
+        EXPECT_EQ(label->text, std::to_string(c.count));
+        EXPECT_EQ(label->color, c.tint);
+        EXPECT_EQ(icon->color, c.tint);
+        rig.frames(119);
+        EXPECT_TRUE(anim->active_self());
+        rig.frames(2);
+        EXPECT_FALSE(anim->active_self());
+    }
+}
+
+TEST(SwipeBoost, CountersRefreshEveryFiveGameSeconds) {
+    RideRig rig;
+    rig.store().set_int("boost_motion", 2);
+    rig.frames(1);
+    EXPECT_EQ(rig.boost_count->text, "2");
+    EXPECT_EQ(rig.slow_count->text, "0");
+    rig.store().set_int("boost_motion", 7);
+    rig.store().set_int("slow_motion", 3);
+    rig.frames(290);
+    EXPECT_EQ(rig.boost_count->text, "2");
+    rig.frames(20);
+    EXPECT_EQ(rig.boost_count->text, "7");
+    EXPECT_EQ(rig.slow_count->text, "3");
+    EXPECT_EQ(rig.slow_count->color, (Color{0.314f, 0.59f, 1, 1}));
+    rig.store().set_int("boost_motion", 0);
+    rig.frames(300);
+    EXPECT_EQ(rig.boost_count->text, "0");
+    EXPECT_EQ(rig.boost_count->color, (Color{1, 1, 1, 1}));
+}
+
+TEST(SwipeBoost, CameraEasesTowardTheEffectOffsetAndStopsWhenDisabled) {
+    Charged rig(1, 0);
+    rig.swipe_up();
+    rig.frames(30);
+    Vec3 p = rig.cam->local_position();
+    EXPECT_GT(p.y, 0.5f);
+    EXPECT_LT(p.z, 2.0f);
+    rig.frames(600);
+    p = rig.cam->local_position();
+    EXPECT_NEAR(p.z, 2.5f, 0.05f);  // the boost is over: back at the normal offset
+    EXPECT_NEAR(p.y, 0, 0.05f);
+    rig.psb->death();
+    rig.sw->move_fast();  // not reachable by gesture while disabled; offset stays put
+    Vec3 q = rig.cam->local_position();
+    rig.frames(30);
+    EXPECT_EQ(rig.cam->local_position(), q);
+}
+
+TEST(SwipeBoost, MoveNormalRunsInFullWithoutAnEffect) {
+    RideRig rig;
+    rig.frames(1);
+    rig.w.clock().set_time_scale(0.3f);
+    rig.nitro->set_active(true);
+    rig.boost_pallet->set_active(true);
+    rig.bike->send_message("move_normal");
+    EXPECT_FLOAT_EQ(rig.w.clock().time_scale(), 1);
+    EXPECT_FALSE(rig.nitro->active_self());
+    EXPECT_FALSE(rig.boost_pallet->active_self());
+    EXPECT_EQ(rig.sounds->engine_normal, 1);
+    EXPECT_EQ(rig.tint->fades, 1);
+}
+
+}  // namespace
+}  // namespace skv::test

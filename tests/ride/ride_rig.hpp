@@ -116,6 +116,10 @@ public:
     void swipe_left(float len = 200) { gesture({640, 360}, {640 - len, 360}); }
     void swipe_up(float len = 200) { gesture({640, 300}, {640, 300 + len}); }
     void swipe_down(float len = 200) { gesture({640, 400}, {640, 400 - len}); }
+    // Steps until the tank runs dry (at most ten minutes).
+    void run_until_dry() {
+        for (int i = 0; i < 36000 && fuel->enabled(); ++i) frames(1);
+    }
     // Lets a slide finish.
     void settle() { frames(40); }
 

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ride/follow_homove_obj.hpp"
+#include "ride/move_camfollow_at_turn.hpp"
+#include "ride_rig.hpp"
+
+namespace skv::test {
+namespace {
+
+// A slow mover whose next waypoint has the given name, and a camera-follow object swinging on it.
+struct Swing {
+    World w;
+    GameObject* cam = nullptr;
+    move_camfollow_at_turn* turn = nullptr;
+
+    explicit Swing(const std::string& next_name) {
+        GameObject& path = make_path(w, {{0, 0, 0}, {0, 0, 1000}, {0, 0, 2000}}, {"Waypoint", next_name, "Waypoint"});
+        hoMove& m = make_mover(w, path, 1, false);
+        cam = &w.create_object("cam_follow");
+        cam->set_tag("Cam_follow");
+        turn = &cam->add_component<move_camfollow_at_turn>();
+        turn->homove_obj = &m.game_object();
+    }
+    float yaw() const { return cam->local_euler().y; }
+};
+
+TEST(CameraSwing, YawSettlesAheadOfTheApproachedWaypoint) {
+    struct Case {
+        const char* next;
+        float yaw;
+    };
+    const Case cases[] = {{"r", 45}, {"l", 315}, {"Waypoint", 0}, {"R", 0}, {"rr", 0}, {"w", 0}};
+    for (const Case& c : cases) {
+        Swing s(c.next);
+        s.turn->rotate_angle_r = 10;  // creation puts the fixed values back
+        s.turn->timer = 99;
+        run_frames(s.w, 240);
+        SCOPED_TRACE(c.next);
+        EXPECT_EQ(s.turn->rotate_angle_r, 45);
+        EXPECT_EQ(s.turn->timer, 3);
+        ASSERT_NE(s.turn->approached_way_point(), nullptr);
+        EXPECT_EQ(s.turn->approached_way_point()->name(), c.next);
+        EXPECT_NEAR(delta_angle(s.yaw(), c.yaw), 0, 0.1f);
+    }
+}
+
+TEST(CameraSwing, ReturnsToStraightTheShorterWayAndKeepsPitchAndRoll) {
+    Swing s("Waypoint");
+    s.cam->set_local_euler({10, 315, 20});
+    run_frames(s.w, 1);
+    EXPECT_NEAR(s.yaw(), 315 + 45 * 3.0f / 60, 1e-3f);  // up through 360, not back down
+    EXPECT_NEAR(s.cam->local_euler().x, 10, 1e-3f);
+    EXPECT_NEAR(s.cam->local_euler().z, 20, 1e-3f);
+}
+
+TEST(CameraSwing, FollowsTheTimeScale) {
+    struct Case {
+        float scale;
+        float yaw_after_one_frame;
+    };
+    const Case cases[] = {{0, 0}, {1, 45 * 3.0f / 60}, {2, 45 * 6.0f / 60}};
+    for (const Case& c : cases) {
+        Swing s("r");
+        run_frames(s.w, 1);
+        s.cam->set_local_euler({0, 0, 0});
+        s.w.clock().set_time_scale(c.scale);
+        run_frames(s.w, 1);
+        SCOPED_TRACE(c.scale);
+        EXPECT_NEAR(s.yaw(), c.yaw_after_one_frame, 1e-3f);
+    }
+}
+
+TEST(CameraSwing, DisabledSwingStandsStill) {
+    Swing s("r");
+    run_frames(s.w, 1);
+    s.turn->set_enabled(false);
+    s.cam->set_local_euler({0, 90, 0});
+    run_frames(s.w, 60);
+    EXPECT_FLOAT_EQ(s.yaw(), 90);
+}
+
+TEST(CameraSwing, LapCompleteTurnsToTheSideViewForGood) {
+    RigOptions o;
+    o.names = {"Waypoint", "r"};
+    RideRig rig(o);
+    auto& turn = rig.cam->add_component<move_camfollow_at_turn>();
+    turn.homove_obj = rig.carrier;
+    rig.frames(60);
+    EXPECT_GT(rig.cam->local_euler().y, 30);
+    rig.psb->lap_complete();
+    rig.frames(60);
+    EXPECT_FALSE(turn.enabled());
+    EXPECT_FLOAT_EQ(rig.cam->local_euler().y, 90);
+}
+
+TEST(TrailingFollower, ClosesTheGapAtRateFivePositionAndTwoOrThreeRotation) {
+    struct Case {
+        float scale;
+        float k;  // fraction of the position gap closed in one 1/60 s frame
+    };
+    const Case cases[] = {{1, 5.0f / 60}, {0, 0}, {2, 10.0f / 60}, {20, 1}};
+    for (const Case& c : cases) {
+        World w;
+        GameObject& carrier = w.create_object("carrier");
+        carrier.set_position({100, 20, -60});
+        GameObject& f = w.create_object("follower");
+        f.add_component<follow_homove_obj>().player_homove_parent = &carrier;
+        w.clock().set_time_scale(c.scale);
+        run_frames(w, 1);
+        SCOPED_TRACE(c.scale);
+        Vec3 p = f.position();
+        EXPECT_NEAR(p.x, 100 * c.k, 1e-3f);
+        EXPECT_NEAR(p.y, 20 * c.k, 1e-3f);
+        EXPECT_NEAR(p.z, -60 * c.k, 1e-3f);
+    }
+
+    struct Turn {
+        Vec3 target;
+        Vec3 after_one_frame;
+    };
+    const Turn turns[] = {
+        {{0, 90, 0}, {0, 90 * 2.0f / 60, 0}},   // yaw: rate 2
+        {{30, 0, 0}, {30 * 3.0f / 60, 0, 0}},   // pitch: rate 3
+        {{0, 0, 40}, {0, 0, 40 * 3.0f / 60}},   // roll: rate 3
+        {{0, 300, 0}, {0, 360 - 60 * 2.0f / 60, 0}},  // the shorter way round
+    };
+    for (const Turn& t : turns) {
+        World w;
+        GameObject& carrier = w.create_object("carrier");
+        carrier.set_euler(t.target);
+        GameObject& f = w.create_object("follower");
+        f.add_component<follow_homove_obj>().player_homove_parent = &carrier;
+        run_frames(w, 1);
+        Vec3 e = f.euler();
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(delta_angle(e[i], t.after_one_frame[i]), 0, 1e-2f) << i;
+    }
+}
+
+TEST(TrailingFollower, BikeParentLagsTheMovingCarrierByAFifthOfItsSpeed) {
+    RigOptions o;
+    o.trailing_parent = true;
+    o.speed = 60;
+    RideRig rig(o);
+    rig.bike_parent->add_component<follow_homove_obj>().player_homove_parent = rig.carrier;
+    rig.psb->straight_speed = 60;  // holds the mover's speed
+    rig.frames(600);
+    float gap = rig.carrier->position().z - rig.bike_parent->position().z;
+    EXPECT_NEAR(gap, 60.0f / 5, 0.2f);
+    EXPECT_NEAR(rig.bike_parent->position().x, 0, 1e-3f);
+    // The bike keeps its lane offset in the trailing parent's space.
+    rig.swipe_right();
+    rig.settle();
+    EXPECT_NEAR(rig.bike->position().x - rig.bike_parent->position().x, 14.5f, 1);
+}
+
+}  // namespace
+}  // namespace skv::test

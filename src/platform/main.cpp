@@ -1,1 +1,106 @@
-int main() { return 0; }
+// Skarvello: plays the game, or checks level files and runs races headless.
+
+#include <cstdio>
+#include <exception>
+#include <random>
+#include <string>
+
+#include "common/world.hpp"
+#include "platform/CommandLine.hpp"
+#include "platform/DataDir.hpp"
+#include "platform/Simulation.hpp"
+#include "platform/SqliteStore.hpp"
+#include "platform/WindowApp.hpp"
+#include "scenes/LevelFile.hpp"
+#include "scenes/SceneCatalog.hpp"
+
+namespace {
+
+int validate(const std::string& file) {
+    skv::LevelLoad r = skv::LevelFile::load(file);
+    if (!r.ok()) {
+        std::fprintf(stderr, "%s\n", r.error.c_str());
+        return 1;
+    }
+    std::printf("ok: %s\n", file.c_str());
+    return 0;
+}
+
+int play(const skv::CommandLine& cmd) {
+    if (!skv::WindowApp::display_available()) {
+        if (!cmd.screenshot.empty()) {
+            std::fprintf(stderr, "skarvello: no display found; cannot take a screenshot\n");
+            return 1;
+        }
+        std::fprintf(stderr, "skarvello: no display found; running the headless demo race instead\n");
+        return skv::Simulation::demo(cmd.level, stdout, stderr);
+    }
+
+    skv::LevelList levels;
+    std::string error;
+    if (!skv::SceneCatalog::load_levels(skv::CommandLine::content_dir(), levels, error)) {
+        std::fprintf(stderr, "skarvello: %s\n", error.c_str());
+        return 1;
+    }
+    if (cmd.level > 0 && !skv::SceneCatalog::find_level(levels, cmd.level)) {
+        std::fprintf(stderr, "skarvello: there is no level %d; the levels are 1 to %d\n", cmd.level,
+                     levels.back()->number);
+        return 2;
+    }
+    std::string dir = skv::resolve_data_dir(cmd.data_dir, &error);
+    if (dir.empty()) {
+        std::fprintf(stderr, "skarvello: %s\n", error.c_str());
+        return 1;
+    }
+    skv::SqliteStore store(dir + "/" + std::string(skv::SqliteStore::file_name));
+    for (const std::string& n : store.take_notices()) std::fprintf(stderr, "skarvello: %s\n", n.c_str());
+
+    skv::World world(std::random_device{}());
+    world.log().set_echo(stderr);
+    world.set_store(&store);
+    skv::SceneCatalog::register_scenes(world, levels);
+    world.load_scene_now(cmd.level > 0 ? skv::SceneCatalog::level_scene_name(cmd.level) : "bef_menu");
+
+    skv::WindowConfig config;
+    config.fullscreen = cmd.fullscreen;
+    config.vsync = cmd.vsync;
+    config.screenshot_path = cmd.screenshot;
+    config.screenshot_frames = cmd.screenshot.empty() ? 0 : cmd.frames;
+    skv::WindowApp app;
+    int code = app.run(world, config);
+    store.flush();
+    for (const std::string& n : store.take_notices()) std::fprintf(stderr, "skarvello: %s\n", n.c_str());
+    return code;
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+    skv::CommandLine cmd;
+    std::string error;
+    if (!skv::CommandLine::parse(argc, argv, cmd, error)) {
+        std::fprintf(stderr, "skarvello: %s\nTry 'skarvello --help' for more.\n", error.c_str());
+        return 2;
+    }
+    switch (cmd.mode) {
+        case skv::CommandLine::Mode::help:
+            std::fputs(skv::CommandLine::help().c_str(), stdout);
+            return 0;
+        case skv::CommandLine::Mode::validate:
+            return validate(cmd.file);
+        case skv::CommandLine::Mode::simulate:
+            return skv::Simulation::simulate(cmd, stdout, stderr);
+        case skv::CommandLine::Mode::play:
+            break;
+    }
+    return play(cmd);
+}
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "skarvello: %s\n", e.what());
+        return 1;
+    }
+}

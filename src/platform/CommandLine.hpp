@@ -1,0 +1,45 @@
+#pragma once
+// The game's command line.
+//
+//   skarvello [--level N] [--data-dir DIR] [--fullscreen] [--no-vsync]
+//             [--screenshot FILE [--frames N]]
+//   skarvello validate FILE
+//   skarvello simulate --level N --seconds S [--seed K] [--input FILE] [--trace FILE]
+//             [--data-dir DIR]
+//   skarvello --help
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace skv {
+
+class CommandLine {
+public:
+    enum class Mode { play, validate, simulate, help };
+
+    Mode mode = Mode::play;
+    int level = 0;  // 0: not given
+    std::string data_dir;
+    bool fullscreen = false;
+    bool vsync = true;
+    std::string screenshot;
+    int frames = 0;  // 0: not given
+    std::string file;  // validate
+    double seconds = 0;
+    uint64_t seed = 1;
+    std::string input;
+    std::string trace;
+
+    // Frames before a screenshot when --frames is not given.
+    static constexpr int kDefaultScreenshotFrames = 60;
+
+    // False with a message in `error` for arguments that make no sense (exit code 2).
+    static bool parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);
+    static bool parse(int argc, char** argv, CommandLine& out, std::string& error);
+    static std::string help();
+    // The content folder (level files) the game was built with.
+    static std::string content_dir();
+};
+
+}  // namespace skv

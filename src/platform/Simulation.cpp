@@ -1,0 +1,127 @@
+#include "platform/Simulation.hpp"
+
+#include <memory>
+#include <string>
+
+#include "platform/CommandLine.hpp"
+#include "platform/DataDir.hpp"
+#include "platform/SqliteStore.hpp"
+#include "scenes/InputScript.hpp"
+#include "scenes/RaceSimulation.hpp"
+#include "scenes/SceneCatalog.hpp"
+
+namespace skv {
+
+namespace {
+
+// Lane changes every few seconds, left and right.
+constexpr const char* kDemoInput = R"(# demo race
+240 swipe right
+600 swipe left
+900 swipe left
+1300 swipe right
+1700 swipe right
+2200 swipe left
+2600 swipe left
+3000 swipe right
+)";
+
+std::string level_range(const LevelList& levels) {
+    std::string s;
+    for (const auto& l : levels) s += (s.empty() ? "" : ", ") + std::to_string(l->number);
+    return s;
+}
+
+}  // namespace
+
+int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err) {
+    LevelList levels;
+    std::string error;
+    if (!SceneCatalog::load_levels(CommandLine::content_dir(), levels, error)) {
+        std::fprintf(err, "skarvello: %s\n", error.c_str());
+        return 1;
+    }
+    if (!SceneCatalog::find_level(levels, cmd.level)) {
+        std::fprintf(err, "skarvello: there is no level %d; the levels are %s\n", cmd.level,
+                     level_range(levels).c_str());
+        return 2;
+    }
+    InputScript input;
+    if (!cmd.input.empty() && !InputScript::load(cmd.input, input, error)) {
+        std::fprintf(err, "skarvello: %s\n", error.c_str());
+        return 1;
+    }
+    std::unique_ptr<SqliteStore> store;
+    if (!cmd.data_dir.empty()) {
+        std::string dir = resolve_data_dir(cmd.data_dir, &error);
+        if (dir.empty()) {
+            std::fprintf(err, "skarvello: %s\n", error.c_str());
+            return 1;
+        }
+        store = std::make_unique<SqliteStore>(dir + "/" + std::string(SqliteStore::file_name));
+        for (const std::string& n : store->take_notices()) std::fprintf(err, "skarvello: %s\n", n.c_str());
+    }
+    std::FILE* trace = nullptr;
+    if (!cmd.trace.empty()) {
+        trace = std::fopen(cmd.trace.c_str(), "wb");
+        if (!trace) {
+            std::fprintf(err, "skarvello: %s: cannot write the trace\n", cmd.trace.c_str());
+            return 1;
+        }
+    }
+    SimulationOptions o;
+    o.level = cmd.level;
+    o.seconds = cmd.seconds;
+    o.seed = cmd.seed;
+    o.input = cmd.input.empty() ? nullptr : &input;
+    o.trace = trace;
+    o.store = store.get();
+    SimulationSummary summary;
+    bool ok = RaceSimulation::run(levels, o, summary, error);
+    bool trace_ok = true;
+    if (trace) trace_ok = std::fclose(trace) == 0;
+    if (store) {
+        store->flush();
+        for (const std::string& n : store->take_notices()) std::fprintf(err, "skarvello: %s\n", n.c_str());
+    }
+    if (!ok) {
+        std::fprintf(err, "skarvello: %s\n", error.c_str());
+        return 1;
+    }
+    if (!trace_ok) {
+        std::fprintf(err, "skarvello: %s: the trace could not be written in full\n", cmd.trace.c_str());
+        return 1;
+    }
+    std::fprintf(out, "%s\n", summary.to_json().c_str());
+    return 0;
+}
+
+int Simulation::demo(int level, std::FILE* out, std::FILE* err) {
+    LevelList levels;
+    std::string error;
+    if (!SceneCatalog::load_levels(CommandLine::content_dir(), levels, error)) {
+        std::fprintf(err, "skarvello: %s\n", error.c_str());
+        return 1;
+    }
+    if (level == 0) level = levels.front()->number;
+    if (!SceneCatalog::find_level(levels, level)) {
+        std::fprintf(err, "skarvello: there is no level %d; the levels are %s\n", level, level_range(levels).c_str());
+        return 2;
+    }
+    InputScript input;
+    InputScript::parse(kDemoInput, "demo", input, error);
+    SimulationOptions o;
+    o.level = level;
+    o.seconds = kDemoSeconds;
+    o.input = &input;
+    SimulationSummary summary;
+    if (!RaceSimulation::run(levels, o, summary, error)) {
+        std::fprintf(err, "skarvello: %s\n", error.c_str());
+        return 1;
+    }
+    std::fprintf(out, "Demo race of %s, %.0f game seconds:\n%s\n", SceneCatalog::level_scene_name(level).c_str(),
+                 kDemoSeconds, summary.to_json().c_str());
+    return 0;
+}
+
+}  // namespace skv

@@ -4,7 +4,8 @@
 // Every value is held in memory and every read is served from there. The writes of a frame
 // reach the file at end_frame() in one transaction; flush() commits at once and syncs to disk.
 // A key holds one value: an integer or a string. Writing the other kind replaces it, and a
-// read of the kind the key does not hold returns that read's default.
+// read of the kind the key does not hold returns that read's default. Writing the value a key
+// already holds changes nothing.
 //
 // Opening: a file that is not a database, has corrupt pages, fails the quick check or holds
 // another schema is renamed to "<file>.damaged-<timestamp>" (with its -wal and -journal

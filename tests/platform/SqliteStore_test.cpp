@@ -12,6 +12,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -201,6 +202,7 @@ TEST(SqliteStore, WritesReachTheFileAtTheEndOfTheFrame) {
 TEST(SqliteStore, ANewFileIsMadeWithItsSchemaAndNoNotice) {
     TempDir dir;
     const std::string db = dir / "skarvello.db";
+    write_file(db, "");  // an empty file counts as new
     {
         SqliteStore store(db);
         EXPECT_EQ(store.status(), Status::ok);
@@ -392,6 +394,12 @@ const DamageCase damage_cases[] = {
          fs::resize_file(db, fs::file_size(db) / 2);
      },
      "pages are corrupt|integrity check failed"},
+    {"truncated header",
+     [](const std::string& db) {
+         make_good_file(db);
+         fs::resize_file(db, 50);
+     },
+     "not an SQLite database|pages are corrupt"},
     {"corrupt page",
      [](const std::string& db) {
          make_good_file(db);
@@ -487,6 +495,34 @@ TEST(SqliteStoreDamageNames, TheLogMovesWithTheDamagedFile) {
     store.set_int("Score", 9);
     store.flush();
     EXPECT_EQ(on_disk(db), (Disk{{"Score", "int:9"}}));
+}
+
+// When the damaged file cannot be moved aside it stays as it is and nothing is written to it.
+TEST(SqliteStoreDamageNames, ADamagedFileThatCannotBeMovedIsLeftUntouched) {
+    TempDir dir;
+    const std::string db = dir / "skarvello.db";
+    write_file(db, "not a database");
+    // Every name the store may pick in the next seconds is taken.
+    const auto now = std::chrono::system_clock::now();
+    for (int sec = -1; sec <= 3; ++sec) {
+        std::time_t t = std::chrono::system_clock::to_time_t(now + std::chrono::seconds(sec));
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+        const std::string base = db + ".damaged-" + stamp;
+        write_file(base, "");
+        for (int n = 2; n < 1000; ++n) write_file(base + "-" + std::to_string(n), "");
+    }
+    SqliteStore store(db);
+    EXPECT_EQ(store.status(), Status::memory_only);
+    EXPECT_TRUE(contains(store.notice(), "could not be moved aside")) << store.notice();
+    EXPECT_TRUE(contains(store.notice(), "left untouched")) << store.notice();
+    store.set_int("Score", 1);
+    store.end_frame();
+    store.flush();
+    EXPECT_EQ(store.get_int("Score", 0), 1);
+    EXPECT_EQ(read_file(db), "not a database");
 }
 
 // ---- failed writes --------------------------------------------------------------------------

@@ -21,7 +21,18 @@ public:
     // True when a window can be opened (a display is reachable).
     static bool display_available();
     // Runs until the window closes or the world asks to quit; returns the exit code.
+    // With screenshot_frames the world steps by a fixed 1/60 s, so the picture is the same
+    // on every run.
     int run(World& world, const WindowConfig& config);
+
+    // Seconds from the start of run() until the first frame was shown (0 before that).
+    double first_frame_seconds() const { return first_frame_seconds_; }
+    // Frames shown by the last run().
+    long frames() const { return frames_; }
+
+private:
+    double first_frame_seconds_ = 0;
+    long frames_ = 0;
 };
 
 }  // namespace skv

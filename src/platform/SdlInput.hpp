@@ -1,0 +1,48 @@
+#pragma once
+// Turns SDL events into the world's input: mouse drags and the first finger become the first
+// touch, arrow keys, WASD and a gamepad's d-pad become swipes, Escape, Backspace and the
+// gamepad's back button the back key. Positions are pixels of the drawing surface with the
+// origin at the bottom left.
+
+#include <SDL2/SDL_events.h>
+#include <SDL2/SDL_gamecontroller.h>
+
+#include <vector>
+
+namespace skv {
+
+class InputState;
+
+class SdlInput {
+public:
+    // Window requests that the events carry.
+    struct Actions {
+        bool quit = false;
+        bool toggle_fullscreen = false;
+        bool screenshot = false;
+    };
+
+    SdlInput() = default;
+    ~SdlInput();
+    SdlInput(const SdlInput&) = delete;
+    SdlInput& operator=(const SdlInput&) = delete;
+
+    // Mouse positions come in window units; the drawing surface may have more pixels.
+    void set_sizes(int window_w, int window_h, int drawable_w, int drawable_h);
+    void handle(const SDL_Event& e, InputState& input, Actions& actions);
+    // Opens the gamepads present now (later ones arrive as events).
+    void open_pads();
+    void close_pads();
+
+private:
+    void map(float x, float y, float& px, float& py) const;
+    bool key_to_swipe(SDL_Keycode k, InputState& input) const;
+
+    float window_w_ = 1, window_h_ = 1, drawable_w_ = 1, drawable_h_ = 1;
+    bool mouse_down_ = false;
+    bool finger_down_ = false;
+    SDL_FingerID finger_ = 0;
+    std::vector<SDL_GameController*> pads_;
+};
+
+}  // namespace skv

@@ -1,0 +1,158 @@
+#include "platform/WindowApp.hpp"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "common/clock.hpp"
+#include "common/world.hpp"
+#include "platform/AudioClipBank.hpp"
+#include "platform/AudioMixer.hpp"
+#include "platform/AudioOutput.hpp"
+#include "platform/PngWriter.hpp"
+#include "platform/Renderer.hpp"
+#include "platform/SdlInput.hpp"
+#include "platform/SdlWindow.hpp"
+
+namespace skv {
+
+namespace {
+
+bool env_set(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+bool save_picture(const SdlWindow& window, int w, int h, const std::string& path,
+                  std::vector<uint8_t>& pixels) {
+    window.read_pixels(w, h, pixels);
+    std::string error;
+    if (!PngWriter::write(path, w, h, pixels, error)) {
+        std::fprintf(stderr, "skarvello: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// A driver that shows windows to someone (SDL also offers off-screen and dummy ones).
+bool real_video_driver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+}
+
+}  // namespace
+
+bool WindowApp::display_available() {
+    if (!env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY")) return false;
+    bool was_up = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (!was_up && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    bool real = real_video_driver();
+    if (!was_up) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return real;
+}
+
+int WindowApp::run(World& world, const WindowConfig& config) {
+    using steady = std::chrono::steady_clock;
+    const auto started = steady::now();
+    first_frame_seconds_ = 0;
+    frames_ = 0;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "skarvello: no display: %s\n", SDL_GetError());
+        return 1;
+    }
+    if (!real_video_driver()) {
+        std::fprintf(stderr, "skarvello: no display (set DISPLAY or WAYLAND_DISPLAY)\n");
+        SDL_Quit();
+        return 1;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        std::fprintf(stderr, "skarvello: no gamepads (%s)\n", SDL_GetError());
+
+    int code = 0;
+    {
+        SdlWindow window;
+        std::string error;
+        if (!window.open(config.title, config.width, config.height, config.fullscreen, config.vsync, error)) {
+            std::fprintf(stderr, "skarvello: %s\n", error.c_str());
+            SDL_Quit();
+            return 1;
+        }
+        Renderer renderer;
+        if (!renderer.init(error)) {
+            std::fprintf(stderr, "skarvello: cannot draw: %s\n", error.c_str());
+            window.close();
+            SDL_Quit();
+            return 1;
+        }
+        AudioOutput output;
+        output.open();
+        const AudioClipBank bank = AudioClipBank::synthesized();
+        AudioMixer mixer(bank, output.sample_rate());
+        SdlInput input;
+        input.open_pads();
+
+        std::vector<float> samples;
+        samples.reserve(size_t(output.sample_rate()) + 64);  // more than one frame ever asks for
+        std::vector<uint8_t> pixels;
+        const bool fixed_step = config.screenshot_frames > 0;
+        const double freq = double(SDL_GetPerformanceFrequency());
+        uint64_t last = SDL_GetPerformanceCounter();
+
+        for (;;) {
+            int ww = 0, wh = 0, dw = 0, dh = 0;
+            window.window_size(ww, wh);
+            window.drawable_size(dw, dh);
+            input.set_sizes(ww, wh, dw, dh);
+            world.input().set_screen_size({float(dw), float(dh)});
+            SdlInput::Actions actions;
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) input.handle(e, world.input(), actions);
+            if (actions.quit) break;
+            if (actions.toggle_fullscreen) window.toggle_fullscreen();
+
+            uint64_t now = SDL_GetPerformanceCounter();
+            double dt = double(now - last) / freq;
+            last = now;
+            dt = fixed_step ? 1.0 / 60.0 : std::clamp(dt, 0.0, Clock::kMaxStep);
+
+            world.step(dt);
+            if (world.quit_requested()) break;
+
+            window.drawable_size(dw, dh);
+            renderer.draw(world, dw, dh);
+
+            int n = output.frames_wanted(dt);
+            samples.resize(size_t(n) * 2);
+            mixer.update(world, output.silent() ? nullptr : samples.data(), n);
+            output.submit(samples.data(), n);
+
+            ++frames_;
+            if (actions.screenshot) {
+                std::string name = PngWriter::screenshot_name();
+                if (save_picture(window, dw, dh, name, pixels)) std::printf("skarvello: wrote %s\n", name.c_str());
+            }
+            if (fixed_step && frames_ >= config.screenshot_frames) {
+                if (!config.screenshot_path.empty() &&
+                    !save_picture(window, dw, dh, config.screenshot_path, pixels))
+                    code = 1;
+                window.swap();
+                if (frames_ == 1)
+                    first_frame_seconds_ = std::chrono::duration<double>(steady::now() - started).count();
+                break;
+            }
+            window.swap();
+            if (frames_ == 1)
+                first_frame_seconds_ = std::chrono::duration<double>(steady::now() - started).count();
+        }
+        input.close_pads();
+    }
+    SDL_Quit();
+    return code;
+}
+
+}  // namespace skv

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "common/input_state.hpp"
+#include "platform/SdlInput.hpp"
+
+namespace skv {
+namespace {
+
+SDL_Event mouse_button(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = which;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+SDL_Event mouse_motion(int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = which;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+SDL_Event key(SDL_Keycode k, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = k;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+SDL_Event pad(Uint8 button) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = button;
+    return e;
+}
+
+class SdlInputTest : public ::testing::Test {
+protected:
+    SdlInputTest() {
+        // A window of 640 x 360 units drawn at 1280 x 720 pixels.
+        sdl.set_sizes(640, 360, 1280, 720);
+        input.set_screen_size({1280, 720});
+    }
+    void feed(const SDL_Event& e) { sdl.handle(e, input, actions); }
+    const Touch& frame() {
+        input.begin_frame();
+        return input.touch();
+    }
+    SdlInput sdl;
+    InputState input;
+    SdlInput::Actions actions;
+};
+
+TEST_F(SdlInputTest, MouseDragIsTheFirstTouchInPixelsFromTheBottomLeft) {
+    feed(mouse_motion(10, 10));  // no button: nothing
+    feed(mouse_button(SDL_MOUSEBUTTONDOWN, 100, 50));
+    const Touch& t = frame();
+    ASSERT_EQ(input.touch_count(), 1);
+    EXPECT_EQ(t.phase, TouchPhase::began);
+    EXPECT_EQ(t.position, (Vec2{200, 620}));
+    feed(mouse_motion(150, 60));
+    EXPECT_EQ(frame().phase, TouchPhase::moved);
+    EXPECT_EQ(input.touch().position, (Vec2{300, 600}));
+    feed(mouse_button(SDL_MOUSEBUTTONUP, 150, 60));
+    EXPECT_EQ(frame().phase, TouchPhase::ended);
+    frame();
+    EXPECT_EQ(input.touch_count(), 0);
+}
+
+TEST_F(SdlInputTest, OtherButtonsAndTouchCopiesOfTheMouseAreIgnored) {
+    feed(mouse_button(SDL_MOUSEBUTTONDOWN, 100, 50, 0, SDL_BUTTON_RIGHT));
+    feed(mouse_button(SDL_MOUSEBUTTONDOWN, 100, 50, SDL_TOUCH_MOUSEID));
+    frame();
+    EXPECT_EQ(input.touch_count(), 0);
+    EXPECT_TRUE(input.idle());
+}
+
+TEST_F(SdlInputTest, OnlyTheFirstFingerCounts) {
+    feed(finger(SDL_FINGERDOWN, 7, 0.25f, 0.25f));
+    feed(finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));
+    EXPECT_EQ(frame().position, (Vec2{320, 540}));
+    feed(finger(SDL_FINGERMOTION, 8, 0.8f, 0.8f));
+    feed(finger(SDL_FINGERUP, 8, 0.8f, 0.8f));
+    EXPECT_EQ(frame().phase, TouchPhase::stationary);
+    feed(finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f));
+    EXPECT_EQ(frame().position, (Vec2{640, 360}));
+    feed(finger(SDL_FINGERUP, 7, 0.5f, 0.5f));
+    EXPECT_EQ(frame().phase, TouchPhase::ended);
+    // The mouse waits while a finger is down, and the other way round.
+    feed(mouse_button(SDL_MOUSEBUTTONDOWN, 0, 0));
+    feed(finger(SDL_FINGERDOWN, 9, 0.1f, 0.1f));
+    EXPECT_EQ(frame().position, (Vec2{0, 720}));
+}
+
+TEST_F(SdlInputTest, KeysAndPadMakeSwipesFromTheCentre) {
+    struct Case {
+        SDL_Event e;
+        Vec2 end;
+    };
+    const float L = InputState::kKeySwipeLength;
+    const Case cases[] = {
+        {key(SDLK_LEFT), {640 - L, 360}},  {key(SDLK_a), {640 - L, 360}},
+        {key(SDLK_RIGHT), {640 + L, 360}}, {key(SDLK_d), {640 + L, 360}},
+        {key(SDLK_UP), {640, 360 + L}},    {key(SDLK_w), {640, 360 + L}},
+        {key(SDLK_DOWN), {640, 360 - L}},  {key(SDLK_s), {640, 360 - L}},
+        {pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT), {640 - L, 360}},
+        {pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), {640 + L, 360}},
+        {pad(SDL_CONTROLLER_BUTTON_DPAD_UP), {640, 360 + L}},
+        {pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN), {640, 360 - L}},
+    };
+    for (const Case& c : cases) {
+        feed(c.e);
+        EXPECT_EQ(frame().position, (Vec2{640, 360}));
+        EXPECT_EQ(frame().position, c.end);
+        EXPECT_EQ(frame().phase, TouchPhase::ended);
+        frame();
+        EXPECT_EQ(input.touch_count(), 0);
+    }
+    feed(key(SDLK_LEFT, true));  // held keys do not repeat swipes
+    frame();
+    EXPECT_EQ(input.touch_count(), 0);
+}
+
+TEST_F(SdlInputTest, BackKeysAndWindowRequests) {
+    for (const SDL_Event& e : {key(SDLK_ESCAPE), key(SDLK_BACKSPACE), key(SDLK_AC_BACK),
+                               pad(SDL_CONTROLLER_BUTTON_BACK)}) {
+        feed(e);
+        input.begin_frame();
+        EXPECT_TRUE(input.back_pressed());
+        input.begin_frame();
+        EXPECT_FALSE(input.back_pressed());
+    }
+    feed(key(SDLK_F11));
+    feed(key(SDLK_F12));
+    EXPECT_TRUE(actions.toggle_fullscreen);
+    EXPECT_TRUE(actions.screenshot);
+    EXPECT_FALSE(actions.quit);
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    feed(close);
+    EXPECT_TRUE(actions.quit);
+    SdlInput::Actions again;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    sdl.handle(quit, input, again);
+    EXPECT_TRUE(again.quit);
+}
+
+}  // namespace
+}  // namespace skv

@@ -163,7 +163,10 @@ void SqliteStore::mark_dirty(Map::iterator it) {
 }
 
 void SqliteStore::flush() {
-    if (db_) commit(true);
+    if (!db_ || !commit(true) || !unsynced_) return;
+    // Nothing was pending, but earlier frames' commits are not yet synced: a checkpoint syncs them.
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK)
+        unsynced_ = false;
 }
 
 void SqliteStore::end_frame() {
@@ -180,7 +183,6 @@ bool SqliteStore::commit(bool sync) {
     if (dirty_.empty() && schema_ready_) return true;
     if (sync) sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
 
-    std::string failed_step;
     int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK && !schema_ready_) {
         char pragmas[96];
@@ -228,6 +230,7 @@ bool SqliteStore::commit(bool sync) {
         return false;
     }
     schema_ready_ = true;
+    unsynced_ = !sync;
     for (auto it : dirty_) it->second.dirty = false;
     dirty_.clear();
     frames_to_retry_ = 0;

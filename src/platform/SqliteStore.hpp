@@ -94,6 +94,7 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     bool schema_ready_ = false;
+    bool unsynced_ = false;  // commits made since the last sync to disk
     Status status_ = Status::ok;
     Map values_;
     std::vector<Map::iterator> dirty_;

@@ -5,8 +5,12 @@
 #include <limits>
 
 #include "common/world.hpp"
+#include "menus/saved_keys.hpp"
+#include "ride/fueling.hpp"
 #include "ride/hoMove.hpp"
+#include "ride/lap_complete.hpp"
 #include "ride/player_speed_and_bend.hpp"
+#include "ride/swipe.hpp"
 #include "scenes/RaceRig.hpp"
 
 namespace skv {
@@ -25,6 +29,17 @@ const player_speed_and_bend* speed_and_bend(const RaceTrace::Source& s) {
 
 double bike_axis(const RaceTrace::Source& s, int axis) {
     return s.rig && s.rig->bike ? double(s.rig->bike->position()[axis]) : kNone;
+}
+
+// The lap counter sits on a child of the lap line.
+const lap_complete* lap_counter(const RaceTrace::Source& s) {
+    if (!s.rig || !s.rig->lap_line) return nullptr;
+    const GameObject* o = s.rig->lap_line->find("lap_complete");
+    return o ? o->get_component<lap_complete>() : nullptr;
+}
+
+double saved(const RaceTrace::Source& s, std::string_view key) {
+    return s.rig ? double(s.world.store().get_int(key, 0)) : kNone;
 }
 
 const RaceTrace::Column kColumns[] = {
@@ -54,6 +69,23 @@ const RaceTrace::Column kColumns[] = {
          const player_speed_and_bend* p = speed_and_bend(s);
          return p ? double(int(p->current_state)) : kNone;
      }},
+    {"fuel", 4,
+     [](const RaceTrace::Source& s) {
+         const fueling* f = s.rig && s.rig->bike_parent ? s.rig->bike_parent->get_component<fueling>() : nullptr;
+         return f ? double(f->fuel_amount) : kNone;
+     }},
+    {"laps_covered", 0,
+     [](const RaceTrace::Source& s) {
+         const lap_complete* l = lap_counter(s);
+         return l ? double(l->Laps_covered) : kNone;
+     }},
+    {"motion_type", 0,
+     [](const RaceTrace::Source& s) {
+         const swipe* w = s.rig && s.rig->bike ? s.rig->bike->get_component<swipe>() : nullptr;
+         return w ? double(w->motion()) : kNone;
+     }},
+    {"boost_charges", 0, [](const RaceTrace::Source& s) { return saved(s, keys::boost_motion); }},
+    {"slow_charges", 0, [](const RaceTrace::Source& s) { return saved(s, keys::slow_motion); }},
 };
 
 }  // namespace

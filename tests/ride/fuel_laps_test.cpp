@@ -201,7 +201,9 @@ TEST(Laps, EachPassCountsOnceAndTheLastEndsTheRace) {
             EXPECT_EQ(s.lap->flag, !last);
             EXPECT_EQ(s.cam_anims->laps, last ? pass - 1 : pass);
             EXPECT_EQ(s.lap->game_object().active_self(), !last);
-            if (last) EXPECT_EQ(s.psb->current_state, player_speed_and_bend::state::lap_complete);
+            if (last) {
+                EXPECT_EQ(s.psb->current_state, player_speed_and_bend::state::lap_complete);
+            }
         }
         EXPECT_EQ(s.sounds->clips("commentary"), c.commentary);
         s.seconds(30);

@@ -5,8 +5,14 @@
 namespace skv::test {
 namespace {
 
+RigOptions with_tutorial() {
+    RigOptions o;
+    o.tutorial = true;
+    return o;
+}
+
 struct Tutorial : RideRig {
-    Tutorial() : RideRig(RigOptions{.tutorial = true}) {}
+    Tutorial() : RideRig(with_tutorial()) {}
     // Steps until the game clock reaches t (or a frame limit passes).
     void until_game_time(double t) {
         for (int i = 0; i < 100000 && w.clock().time() < t - 1e-6; ++i) frames(1);

@@ -11,6 +11,8 @@
 #include "ride/PathManager.hpp"
 #include "ride/hoMove.hpp"
 #include "ride/player_speed_and_bend.hpp"
+#include "scenes/ActiveRace.hpp"
+#include "scenes/SceneCatalog.hpp"
 
 namespace {
 
@@ -58,10 +60,12 @@ void BM_WorldStep(benchmark::State& state) {
     psb.turn_speed = 80;
     w.finish_setup();
 
-    // Settle: starts, first laps of every routine, pools warmed.
-    for (int i = 0; i < 1200; ++i) w.step(1.0 / 60);
+    // Settle until every carrier has come round once (the slowest laps in about 315 s), so
+    // that the routine pools hold what a lap needs.
+    for (int i = 0; i < 60 * 330; ++i) w.step(1.0 / 60);
 
     uint64_t frames = 0;
+    bench::arm_allocation_trace();
     uint64_t before = bench::allocation_count();
     for (auto _ : state) {
         w.step(1.0 / 60);
@@ -75,6 +79,45 @@ void BM_WorldStep(benchmark::State& state) {
     state.counters["player_speed"] = double(pm.speed);
 }
 BENCHMARK(BM_WorldStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The race scene of level 1 as the game builds it (track, scenery, the full ride rig and its
+// HUD), plus the same 200 carriers on its path.
+void BM_WorldStepRaceScene(benchmark::State& state) {
+    LevelList levels;
+    std::string error;
+    if (!SceneCatalog::load_levels(SKV_CONTENT_DIR, levels, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    World w(7);
+    w.store().set_int("play_help_boost_motion", 1);
+    w.store().set_int("play_help_slow_motion", 1);
+    SceneCatalog::register_scenes(w, levels);
+    if (!w.load_scene_now("Level_1")) {
+        state.SkipWithError("no Level_1");
+        return;
+    }
+    const RaceRig* rig = w.statics<ActiveRace>().live();
+    if (!rig || !rig->path) {
+        state.SkipWithError("no race rig");
+        return;
+    }
+    for (int i = 0; i < 200; ++i) make_carrier(w, *rig->path, "traffic_" + std::to_string(i), 40.0f + float(i % 50));
+    w.finish_setup();
+    for (int i = 0; i < 1200; ++i) w.step(1.0 / 60);
+
+    uint64_t frames = 0;
+    bench::arm_allocation_trace();
+    uint64_t before = bench::allocation_count();
+    for (auto _ : state) {
+        w.step(1.0 / 60);
+        ++frames;
+    }
+    uint64_t allocs = bench::allocation_count() - before;
+    state.counters["allocs_per_frame"] = double(allocs) / double(frames ? frames : 1);
+    state.counters["allocs_total"] = double(allocs);
+}
+BENCHMARK(BM_WorldStepRaceScene)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
 

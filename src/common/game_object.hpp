@@ -58,8 +58,13 @@ public:
     void set_position(Vec3 p);
     Quat rotation() const;
     void set_rotation(const Quat& q);
-    Vec3 euler() const { return rotation().to_euler(); }
-    void set_euler(Vec3 e) { set_rotation(Quat::euler(e)); }
+    Vec3 euler() const { return parent_ ? rotation().to_euler() : local_euler_; }
+    void set_euler(Vec3 e) {
+        if (parent_)
+            set_rotation(Quat::euler(e));
+        else
+            set_local_euler(e);
+    }
     Mat4 local_matrix() const { return Mat4::trs(local_position_, local_rotation(), local_scale_); }
     Mat4 world_matrix() const;
     Vec3 forward() const { return rotation().rotate({0, 0, 1}); }

@@ -13,6 +13,10 @@ class Component;
 
 class InvokeQueue {
 public:
+    InvokeQueue() {
+        calls_.reserve(256);
+        due_.reserve(256);
+    }
     void add(Component* owner, const OpEntry* op, double due, float rate);
     void cancel(const Component* owner, std::string_view name);
     void cancel_owner(const Component* owner);

@@ -50,7 +50,8 @@ void PathTween::build(Handle<GameObject> target, const std::vector<Vec3>& points
     value_ = value;
     time_scale_ = 1;
     anchored_ = playing_ = complete_ = false;
-    elapsed_ = 0;
+    elapsed_ = overflow_ = 0;
+    cursor_ = ahead_cursor_ = 0;
     offset_ = {};
     int segs = segment_count();
     table_.assign(size_t(segs * kSamples + 1), 0.0f);
@@ -95,14 +96,29 @@ float PathTween::length_at_point(int index) const {
 }
 
 Vec3 PathTween::point_at_length(float s) const {
+    size_t hint = 0;
+    return point_near(s, hint);
+}
+
+Vec3 PathTween::point_near(float s, size_t& hint) const {
     if (points_.empty()) return {};
     int segs = segment_count();
     if (segs == 0) return points_[0];
     s = std::clamp(s, 0.0f, total_);
-    auto it = std::upper_bound(table_.begin(), table_.end(), s);
-    size_t hi = size_t(std::clamp<std::ptrdiff_t>(it - table_.begin(), 1, std::ptrdiff_t(table_.size() - 1)));
-    size_t lo = hi - 1;
-    float span = table_[hi] - table_[lo];
+    // Find the sample interval [lo, lo + 1] holding s: walk from the hint when it is close
+    // (a tween moves a little each frame), else search.
+    size_t last = table_.size() - 1;
+    size_t lo = std::min(hint, last - 1);
+    if (table_[lo] <= s && s <= table_[lo + 1]) {
+    } else if (lo + 2 <= last && table_[lo + 1] <= s && s <= table_[lo + 2]) {
+        ++lo;
+    } else {
+        auto it = std::upper_bound(table_.begin(), table_.end(), s);
+        size_t hi = size_t(std::clamp<std::ptrdiff_t>(it - table_.begin(), 1, std::ptrdiff_t(last)));
+        lo = hi - 1;
+    }
+    hint = lo;
+    float span = table_[lo + 1] - table_[lo];
     float f = span > 1e-9f ? (s - table_[lo]) / span : 0.0f;
     int seg = int(lo) / kSamples;
     float t = (float(int(lo) % kSamples) + f) / kSamples;
@@ -179,7 +195,8 @@ void PathTween::anchor(GameObject& target) {
 }
 
 void PathTween::apply(GameObject& target) {
-    Vec3 p = point_at_length(s_) + offset_;
+    Vec3 here = point_near(s_, cursor_);
+    Vec3 p = here + offset_;
     Vec3 cur = opt_.local ? target.local_position() : target.position();
     for (int a = 0; a < 3; ++a)
         if (opt_.lock_position & (1 << a)) p[a] = cur[a];
@@ -189,23 +206,24 @@ void PathTween::apply(GameObject& target) {
         target.set_position(p);
     if (!opt_.orient) return;
     float ahead = std::max(opt_.look_ahead * total_, 0.01f);
-    Vec3 here = point_at_length(s_);
     Vec3 dir;
     if (opt_.closed) {
         float s2 = s_ + ahead;
         if (s2 > total_) s2 -= total_;
-        dir = point_at_length(s2) - here;
+        dir = point_near(s2, ahead_cursor_) - here;
     } else if (s_ + ahead <= total_) {
-        dir = point_at_length(s_ + ahead) - here;
+        dir = point_near(s_ + ahead, ahead_cursor_) - here;
     } else {
-        dir = here - point_at_length(std::max(0.0f, s_ - ahead));
+        dir = here - point_near(std::max(0.0f, s_ - ahead), ahead_cursor_);
     }
     if (dir.length_sq() < 1e-12f) return;
     float horiz = std::sqrt(dir.x * dir.x + dir.z * dir.z);
     Vec3 e{wrap_degrees(-std::atan2(dir.y, horiz) * kRad2Deg), wrap_degrees(std::atan2(dir.x, dir.z) * kRad2Deg), 0};
-    Vec3 old = opt_.local ? target.local_euler() : target.euler();
-    for (int a = 0; a < 3; ++a)
-        if (opt_.lock_rotation & (1 << a)) e[a] = old[a];
+    if (opt_.lock_rotation) {
+        Vec3 old = opt_.local ? target.local_euler() : target.euler();
+        for (int a = 0; a < 3; ++a)
+            if (opt_.lock_rotation & (1 << a)) e[a] = old[a];
+    }
     if (opt_.local)
         target.set_local_euler(e);
     else

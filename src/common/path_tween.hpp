@@ -72,6 +72,8 @@ public:
 private:
     int segment_count() const;
     Vec3 segment_point(int seg, float t) const;
+    // point_at_length starting its search at a sample index, which it updates.
+    Vec3 point_near(float s, size_t& hint) const;
     void anchor(GameObject& target);
     void apply(GameObject& target);
 
@@ -83,7 +85,8 @@ private:
     float total_ = 0;
     float time_scale_ = 1;
     float s_ = 0, s_start_ = 0, s_end_ = 0, elapsed_ = 0;
-    float overflow_ = 0;  // distance the completing frame ran past the stretch's end
+    float overflow_ = 0;
+    size_t cursor_ = 0, ahead_cursor_ = 0;  // sample intervals of the last lookups  // distance the completing frame ran past the stretch's end
     Vec3 offset_;
     bool anchored_ = false, playing_ = false, complete_ = false;
 };

@@ -164,39 +164,51 @@ Routine hoMove::Move() {
         place_on(wpPos[size_t(cp)]);
         if (orientToPath && cp != int(wpPos.size()) - 1) game_object().look_at(wpPos[size_t(cp) + 1]);
     }
-    if (looptype == LoopType::random) {
-        co_await ReachedEnd();
-    } else {
+    if (looptype == LoopType::random)
+        ReachedEnd();
+    else
         CreateTween();
-        co_await NextWaypoint();
-    }
+    co_await NextWaypoint();
 }
 
 Routine hoMove::NextWaypoint() {
-    for (int p = 0;; ++p) {
-        if (p >= int(wpPos.size()) - 1) {
-            if (looptype != LoopType::pingPong && looptype != LoopType::random) {
-                SendMessages();
-                if (stop_time() > 0) co_await WaitDelay();
+    // One pass over the points per turn of the outer loop; the end of the list starts the
+    // next pass here rather than in a new routine, so that laps allocate nothing.
+    for (;;) {
+        for (int p = 0;; ++p) {
+            if (p >= int(wpPos.size()) - 1) {
+                if (looptype != LoopType::pingPong && looptype != LoopType::random) {
+                    SendMessages();
+                    if (stop_time() > 0) co_await WaitDelay();
+                }
+                break;
             }
-            co_await ReachedEnd();
-            co_return;
+            SendMessages();
+            if (stop_time() > 0) co_await WaitDelay();
+            while (waiting) co_await next_frame();
+            PlayWalk();
+            if (PathTween* t = world().tweens().get(tween)) {
+                t->play();
+                t->use_partial_path(p, p + 1);
+            }
+            co_await wait_tween(tween);
+            if (repeat)
+                currentPoint -= 1;
+            else if (looptype == LoopType::random && rndIndex + 1 < int(rndArray.size()))
+                currentPoint = rndArray[size_t(++rndIndex)];
+            else
+                currentPoint += 1;
         }
-        SendMessages();
-        if (stop_time() > 0) co_await WaitDelay();
-        while (waiting) co_await next_frame();
-        PlayWalk();
-        if (PathTween* t = world().tweens().get(tween)) {
-            t->play();
-            t->use_partial_path(p, p + 1);
+        // The end of the list: a closed loop first runs the closing stretch.
+        if (looptype == LoopType::loop && closePath) {
+            if (PathTween* t = world().tweens().get(tween)) {
+                t->play();
+                PlayWalk();
+                t->use_partial_path(currentPoint, -1);
+            }
+            co_await wait_tween(tween);
         }
-        co_await wait_tween(tween);
-        if (repeat)
-            currentPoint -= 1;
-        else if (looptype == LoopType::random && rndIndex + 1 < int(rndArray.size()))
-            currentPoint = rndArray[size_t(++rndIndex)];
-        else
-            currentPoint += 1;
+        if (!ReachedEnd()) co_return;
     }
 }
 
@@ -207,25 +219,17 @@ Routine hoMove::WaitDelay() {
     while (!waiting && world().clock().time() < end) co_await next_frame();
 }
 
-Routine hoMove::ReachedEnd() {
+bool hoMove::ReachedEnd() {
     TweenManager& tw = world().tweens();
     switch (looptype) {
         case LoopType::none:
             tw.kill(tween);
             tween = {};
             PlayIdle();
-            co_return;
+            return false;
         case LoopType::loop:
-            if (closePath) {
-                if (PathTween* t = tw.get(tween)) {
-                    t->play();
-                    PlayWalk();
-                    t->use_partial_path(currentPoint, -1);
-                }
-                co_await wait_tween(tween);
-            }
             currentPoint = 0;
-            break;
+            return true;
         case LoopType::pingPong: {
             tw.kill(tween);
             tween = {};
@@ -243,7 +247,7 @@ Routine hoMove::ReachedEnd() {
                 }
             }
             CreateTween();
-            break;
+            return true;
         }
         case LoopType::random: {
             rndIndex = 0;
@@ -266,11 +270,10 @@ Routine hoMove::ReachedEnd() {
                     break;
                 }
             CreateTween();
-            break;
+            return true;
         }
     }
-    // The next run is a routine of its own, so that runs do not nest lap after lap.
-    start_routine(NextWaypoint());
+    return false;
 }
 
 Routine hoMove::MoveToPath() {

@@ -81,7 +81,9 @@ private:
     Routine Move();
     Routine NextWaypoint();
     Routine WaitDelay();
-    Routine ReachedEnd();
+    // The end of the list, after the closing stretch of a closed loop: true when another
+    // pass follows.
+    bool ReachedEnd();
     Routine MoveToPath();
 
     void SetPathObject(GameObject* path);

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "common/memory_store.hpp"
+#include "menus/saved_keys.hpp"
 #include "platform/CommandLine.hpp"
 #include "platform/DataDir.hpp"
 #include "platform/SqliteStore.hpp"
@@ -26,10 +28,10 @@ constexpr const char* kDemoInput = R"(# demo race
 3000 swipe right
 )";
 
-std::string level_range(const LevelList& levels) {
-    std::string s;
-    for (const auto& l : levels) s += (s.empty() ? "" : ", ") + std::to_string(l->number);
-    return s;
+int no_such_level(int level, const LevelList& levels, std::FILE* err) {
+    std::fprintf(err, "skarvello: there is no level %d; the levels are %s\nTry 'skarvello --help' for more.\n", level,
+                 SceneCatalog::level_numbers(levels).c_str());
+    return 2;
 }
 
 }  // namespace
@@ -41,11 +43,7 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
         std::fprintf(err, "skarvello: %s\n", error.c_str());
         return 1;
     }
-    if (!SceneCatalog::find_level(levels, cmd.level)) {
-        std::fprintf(err, "skarvello: there is no level %d; the levels are %s\n", cmd.level,
-                     level_range(levels).c_str());
-        return 2;
-    }
+    if (!SceneCatalog::find_level(levels, cmd.level)) return no_such_level(cmd.level, levels, err);
     InputScript input;
     if (!cmd.input.empty() && !InputScript::load(cmd.input, input, error)) {
         std::fprintf(err, "skarvello: %s\n", error.c_str());
@@ -104,16 +102,18 @@ int Simulation::demo(int level, std::FILE* out, std::FILE* err) {
         return 1;
     }
     if (level == 0) level = levels.front()->number;
-    if (!SceneCatalog::find_level(levels, level)) {
-        std::fprintf(err, "skarvello: there is no level %d; the levels are %s\n", level, level_range(levels).c_str());
-        return 2;
-    }
+    if (!SceneCatalog::find_level(levels, level)) return no_such_level(level, levels, err);
     InputScript input;
     InputScript::parse(kDemoInput, "demo", input, error);
+    // The demo rides as a returning player would: no tutorial pages stop it.
+    MemoryStore store;
+    store.set_int(keys::play_help_boost_motion, 1);
+    store.set_int(keys::play_help_slow_motion, 1);
     SimulationOptions o;
     o.level = level;
     o.seconds = kDemoSeconds;
     o.input = &input;
+    o.store = &store;
     SimulationSummary summary;
     if (!RaceSimulation::run(levels, o, summary, error)) {
         std::fprintf(err, "skarvello: %s\n", error.c_str());

@@ -43,8 +43,8 @@ int play(const skv::CommandLine& cmd) {
         return 1;
     }
     if (cmd.level > 0 && !skv::SceneCatalog::find_level(levels, cmd.level)) {
-        std::fprintf(stderr, "skarvello: there is no level %d; the levels are 1 to %d\n", cmd.level,
-                     levels.back()->number);
+        std::fprintf(stderr, "skarvello: there is no level %d; the levels are %s\nTry 'skarvello --help' for more.\n",
+                     cmd.level, skv::SceneCatalog::level_numbers(levels).c_str());
         return 2;
     }
     std::string dir = skv::resolve_data_dir(cmd.data_dir, &error);

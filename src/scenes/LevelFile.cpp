@@ -156,7 +156,7 @@ public:
             const toml::node& e = (*a)[i];
             const toml::table* s = e.as_table();
             int line = line_of(e.source());
-            if (!s) return expected(line, field, what);
+            if (!s) return expected(line, field, "a segment such as { straight = 200 } or { right = 90, radius = 120 }");
             if (!only_keys(*s, field, {"straight", "left", "right", "radius"})) return;
             int kinds = int(s->contains("straight")) + int(s->contains("left")) + int(s->contains("right"));
             if (kinds != 1) return expected(line, field, "exactly one of straight, left or right");

@@ -63,3 +63,13 @@ std::shared_ptr<const LevelSettings> SceneCatalog::find_level(const LevelList& l
 }
 
 }  // namespace skv
+
+namespace skv {
+
+std::string SceneCatalog::level_numbers(const LevelList& levels) {
+    std::string s;
+    for (const auto& l : levels) s += (s.empty() ? "" : ", ") + std::to_string(l->number);
+    return s;
+}
+
+}  // namespace skv

@@ -22,6 +22,8 @@ public:
     // Registers every scene of the game in the world.
     static void register_scenes(World& world, const LevelList& levels);
     static std::string level_scene_name(int number) { return "Level_" + std::to_string(number); }
+    // The numbers of the levels, "1, 2, 3".
+    static std::string level_numbers(const LevelList& levels);
     // The level of a number, or null.
     static std::shared_ptr<const LevelSettings> find_level(const LevelList& levels, int number);
 };

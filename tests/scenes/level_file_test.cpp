@@ -1,0 +1,262 @@
+// Level files: what a good file gives, and the message for every kind of bad one.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "common/random.hpp"
+#include "scenes/LevelFile.hpp"
+
+namespace skv {
+namespace {
+
+// A small closed track: a square with rounded corners.
+const char* kGood = R"(name = "Test Square"
+number = 2
+laps = 3
+
+[track]
+waypoint_spacing = 40
+segments = [
+    { straight = 200 },
+    { right = 90, radius = 50 },
+    { straight = 200 },
+    { right = 90, radius = 50 },
+    { straight = 200 },
+    { right = 90, radius = 50 },
+    { straight = 200 },
+    { right = 90, radius = 50 },
+]
+
+[player]
+turn_speed = 65
+straight_speed = 150
+
+[mover]
+speed = 12.5
+lookAhead = 0.01
+
+[fuel]
+consumption = 0.02
+
+[lanes]
+difficulty_start = [3, 4, 5]
+
+[spawners]
+stars = { total = 12, interval_min = 4 }
+
+[hurdles]
+sites = [[1, 2, 3], [10, 11]]
+)";
+
+// The good file with one line replaced (1-based).
+std::string with_line(int line, const std::string& text) {
+    std::string src = kGood, out;
+    int n = 1;
+    size_t pos = 0;
+    while (pos <= src.size()) {
+        size_t end = src.find('\n', pos);
+        if (end == std::string::npos) end = src.size();
+        out += n == line ? text : src.substr(pos, end - pos);
+        out += '\n';
+        pos = end + 1;
+        ++n;
+    }
+    return out;
+}
+
+TEST(LevelFile, ReadsEverySection) {
+    LevelLoad r = LevelFile::parse(kGood, "square.toml");
+    ASSERT_TRUE(r.ok()) << r.error;
+    const LevelSettings& l = *r.level;
+    EXPECT_EQ(l.name, "Test Square");
+    EXPECT_EQ(l.number, 2);
+    EXPECT_EQ(l.laps, 3);
+    EXPECT_TRUE(l.closed);
+    ASSERT_EQ(l.segments.size(), 8u);
+    EXPECT_EQ(l.segments[1].kind, TrackSegment::Kind::right);
+    EXPECT_FLOAT_EQ(l.segments[1].radius, 50);
+    EXPECT_EQ(l.segments[1].line, 9);
+    EXPECT_EQ(l.player.turn_speed, 65);
+    EXPECT_EQ(l.player.straight_speed, 150);
+    EXPECT_EQ(l.player.acceleration, PlayerSpeeds{}.acceleration);  // not given: the default
+    EXPECT_FLOAT_EQ(l.mover.speed, 12.5f);
+    EXPECT_TRUE(l.mover.closePath);  // follows the closed track
+    EXPECT_FLOAT_EQ(l.fuel.consumption, 0.02f);
+    EXPECT_EQ(l.lanes.start, (std::array<int, 3>{3, 4, 5}));
+    EXPECT_EQ(l.extra.get_int("spawners.stars.total", 0), 12);
+    EXPECT_DOUBLE_EQ(l.extra.get_number("spawners.stars.interval_min", 0), 4);
+    const FreeValue* sites = l.extra.find("hurdles.sites");
+    ASSERT_NE(sites, nullptr);
+    ASSERT_EQ(sites->items.size(), 2u);
+    EXPECT_EQ(sites->items[1].items[0].integer, 10);
+    EXPECT_EQ(l.extra.get_int("traffic.missing", 7), 7);
+    // 4 x 200 straights at 40 and 4 quarter turns of 78.5 at 40 (3 stretches each, at most 30 degrees).
+    EXPECT_EQ(l.waypoints.size(), 4u * 5u + 4u * 3u);
+    EXPECT_NEAR(l.track_length, 800 + 2 * 3.14159265f * 50, 0.01f);
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+struct BadCase {
+    const char* what;
+    std::string text;
+    std::vector<std::string> parts;  // all must appear in the message
+};
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.what; }
+
+class LevelFileErrors : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(LevelFileErrors, NameThePlaceTheFieldAndWhatWasExpected) {
+    const BadCase& c = GetParam();
+    LevelLoad r = LevelFile::parse(c.text, "content/levels/bad.toml");
+    ASSERT_FALSE(r.ok()) << c.what;
+    for (const std::string& p : c.parts) EXPECT_NE(r.error.find(p), std::string::npos) << c.what << ": " << r.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LevelFileErrors,
+    ::testing::Values(
+        BadCase{"laps out of range", with_line(3, "laps = 0"),
+                {"content/levels/bad.toml:3: field 'laps': expected an integer from 1 to 99"}},
+        BadCase{"laps not an integer", with_line(3, "laps = 2.5"), {"bad.toml:3:", "'laps'", "an integer"}},
+        BadCase{"laps as text", with_line(3, "laps = \"three\""), {":3:", "'laps'"}},
+        BadCase{"laps missing", with_line(3, ""), {"'laps'", "missing", "integer from 1 to 99"}},
+        BadCase{"number beyond one digit", with_line(2, "number = 10"),
+                {":2:", "'number'", "an integer from 1 to 9"}},
+        BadCase{"name empty", with_line(1, "name = \"\""), {":1:", "'name'", "a text of 1 to 64"}},
+        BadCase{"name with a control character", with_line(1, "name = \"a\\u0007b\""), {":1:", "'name'"}},
+        BadCase{"unknown top-level key", with_line(3, "laps = 3\nlapz = 4"), {":4:", "'lapz'", "unknown key"}},
+        BadCase{"unknown key in a section", with_line(19, "top_speed = 200"),
+                {":19:", "'player.top_speed'", "unknown key", "straight_speed"}},
+        BadCase{"speed of the wrong kind", with_line(20, "straight_speed = true"),
+                {":20:", "'player.straight_speed'", "an integer from 1 to 1000"}},
+        BadCase{"lean angle too large", with_line(19, "turn_angle = 90"), {":19:", "'player.turn_angle'", "0 to 89"}},
+        BadCase{"spacing too small", with_line(6, "waypoint_spacing = 1"),
+                {":6:", "'track.waypoint_spacing'", "a number from 5 to 500"}},
+        BadCase{"spacing infinite", with_line(6, "waypoint_spacing = inf"), {":6:", "'track.waypoint_spacing'"}},
+        BadCase{"closed not a flag", with_line(6, "closed = 1"), {":6:", "'track.closed'", "true or false"}},
+        BadCase{"segment of two kinds", with_line(8, "    { straight = 200, left = 10, radius = 50 },"),
+                {":8:", "'track.segments[0]'", "exactly one of straight, left or right"}},
+        BadCase{"segment of no kind", with_line(8, "    { radius = 50 },"), {":8:", "'track.segments[0]'"}},
+        BadCase{"turn without a radius", with_line(9, "    { right = 90 },"),
+                {":9:", "'track.segments[1].radius'", "missing", "a number from 30 to 20000"}},
+        BadCase{"radius on a straight", with_line(8, "    { straight = 200, radius = 40 },"),
+                {":8:", "'track.segments[0].radius'", "a straight has no radius"}},
+        BadCase{"turn too sharp", with_line(9, "    { right = 90, radius = 10 },"), {":9:", "segments[1].radius"}},
+        BadCase{"unknown segment key", with_line(8, "    { straight = 200, bank = 3 },"),
+                {":8:", "'track.segments[0].bank'", "unknown key"}},
+        BadCase{"segment not a table", with_line(8, "    200,"),
+                {":8:", "'track.segments[0]': expected a segment such as { straight = 200 }"}},
+        BadCase{"track that does not close", with_line(8, "    { straight = 260 },"),
+                {":7:", "'track.segments'", "a closed track must end where it began", "60.0 units from the start"}},
+        BadCase{"turns that do not add up", with_line(9, "    { right = 80, radius = 50 },"),
+                {"'track.segments'", "a total turn of 350.0 degrees"}},
+        BadCase{"no track", "name = \"x\"\nnumber = 1\nlaps = 1\n", {"'track'", "missing"}},
+        BadCase{"no segments", "name = \"x\"\nnumber = 1\nlaps = 1\n[track]\nclosed = true\n",
+                {":4:", "'track.segments'", "missing"}},
+        BadCase{"track not a table", "name = \"x\"\nnumber = 1\nlaps = 1\ntrack = 3\n", {":4:", "'track'", "a table"}},
+        BadCase{"too many waypoints",
+                replaced(with_line(6, "waypoint_spacing = 5"), "{ straight = 200 }",
+                         "{ straight = 20000 }, { straight = 20000 }"),
+                {"'track.segments'", "at most 5000 waypoints"}},
+        BadCase{"lane values not three", with_line(30, "difficulty_start = [3, 4]"),
+                {":30:", "'lanes.difficulty_start'", "a list of 3 integers"}},
+        BadCase{"free-form value of a kind not kept", with_line(33, "stars = 1979-05-27"),
+                {":33:", "'spawners.stars'", "a number, true or false, a text, or a list of them"}},
+        BadCase{"unknown section", "[weather]\nrain = true\n", {":1:", "'weather'", "unknown key"}},
+        BadCase{"lap line too far back", with_line(6, "lap_line_distance = 900"), {"'track.lap_line_distance'"}},
+        BadCase{"syntax error", with_line(20, "straight_speed = = 3"), {"content/levels/bad.toml:20: syntax error"}},
+        BadCase{"unterminated string", with_line(1, "name = \"Test"), {"bad.toml:1: syntax error"}},
+        BadCase{"duplicate key", with_line(3, "laps = 3\nlaps = 4"), {"bad.toml:4: syntax error"}},
+        BadCase{"not text at all", std::string("\xff\xfe\x00\x01 = 3", 8), {"bad.toml:1: syntax error"}}));
+
+TEST(LevelFile, OpenTrackNeedNotClose) {
+    std::string text = replaced(with_line(6, "closed = false"), "{ straight = 200 }", "{ straight = 100 }");
+    LevelLoad r = LevelFile::parse(text, "open.toml");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_FALSE(r.level->closed);
+    EXPECT_FALSE(r.level->mover.closePath);
+    EXPECT_EQ(r.level->waypoints.back().name, "Waypoint");  // the end of an open track
+}
+
+TEST(LevelFile, FileNamedAfterItsNumberMustHoldThatNumber) {
+    auto dir = std::filesystem::temp_directory_path() / ("skv_level_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string path = (dir / "level_5.toml").string();
+    { std::ofstream(path) << kGood; }
+    LevelLoad r = LevelFile::load(path);
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error.find(path + ":2: field 'number': expected 5"), std::string::npos) << r.error;
+
+    std::string other = (dir / "any_name.toml").string();
+    { std::ofstream(other) << kGood; }
+    EXPECT_TRUE(LevelFile::load(other).ok());
+
+    LevelLoad missing = LevelFile::load((dir / "level_9.toml").string());
+    EXPECT_NE(missing.error.find("level_9.toml: no such file"), std::string::npos) << missing.error;
+    LevelLoad folder = LevelFile::load(dir.string());
+    EXPECT_NE(folder.error.find("not a regular file"), std::string::npos) << folder.error;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(LevelFile, NumberInName) {
+    EXPECT_EQ(LevelFile::number_in_name("content/levels/level_3.toml"), 3);
+    EXPECT_EQ(LevelFile::number_in_name("level_12.toml"), 12);
+    EXPECT_EQ(LevelFile::number_in_name("level_.toml"), 0);
+    EXPECT_EQ(LevelFile::number_in_name("level_3.toml.bak"), 0);
+    EXPECT_EQ(LevelFile::number_in_name("level_x.toml"), 0);
+    EXPECT_EQ(LevelFile::number_in_name("my_level_3.toml"), 0);
+}
+
+TEST(LevelFile, ShippedLevelsAreValid) {
+    for (int n = 1; n <= 3; ++n) {
+        std::string path = std::string(SKV_CONTENT_DIR) + "/levels/level_" + std::to_string(n) + ".toml";
+        LevelLoad r = LevelFile::load(path);
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.level->number, n);
+        EXPECT_GE(r.level->laps, 1);
+        EXPECT_TRUE(r.level->closed);
+        bool right = false, left = false;
+        for (const TrackWaypoint& w : r.level->waypoints) {
+            right = right || w.name == "r";
+            left = left || w.name == "l";
+        }
+        EXPECT_TRUE(right && left) << path << " turns both ways";
+    }
+}
+
+// Damaged files: random bytes and cut-off copies of a good file are refused, never thrown.
+TEST(LevelFile, DamagedInputIsRefusedWithoutThrowing) {
+    Random rnd(99);
+    std::string good = kGood;
+    for (int i = 0; i < 400; ++i) {
+        std::string text;
+        if (i % 2 == 0) {
+            text = good.substr(0, size_t(rnd.range_int(0, int(good.size()))));
+            if (!text.empty()) text[size_t(rnd.range_int(0, int(text.size()) - 1))] = char(rnd.range_int(0, 255));
+        } else {
+            int n = rnd.range_int(0, 200);
+            for (int k = 0; k < n; ++k) text += char(rnd.range_int(0, 255));
+        }
+        LevelLoad r;
+        EXPECT_NO_THROW(r = LevelFile::parse(text, "fuzz.toml"));
+        if (!r.ok()) {
+            EXPECT_EQ(r.error.rfind("fuzz.toml", 0), 0u) << r.error;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace skv

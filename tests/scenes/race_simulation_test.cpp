@@ -1,0 +1,162 @@
+// Headless runs: the summary, determinism, input reaching the world, and the trace.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "common/memory_store.hpp"
+#include "common/world.hpp"
+#include "menus/saved_keys.hpp"
+#include "scenes/InputScript.hpp"
+#include "scenes/RaceSimulation.hpp"
+#include "scenes/RaceTrace.hpp"
+
+namespace skv {
+namespace {
+
+const LevelList& levels() {
+    static const LevelList l = [] {
+        LevelList out;
+        std::string error;
+        EXPECT_TRUE(SceneCatalog::load_levels(SKV_CONTENT_DIR, out, error)) << error;
+        return out;
+    }();
+    return l;
+}
+
+std::string without_wall_seconds(std::string json) {
+    return std::regex_replace(json, std::regex("\"wall_seconds\":[0-9.]+,"), "");
+}
+
+std::string read_all(std::FILE* f) {
+    std::rewind(f);
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    return out;
+}
+
+TEST(RaceSimulation, SummarisesTheRun) {
+    MemoryStore store;  // a returning player: no tutorial stops the race
+    store.set_int(keys::play_help_boost_motion, 1);
+    store.set_int(keys::play_help_slow_motion, 1);
+    SimulationOptions o;
+    o.store = &store;
+    o.level = 2;
+    o.seconds = 20;
+    o.seed = 42;
+    SimulationSummary s;
+    std::string error;
+    ASSERT_TRUE(RaceSimulation::run(levels(), o, s, error)) << error;
+    EXPECT_EQ(s.level, 2);
+    EXPECT_EQ(s.seed, 42u);
+    EXPECT_EQ(s.scene, "Level_2");
+    EXPECT_EQ(s.frames, 1200);
+    EXPECT_NEAR(s.game_seconds, 20, 1e-6);
+    EXPECT_NEAR(s.real_seconds, 20, 1e-6);
+    EXPECT_GE(s.wall_seconds, 0);
+    EXPECT_GT(s.current_point, 10);
+    EXPECT_EQ(s.player_state, "alive");
+    EXPECT_GT(s.speed, 50);
+    std::string json = s.to_json();
+    for (const char* key : {"\"level\":2,", "\"seed\":42,", "\"frames\":1200,", "\"game_seconds\":20.0000,",
+                            "\"real_seconds\":20.0000,", "\"wall_seconds\":", "\"current_point\":",
+                            "\"player_state\":\"alive\"", "\"position\":["})
+        EXPECT_NE(json.find(key), std::string::npos) << key << " in " << json;
+    EXPECT_EQ(json.front(), '{');
+    EXPECT_EQ(json.back(), '}');
+    EXPECT_EQ(json.find('\n'), std::string::npos);
+}
+
+TEST(RaceSimulation, SameSeedAndInputGiveTheSameRun) {
+    InputScript input;
+    std::string error;
+    ASSERT_TRUE(InputScript::parse("60 swipe right\n200 swipe left\n300 back\n", "in", input, error));
+    auto once = [&](uint64_t seed) {
+        SimulationOptions o;
+        o.level = 1;
+        o.seconds = 15;
+        o.seed = seed;
+        o.input = &input;
+        SimulationSummary s;
+        std::string e;
+        EXPECT_TRUE(RaceSimulation::run(levels(), o, s, e)) << e;
+        return without_wall_seconds(s.to_json());
+    };
+    std::string a = once(9);
+    EXPECT_EQ(a, once(9));
+    EXPECT_EQ(a.find("wall_seconds"), std::string::npos);
+}
+
+TEST(RaceSimulation, RefusesAMissingLevel) {
+    SimulationOptions o;
+    o.level = 9;
+    SimulationSummary s;
+    std::string error;
+    EXPECT_FALSE(RaceSimulation::run(levels(), o, s, error));
+    EXPECT_EQ(error, "no level 9");
+}
+
+TEST(RaceSimulation, UsesTheStoreItIsGiven) {
+    MemoryStore store;
+    store.set_int("Player", 3);
+    SimulationOptions o;
+    o.seconds = 1;
+    o.store = &store;
+    World w;
+    SimulationSummary s;
+    std::string error;
+    ASSERT_TRUE(RaceSimulation::run_in(w, levels(), o, s, error)) << error;
+    EXPECT_EQ(&w.store(), &store);
+}
+
+TEST(RaceSimulation, TraceHasAHeaderAndOneRowPerFrame) {
+    std::FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    SimulationOptions o;
+    o.level = 1;
+    o.seconds = 2;
+    o.trace = f;
+    SimulationSummary s;
+    std::string error;
+    ASSERT_TRUE(RaceSimulation::run(levels(), o, s, error)) << error;
+    std::string text = read_all(f);
+    std::fclose(f);
+    std::vector<std::string> lines;
+    for (size_t pos = 0; pos < text.size();) {
+        size_t end = text.find('\n', pos);
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    ASSERT_EQ(lines.size(), 121u);
+    EXPECT_EQ(lines[0].rfind("frame,game_time,real_time,time_scale,pos_x,pos_y,pos_z,speed,current_point,lane_offset,"
+                             "player_state",
+                             0),
+              0u);
+    size_t columns = RaceTrace::columns().size();
+    EXPECT_EQ(size_t(std::count(lines[0].begin(), lines[0].end(), ',')), columns - 1);
+    EXPECT_EQ(size_t(std::count(lines[1].begin(), lines[1].end(), ',')), columns - 1);
+    EXPECT_EQ(lines[1].rfind("1,0.01667,0.01667,1.000,", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[120].rfind("120,2.00000,2.00000,1.000,", 0), 0u) << lines[120];
+    // speed, current_point, lane_offset and the state of the last row.
+    std::string last = lines[120];
+    std::vector<std::string> cells;
+    for (size_t pos = 0;;) {
+        size_t c = last.find(',', pos);
+        cells.push_back(last.substr(pos, c == std::string::npos ? std::string::npos : c - pos));
+        if (c == std::string::npos) break;
+        pos = c + 1;
+    }
+    EXPECT_NEAR(std::stod(cells[7]), s.speed, 1e-3);
+    EXPECT_EQ(std::stoi(cells[8]), s.current_point);
+    EXPECT_EQ(cells[9], "0.000");
+    EXPECT_EQ(cells[10], "0");
+}
+
+}  // namespace
+}  // namespace skv

@@ -280,9 +280,9 @@ GameObject& help_page(World& w, GameObject& main, const char* name, const char* 
                       const char* body, Color c) {
     GameObject& page = hidden(node(w, main, name, at({0.5f, 0.5f}, {0, 0}, {620, 420})));
     page.add_component<UiImage>().color = {0.06f, 0.08f, 0.12f, 0.92f};
-    text(w, page, "arrow", at({0.5f, 1}, {0, -110}, {200, 180}), arrow, 150, c, true);
-    text(w, page, "title", at({0.5f, 0.5f}, {0, -40}, {580, 56}), title, 36, kWhite, true);
-    text(w, page, "body", at({0.5f, 0.5f}, {0, -120}, {560, 100}), body, 22, kCaption);
+    text(w, page, "arrow", at({0.5f, 0.5f}, {0, 100}, {200, 160}), arrow, 120, c, true);
+    text(w, page, "title", at({0.5f, 0.5f}, {0, -10}, {580, 56}), title, 36, kWhite, true);
+    text(w, page, "body", at({0.5f, 0.5f}, {0, -110}, {560, 100}), body, 22, kCaption);
     return page;
 }
 

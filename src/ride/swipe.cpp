@@ -99,7 +99,7 @@ void swipe::request_right(bool block) {
         move = true;
     } else {
         move_pos -= kLaneOffset;
-        move = false;
+        refuse();
     }
 }
 
@@ -112,8 +112,15 @@ void swipe::request_left(bool block) {
         move = true;
     } else {
         move_pos += kLaneOffset;
-        move = false;
+        refuse();
     }
+}
+
+void swipe::refuse() {
+    // A refused request halts any slide; with no slide running, swipes are free again (a
+    // slide started by a swipe and halted by a refused button would block them for good).
+    move = false;
+    wait_for_touch_again = false;
 }
 
 void swipe::move_right() { request_right(true); }

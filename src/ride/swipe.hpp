@@ -80,6 +80,7 @@ private:
     void vertical_gesture();
     void request_right(bool block);
     void request_left(bool block);
+    void refuse();
     void effect_step();
     void ease_camera();
     void sound(std::string_view operation, int clip);

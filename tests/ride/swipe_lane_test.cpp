@@ -64,6 +64,23 @@ TEST(SwipeLanes, RefusedRequestKeepsTheLaneAndStopsAButtonSlide) {
     EXPECT_FLOAT_EQ(rig.lane_x(), stopped);
 }
 
+TEST(SwipeLanes, RefusedButtonDuringASwipeSlideLeavesSwipesWorking) {
+    RideRig rig;
+    rig.frames(1);
+    rig.swipe_right();  // a swipe slide toward the right lane, under way
+    ASSERT_TRUE(rig.sw->sliding());
+    ASSERT_TRUE(rig.sw->swipes_blocked());
+    rig.sw->move_right_btn();  // refused: halts the slide
+    EXPECT_FALSE(rig.sw->sliding());
+    EXPECT_FALSE(rig.sw->swipes_blocked());
+    float halted = rig.lane_x();
+    EXPECT_LT(halted, 14);
+    rig.swipe_left();
+    rig.settle();
+    EXPECT_EQ(rig.sw->lane(), 2);
+    EXPECT_NEAR(rig.lane_x(), 0, 1);
+}
+
 TEST(SwipeLanes, SwipeLengthAndDirectionDecideTheRequest) {
     struct Case {
         Vec2 d;

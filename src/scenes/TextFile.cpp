@@ -16,8 +16,9 @@ bool TextFile::read(const std::string& path, size_t max_bytes, std::string& out,
             error = path + ": no such file";
             return false;
         }
-        if (!std::filesystem::is_regular_file(st)) {
-            error = path + ": not a regular file";
+        // Pipes and devices are read too, up to the limit; a folder is not a file.
+        if (std::filesystem::is_directory(st)) {
+            error = path + ": is a folder, not a file";
             return false;
         }
         std::FILE* f = std::fopen(path.c_str(), "rb");

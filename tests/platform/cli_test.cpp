@@ -5,12 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -68,6 +68,14 @@ protected:
 
     fs::path dir;
 };
+
+// The summary without its "wall_seconds" member, the one that differs from run to run.
+std::string without_wall_seconds(std::string json) {
+    size_t at = json.find("\"wall_seconds\":");
+    if (at == std::string::npos) return json;
+    size_t end = json.find(',', at);
+    return json.erase(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+}
 
 std::string level_file(int n) { return std::string(SKV_CONTENT_DIR) + "/levels/level_" + std::to_string(n) + ".toml"; }
 
@@ -155,9 +163,8 @@ TEST_F(Cli, SimulateIsDeterministicApartFromWallTime) {
         return r.out;
     };
     std::string a = once("a.csv"), b = once("b.csv");
-    std::regex wall("\"wall_seconds\":[0-9.]+");
-    EXPECT_TRUE(std::regex_search(a, wall)) << a;
-    EXPECT_EQ(std::regex_replace(a, wall, ""), std::regex_replace(b, wall, ""));
+    EXPECT_NE(a.find("\"wall_seconds\":"), std::string::npos) << a;
+    EXPECT_EQ(without_wall_seconds(a), without_wall_seconds(b));
     for (const char* key : {"\"level\":1", "\"seed\":5", "\"frames\":720", "\"game_seconds\":12.0000",
                             "\"real_seconds\":12.0000", "\"current_point\":", "\"player_state\":\"alive\""})
         EXPECT_NE(a.find(key), std::string::npos) << key << " in " << a;

@@ -149,7 +149,12 @@ TEST(InputScript, LoadNamesTheFile) {
     EXPECT_FALSE(InputScript::load("/nonexistent/input.txt", s, error));
     EXPECT_EQ(error, "/nonexistent/input.txt: no such file");
     EXPECT_FALSE(InputScript::load("/", s, error));
-    EXPECT_NE(error.find("not a regular file"), std::string::npos);
+    EXPECT_NE(error.find("is a folder, not a file"), std::string::npos);
+    // Devices and pipes are read, up to the size limit.
+    EXPECT_TRUE(InputScript::load("/dev/null", s, error)) << error;
+    EXPECT_TRUE(s.empty());
+    EXPECT_FALSE(InputScript::load("/dev/zero", s, error));
+    EXPECT_NE(error.find("/dev/zero: the file is larger than"), std::string::npos) << error;
 }
 
 }  // namespace

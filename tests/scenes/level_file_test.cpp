@@ -207,7 +207,7 @@ TEST(LevelFile, FileNamedAfterItsNumberMustHoldThatNumber) {
     LevelLoad missing = LevelFile::load((dir / "level_9.toml").string());
     EXPECT_NE(missing.error.find("level_9.toml: no such file"), std::string::npos) << missing.error;
     LevelLoad folder = LevelFile::load(dir.string());
-    EXPECT_NE(folder.error.find("not a regular file"), std::string::npos) << folder.error;
+    EXPECT_NE(folder.error.find("is a folder, not a file"), std::string::npos) << folder.error;
     std::filesystem::remove_all(dir);
 }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -28,8 +27,12 @@ const LevelList& levels() {
     return l;
 }
 
+// The summary without its "wall_seconds" member.
 std::string without_wall_seconds(std::string json) {
-    return std::regex_replace(json, std::regex("\"wall_seconds\":[0-9.]+,"), "");
+    size_t at = json.find("\"wall_seconds\":");
+    if (at == std::string::npos) return json;
+    size_t end = json.find(',', at);
+    return json.erase(at, end == std::string::npos ? std::string::npos : end + 1 - at);
 }
 
 std::string read_all(std::FILE* f) {

@@ -53,10 +53,10 @@ GameObject& make_text(World& world, GameObject& parent, std::string name, std::s
 GameObject& make_button(World& world, GameObject& parent, std::string name, std::string label, Vec2 position,
                         GameObject& target, std::string operation) {
     GameObject& o = world.create_object(name, &parent);
-    place(o, {0.5f, 0.5f}, position, {320, 88});
+    place(o, {0.5f, 0.5f}, position, {320, 80});
     o.add_component<UiImage>().color = kButton;
     o.add_component<UiButton>().add_target(target, std::move(operation));
-    make_text(world, o, name + "_label", std::move(label), {0.5f, 0.5f}, {}, {320, 88}, 40, true);
+    make_text(world, o, name + "_label", std::move(label), {0.5f, 0.5f}, {}, {320, 80}, 40, true);
     return o;
 }
 
@@ -87,11 +87,12 @@ GameObject& make_show_bike(World& world, Vec3 position, float yaw) {
 }  // namespace
 
 void MenuScenes::build_splash(World& world) {
-    make_stage(world, {0, 6, -22}, {8, 0, 0});
+    // The camera looks a little up, so the bike stands in the lower part of the screen.
+    make_stage(world, {0, 10, -28}, {-8, 0, 0});
     make_show_bike(world, {0, 0, 0}, 150);
     GameObject& canvas = make_canvas(world);
-    make_text(world, canvas, "title", "Skarvello", {0.5f, 0.75f}, {}, {900, 140}, 110, true);
-    make_text(world, canvas, "subtitle", "a motorbike lane racer", {0.5f, 0.62f}, {}, {900, 60}, 36);
+    make_text(world, canvas, "title", "Skarvello", {0.5f, 0.78f}, {}, {900, 140}, 110, true);
+    make_text(world, canvas, "subtitle", "a motorbike lane racer", {0.5f, 0.66f}, {}, {900, 60}, 36);
     GameObject& link = world.create_object("load_menu");
     SceneLink& l = link.add_component<SceneLink>();
     l.scene_name = "menu";
@@ -100,13 +101,13 @@ void MenuScenes::build_splash(World& world) {
 }
 
 void MenuScenes::build_menu(World& world) {
-    make_stage(world, {0, 7, -24}, {10, 0, 0});
-    make_show_bike(world, {-9, 0, 0}, 120);
+    make_stage(world, {0, 10, -28}, {-8, 0, 0});
+    make_show_bike(world, {0, 0, 0}, 120);
     GameObject& canvas = make_canvas(world);
     GameObject& panel = world.create_object("Start_cat", &canvas);
-    place(panel, {0.5f, 0.5f}, {0, -40}, {420, 330});
+    place(panel, {0.5f, 0.53f}, {}, {420, 340});
     panel.add_component<UiImage>().color = kPanel;
-    make_text(world, canvas, "title", "Skarvello", {0.5f, 0.85f}, {}, {900, 120}, 96, true);
+    make_text(world, canvas, "title", "Skarvello", {0.5f, 0.9f}, {}, {900, 120}, 96, true);
 
     GameObject& play = world.create_object("play_link");
     play.add_component<SceneLink>().scene_name = "Level_1";
@@ -115,10 +116,10 @@ void MenuScenes::build_menu(World& world) {
     GameObject& quit = world.create_object("quit_link");
     quit.add_component<SceneLink>().back_quits = true;
 
-    make_button(world, panel, "PlayBtn", "Play", {0, 100}, play, "load");
-    make_button(world, panel, "GarageBtn", "Garage", {0, 0}, garage, "load");
-    make_button(world, panel, "QuitBtn", "Quit", {0, -100}, quit, "quit");
-    make_text(world, canvas, "hint", "Swipe or use the arrow keys to change lanes", {0.5f, 0.06f}, {}, {1000, 40}, 26);
+    make_button(world, panel, "PlayBtn", "Play", {0, 110}, play, "load");
+    make_button(world, panel, "GarageBtn", "Garage", {0, 20}, garage, "load");
+    make_button(world, panel, "QuitBtn", "Quit", {0, -70}, quit, "quit");
+    make_text(world, panel, "hint", "Swipe or arrow keys: change lanes", {0.5f, 0.5f}, {0, -140}, {400, 30}, 22);
 }
 
 void MenuScenes::build_garage(World& world) {

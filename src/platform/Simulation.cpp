@@ -77,7 +77,10 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
     SimulationSummary summary;
     bool ok = RaceSimulation::run(levels, o, summary, error);
     bool trace_ok = true;
-    if (trace) trace_ok = std::fclose(trace) == 0;
+    if (trace) {
+        trace_ok = !std::ferror(trace);
+        trace_ok = std::fclose(trace) == 0 && trace_ok;
+    }
     if (store) {
         store->flush();
         for (const std::string& n : store->take_notices()) std::fprintf(err, "skarvello: %s\n", n.c_str());

@@ -42,6 +42,20 @@ hoMove& make_carrier(World& w, GameObject& path, const std::string& name, float 
     return m;
 }
 
+// Times one world step per iteration and reports the heap allocations made meanwhile.
+void measure_steps(benchmark::State& state, World& w) {
+    uint64_t frames = 0;
+    bench::arm_allocation_trace();
+    uint64_t before = bench::allocation_count();
+    for (auto _ : state) {
+        w.step(1.0 / 60);
+        ++frames;
+    }
+    uint64_t allocs = bench::allocation_count() - before;
+    state.counters["allocs_per_frame"] = double(allocs) / double(frames ? frames : 1);
+    state.counters["allocs_total"] = double(allocs);
+}
+
 void BM_WorldStep(benchmark::State& state) {
     World w(7);
     GameObject& path = make_path(w, 200, 2000);
@@ -64,16 +78,7 @@ void BM_WorldStep(benchmark::State& state) {
     // that the routine pools hold what a lap needs.
     for (int i = 0; i < 60 * 330; ++i) w.step(1.0 / 60);
 
-    uint64_t frames = 0;
-    bench::arm_allocation_trace();
-    uint64_t before = bench::allocation_count();
-    for (auto _ : state) {
-        w.step(1.0 / 60);
-        ++frames;
-    }
-    uint64_t allocs = bench::allocation_count() - before;
-    state.counters["allocs_per_frame"] = double(allocs) / double(frames ? frames : 1);
-    state.counters["allocs_total"] = double(allocs);
+    measure_steps(state, w);
     // Where the carriers are, so that a broken mover shows in the report.
     state.counters["player_point"] = double(pm.currentPoint);
     state.counters["player_speed"] = double(pm.speed);
@@ -106,16 +111,7 @@ void BM_WorldStepRaceScene(benchmark::State& state) {
     w.finish_setup();
     for (int i = 0; i < 1200; ++i) w.step(1.0 / 60);
 
-    uint64_t frames = 0;
-    bench::arm_allocation_trace();
-    uint64_t before = bench::allocation_count();
-    for (auto _ : state) {
-        w.step(1.0 / 60);
-        ++frames;
-    }
-    uint64_t allocs = bench::allocation_count() - before;
-    state.counters["allocs_per_frame"] = double(allocs) / double(frames ? frames : 1);
-    state.counters["allocs_total"] = double(allocs);
+    measure_steps(state, w);
 }
 BENCHMARK(BM_WorldStepRaceScene)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

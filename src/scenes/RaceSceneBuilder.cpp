@@ -149,7 +149,8 @@ RaceRig RaceSceneBuilder::build(World& world, std::shared_ptr<const LevelSetting
     build_scenery(world, level, centre);
     rig.path = &build_path(world, level);
 
-    // The carrier runs along the path; the bike's parent is the carrier itself.
+    // The carrier runs along the path. The bike hangs under it until the HUD builder gives it
+    // a trailing parent of its own.
     GameObject& carrier = world.create_object("player_carrier");
     if (!level.waypoints.empty()) {
         carrier.set_position(level.waypoints[0].position + Vec3{0, level.mover.sizeToAdd, 0});

@@ -68,7 +68,8 @@ Options for playing:
 
 Options for simulate:
   --level N          the race to run (required)
-  --seconds S        game seconds to run, more than 0 and at most 86400 (required)
+  --seconds S        seconds to run in steps of 1/60 s (the world's real time; game time
+                     follows the time scale), more than 0 and at most 86400 (required)
   --seed K           the world's random seed, 0 to 18446744073709551615 (default 1);
                      the same seed and input give the same output
   --input FILE       frame-stamped input, one event a line ('#' starts a comment):

@@ -51,6 +51,8 @@ struct BadLine {
     std::string text;
     std::string message;  // must appear in the error
 };
+// Names a case by the message it expects, so that test names stay readable and stable.
+void PrintTo(const BadLine& c, std::ostream* os) { *os << '"' << c.message << '"'; }
 
 class InputScriptErrors : public ::testing::TestWithParam<BadLine> {};
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "common/clock.hpp"
@@ -14,6 +15,7 @@
 #include "platform/AudioClipBank.hpp"
 #include "platform/AudioMixer.hpp"
 #include "platform/AudioOutput.hpp"
+#include "platform/LeakCheckPause.hpp"
 #include "platform/PngWriter.hpp"
 #include "platform/Renderer.hpp"
 #include "platform/SdlInput.hpp"
@@ -45,10 +47,32 @@ bool real_video_driver() {
     return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
 }
 
+bool start_sdl() {
+    LeakCheckPause pause;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "skarvello: no display: %s\n", SDL_GetError());
+        return false;
+    }
+    if (!real_video_driver()) {
+        std::fprintf(stderr, "skarvello: no display (set DISPLAY or WAYLAND_DISPLAY)\n");
+        SDL_Quit();
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        std::fprintf(stderr, "skarvello: no gamepads (%s)\n", SDL_GetError());
+    return true;
+}
+
+void stop_sdl() {
+    LeakCheckPause pause;
+    SDL_Quit();
+}
+
 }  // namespace
 
 bool WindowApp::display_available() {
     if (!env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY")) return false;
+    LeakCheckPause pause;
     bool was_up = SDL_WasInit(SDL_INIT_VIDEO) != 0;
     if (!was_up && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     bool real = real_video_driver();
@@ -61,36 +85,40 @@ int WindowApp::run(World& world, const WindowConfig& config) {
     const auto started = steady::now();
     first_frame_seconds_ = 0;
     frames_ = 0;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "skarvello: no display: %s\n", SDL_GetError());
-        return 1;
-    }
-    if (!real_video_driver()) {
-        std::fprintf(stderr, "skarvello: no display (set DISPLAY or WAYLAND_DISPLAY)\n");
-        SDL_Quit();
-        return 1;
-    }
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        std::fprintf(stderr, "skarvello: no gamepads (%s)\n", SDL_GetError());
+    if (!start_sdl()) return 1;
 
     int code = 0;
     {
         SdlWindow window;
         std::string error;
-        if (!window.open(config.title, config.width, config.height, config.fullscreen, config.vsync, error)) {
+        bool opened;
+        {
+            LeakCheckPause pause;
+            opened = window.open(config.title, config.width, config.height, config.fullscreen, config.vsync, error);
+        }
+        if (!opened) {
             std::fprintf(stderr, "skarvello: %s\n", error.c_str());
-            SDL_Quit();
+            stop_sdl();
             return 1;
         }
-        Renderer renderer;
-        if (!renderer.init(error)) {
+        auto renderer = std::make_unique<Renderer>();
+        bool drawing;
+        {
+            LeakCheckPause pause;
+            drawing = renderer->init(error);
+        }
+        if (!drawing) {
             std::fprintf(stderr, "skarvello: cannot draw: %s\n", error.c_str());
+            renderer.reset();
             window.close();
-            SDL_Quit();
+            stop_sdl();
             return 1;
         }
         AudioOutput output;
-        output.open();
+        {
+            LeakCheckPause pause;
+            output.open();
+        }
         const AudioClipBank bank = AudioClipBank::synthesized();
         AudioMixer mixer(bank, output.sample_rate());
         SdlInput input;
@@ -124,7 +152,10 @@ int WindowApp::run(World& world, const WindowConfig& config) {
             if (world.quit_requested()) break;
 
             window.drawable_size(dw, dh);
-            renderer.draw(world, dw, dh);
+            {
+                LeakCheckPause pause;  // the GL driver builds and keeps state as it draws
+                renderer->draw(world, dw, dh);
+            }
 
             int n = output.frames_wanted(dt);
             samples.resize(size_t(n) * 2);
@@ -150,8 +181,12 @@ int WindowApp::run(World& world, const WindowConfig& config) {
                 first_frame_seconds_ = std::chrono::duration<double>(steady::now() - started).count();
         }
         input.close_pads();
+        LeakCheckPause pause;
+        output.close();
+        renderer.reset();
+        window.close();
     }
-    SDL_Quit();
+    stop_sdl();
     return code;
 }
 

@@ -20,28 +20,31 @@ public:
     // A note gliding from f0 to f1 (exponentially), struck at `at` and dying away over `dur`.
     void note(float at, float dur, float f0, float f1, float amp, Wave w, float attack = 0.004f,
               float sustain = 0.0f) {
-        size_t a = first(at), n = count(dur);
+        size_t a = first(at), n = std::min(count(dur), buf_.size() - std::min(a, buf_.size()));
+        if (n == 0) return;
+        Envelope env(rate_, dur, attack, sustain);
+        double f = f0, glide = std::pow(double(f1) / f0, 1.0 / double(count(dur)));
         double phase = 0;
-        for (size_t i = 0; i < n && a + i < buf_.size(); ++i) {
-            float t = float(i) / float(rate_);
-            float x = t / dur;
-            double f = f0 * std::pow(double(f1) / f0, double(x));
+        for (size_t i = 0; i < n; ++i) {
             phase += f / rate_;
-            float env = envelope(t, dur, attack, sustain);
-            buf_[a + i] += amp * env * osc(w, phase);
+            f *= glide;
+            buf_[a + i] += amp * env.next() * osc(w, phase);
         }
     }
     // Noise through a low-pass whose corner moves from c0 to c1 Hz.
     void noise(float at, float dur, float c0, float c1, float amp, float attack = 0.002f,
                float sustain = 0.0f) {
-        size_t a = first(at), n = count(dur);
+        size_t a = first(at), n = std::min(count(dur), buf_.size() - std::min(a, buf_.size()));
+        if (n == 0) return;
+        Envelope env(rate_, dur, attack, sustain);
+        double c = c0, glide = std::pow(double(c1) / c0, 1.0 / double(count(dur)));
         float low = 0;
-        for (size_t i = 0; i < n && a + i < buf_.size(); ++i) {
-            float t = float(i) / float(rate_);
-            float c = c0 * std::pow(c1 / c0, t / dur);
-            float k = 1 - std::exp(-float(kTau) * c / float(rate_));
+        for (size_t i = 0; i < n; ++i) {
+            float x = float(kTau * c / rate_);
+            float k = x / (1 + x);  // one-pole low-pass coefficient
+            c *= glide;
             low += (white() - low) * k;
-            buf_[a + i] += amp * envelope(t, dur, attack, sustain) * low * 2.5f;
+            buf_[a + i] += amp * env.next() * low * 2.5f;
         }
     }
     // A bell: a sine with an inharmonic partial.
@@ -61,14 +64,30 @@ private:
     size_t count(float dur) const { return size_t(std::max(dur, 0.0f) * float(rate_)); }
     // Quick attack, then an exponential fall to about -40 dB (held at `sustain` of the way
     // as a plateau first), and a short fade so that nothing clicks.
-    static float envelope(float t, float dur, float attack, float sustain) {
-        float e = t < attack ? t / attack : 1.0f;
-        float hold = dur * sustain;
-        if (t > hold) e *= std::exp(-4.6f * (t - hold) / std::max(dur - hold, 1e-4f));
-        float tail = dur - t;
-        if (tail < 0.004f) e *= std::max(tail, 0.0f) / 0.004f;
-        return e;
-    }
+    class Envelope {
+    public:
+        Envelope(int rate, float dur, float attack, float sustain)
+            : total_(size_t(std::max(dur, 0.0f) * float(rate))),
+              attack_(std::max(size_t(attack * float(rate)), size_t(1))),
+              hold_(size_t(dur * sustain * float(rate))),
+              fade_(std::max(size_t(0.004f * float(rate)), size_t(1))),
+              fall_(std::exp(-4.6 / std::max(double(total_ - std::min(hold_, total_)), 1.0))) {}
+        float next() {
+            double e = i_ < attack_ ? double(i_) / double(attack_) : 1.0;
+            if (i_ > hold_) level_ *= fall_;
+            e *= level_;
+            size_t left = total_ > i_ ? total_ - i_ : 0;
+            if (left < fade_) e *= double(left) / double(fade_);
+            ++i_;
+            return float(e);
+        }
+
+    private:
+        size_t total_, attack_, hold_, fade_;
+        double fall_;
+        double level_ = 1;
+        size_t i_ = 0;
+    };
     static float osc(Wave w, double phase) {
         double p = phase - std::floor(phase);
         switch (w) {

@@ -10,6 +10,8 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
+#include "platform/TextureUpload.hpp"
+
 namespace skv {
 
 const std::vector<uint32_t>& FontAtlas::extra_codepoints() {
@@ -108,9 +110,7 @@ bool FontAtlas::load(const std::string& path, float pixel_height, std::string& e
     if (texture_) glDeleteTextures(1, &texture_);
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    TextureUpload::mipmapped(w, h, 1, pixels.data());
     // White glyphs whose coverage is the alpha, so text shares the sprites' shader.
     const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);

@@ -1,5 +1,7 @@
 #include "platform/GpuResourceCache.hpp"
 
+#include "platform/TextureUpload.hpp"
+
 #include <cstddef>
 #include <vector>
 
@@ -122,11 +124,8 @@ GLuint GpuResourceCache::upload(const TextureData& t) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Rows from the top: v = 0 is the top row.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 t.rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    TextureUpload::mipmapped(t.width, t.height, 4, t.rgba.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

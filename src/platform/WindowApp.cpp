@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -85,6 +86,9 @@ int WindowApp::run(World& world, const WindowConfig& config) {
     const auto started = steady::now();
     first_frame_seconds_ = 0;
     frames_ = 0;
+    // The clips are made while the window opens; sound starts once the first frame shows.
+    std::future<AudioClipBank> clips =
+        std::async(std::launch::async, [] { return AudioClipBank::synthesized(); });
     if (!start_sdl()) return 1;
 
     int code = 0;
@@ -115,17 +119,12 @@ int WindowApp::run(World& world, const WindowConfig& config) {
             return 1;
         }
         AudioOutput output;
-        {
-            LeakCheckPause pause;
-            output.open();
-        }
-        const AudioClipBank bank = AudioClipBank::synthesized();
-        AudioMixer mixer(bank, output.sample_rate());
+        AudioClipBank bank;
+        std::unique_ptr<AudioMixer> mixer;
         SdlInput input;
         input.open_pads();
 
         std::vector<float> samples;
-        samples.reserve(size_t(output.sample_rate()) + 64);  // more than one frame ever asks for
         std::vector<uint8_t> pixels;
         const bool fixed_step = config.screenshot_frames > 0;
         const double freq = double(SDL_GetPerformanceFrequency());
@@ -157,10 +156,12 @@ int WindowApp::run(World& world, const WindowConfig& config) {
                 renderer->draw(world, dw, dh);
             }
 
-            int n = output.frames_wanted(dt);
-            samples.resize(size_t(n) * 2);
-            mixer.update(world, output.silent() ? nullptr : samples.data(), n);
-            output.submit(samples.data(), n);
+            if (mixer) {
+                int n = output.frames_wanted(dt);
+                samples.resize(size_t(n) * 2);
+                mixer->update(world, output.silent() ? nullptr : samples.data(), n);
+                output.submit(samples.data(), n);
+            }
 
             ++frames_;
             if (actions.screenshot) {
@@ -177,8 +178,16 @@ int WindowApp::run(World& world, const WindowConfig& config) {
                 break;
             }
             window.swap();
-            if (frames_ == 1)
+            if (frames_ == 1) {
                 first_frame_seconds_ = std::chrono::duration<double>(steady::now() - started).count();
+                {
+                    LeakCheckPause pause;
+                    output.open();
+                }
+                bank = clips.get();
+                mixer = std::make_unique<AudioMixer>(bank, output.sample_rate());
+                samples.reserve(size_t(output.sample_rate()) + 64);  // more than a frame asks for
+            }
         }
         input.close_pads();
         LeakCheckPause pause;

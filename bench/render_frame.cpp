@@ -1,0 +1,117 @@
+// Frames per second of the game's scenes drawn through the real renderer, vsync off. Without
+// DISPLAY a private Xvfb is started (Mesa's llvmpipe then draws on the CPU).
+//
+//   build/bench/render_frame --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+#include <benchmark/benchmark.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "alloc_counter.hpp"
+#include "common/world.hpp"
+#include "platform/AudioClipBank.hpp"
+#include "platform/AudioMixer.hpp"
+#include "platform/GlApi.hpp"
+#include "platform/Renderer.hpp"
+#include "platform/SdlWindow.hpp"
+#include "platform/XvfbServer.hpp"
+#include "scenes/SceneCatalog.hpp"
+
+namespace {
+
+using namespace skv;
+
+bool ensure_display(std::string& why) {
+    static std::unique_ptr<XvfbServer> server;
+    const char* d = std::getenv("DISPLAY");
+    if ((d && *d) || server) return true;
+    auto s = std::make_unique<XvfbServer>();
+    if (!s->start(why)) return false;
+    server = std::move(s);
+    return true;
+}
+
+// Steps the world and draws it, one frame per iteration; the world keeps running.
+void render_scene(benchmark::State& state, const char* scene, int width, int height) {
+    std::string error;
+    if (!ensure_display(error)) {
+        state.SkipWithError(("no display: " + error).c_str());
+        return;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    {
+        SdlWindow window;
+        if (!window.open("render bench", width, height, false, false, error)) {
+            state.SkipWithError(error.c_str());
+            SDL_Quit();
+            return;
+        }
+        Renderer renderer;
+        LevelList levels;
+        World world(1);
+        if (!renderer.init(error) || !SceneCatalog::load_levels(SKV_CONTENT_DIR, levels, error)) {
+            state.SkipWithError(error.c_str());
+            SDL_Quit();
+            return;
+        }
+        SceneCatalog::register_scenes(world, levels);
+        if (!world.load_scene_now(scene)) {
+            state.SkipWithError("scene not found");
+            SDL_Quit();
+            return;
+        }
+        const AudioClipBank bank = AudioClipBank::synthesized();
+        AudioMixer mixer(bank, 44100);
+        std::vector<float> samples(735 * 2);
+        int dw = 0, dh = 0;
+        window.drawable_size(dw, dh);
+        // Warm up: the first frames upload meshes and build the driver's shaders.
+        for (int i = 0; i < 60; ++i) {
+            world.step(1.0 / 60);
+            renderer.draw(world, dw, dh);
+            window.swap();
+        }
+        glFinish();
+        uint64_t draw_allocs = 0, mix_allocs = 0, frames = 0;
+        for (auto _ : state) {
+            world.step(1.0 / 60);
+            uint64_t a0 = bench::allocation_count();
+            renderer.draw(world, dw, dh);
+            uint64_t a1 = bench::allocation_count();
+            mixer.update(world, samples.data(), 735);
+            uint64_t a2 = bench::allocation_count();
+            window.swap();
+            draw_allocs += a1 - a0;
+            mix_allocs += a2 - a1;
+            ++frames;
+        }
+        glFinish();
+        state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+        state.counters["draws"] = renderer.scene().last_draw_count();
+        state.counters["ui_quads"] = renderer.ui().last_quad_count();
+        state.counters["draw_allocs_per_frame"] = double(draw_allocs) / double(frames ? frames : 1);
+        state.counters["mix_allocs_per_frame"] = double(mix_allocs) / double(frames ? frames : 1);
+    }
+    SDL_Quit();
+}
+
+void BM_RenderLevel1_1280x720(benchmark::State& s) { render_scene(s, "Level_1", 1280, 720); }
+void BM_RenderLevel1_720x1280(benchmark::State& s) { render_scene(s, "Level_1", 720, 1280); }
+void BM_RenderMenu_1280x720(benchmark::State& s) { render_scene(s, "menu", 1280, 720); }
+
+BENCHMARK(BM_RenderLevel1_1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_RenderLevel1_720x1280)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_RenderMenu_1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

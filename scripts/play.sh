@@ -3,6 +3,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DSKV_BENCH=OFF > build.log 2>&1 || { cat build.log; exit 1; }
-cmake --build build -j"$(nproc)" --target skarvello >> build.log 2>&1 || { tail -50 build.log; exit 1; }
+mkdir -p build
+log=build/build.log
+if ! { cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DSKV_PLATFORM=ON -DSKV_BENCH=OFF -DSKV_WERROR=OFF &&
+       cmake --build build -j"$(nproc)" --target skarvello; } > "$log" 2>&1; then
+    tail -50 "$log"
+    echo "play: the build failed; the whole log is in $log" >&2
+    exit 1
+fi
 exec build/skarvello "$@"

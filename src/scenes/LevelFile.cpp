@@ -31,7 +31,10 @@ public:
     void fail(int line, std::string_view field, std::string_view what) {
         if (failed()) return;
         error_ = path_;
-        if (line > 0) error_ += ":" + std::to_string(line);
+        if (line > 0) {
+            error_ += ':';
+            error_ += std::to_string(line);
+        }
         error_ += ": field '";
         error_ += field;
         error_ += "': ";

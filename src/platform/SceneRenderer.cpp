@@ -64,7 +64,7 @@ out vec2 v_ndc;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     v_ndc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: only where nothing else was drawn
 }
 )";
 
@@ -142,7 +142,6 @@ void SceneRenderer::draw(const World& world, GpuResourceCache& cache, int width,
               cam->near_clip, cam->far_clip);
     glClearColor(cam->fog_color.r, cam->fog_color.g, cam->fog_color.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    draw_sky(*cam);
 
     const Vec3 eye = view_.position(), fwd = view_.forward();
     for (Component* c : world.components()) {
@@ -185,23 +184,27 @@ void SceneRenderer::draw(const World& world, GpuResourceCache& cache, int width,
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     draw_items(opaque_, cache);
+    glDisable(GL_CULL_FACE);
+    draw_sky(*cam);
     if (!transparent_.empty()) {
+        mesh_shader_.use();
+        glEnable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         draw_items(transparent_, cache);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
     }
-    glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
 }
 
+// After the opaque meshes and before the blended ones, on the far plane: the sky is only
+// shaded where nothing opaque stands.
 void SceneRenderer::draw_sky(const Camera& cam) {
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
     sky_shader_.use();
     set3(su_.right, view_.right() * view_.tan_half_x());
     set3(su_.up, view_.up() * view_.tan_half_y());
@@ -211,6 +214,7 @@ void SceneRenderer::draw_sky(const Camera& cam) {
     set3(su_.fog, cam.fog_color);
     glBindVertexArray(empty_vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
 }
 
 void SceneRenderer::draw_items(std::vector<DrawItem>& items, GpuResourceCache& cache) {

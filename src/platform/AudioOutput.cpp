@@ -1,5 +1,7 @@
 #include "platform/AudioOutput.hpp"
 
+#include "platform/LeakCheckPause.hpp"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@ AudioOutput::~AudioOutput() { close(); }
 
 void AudioOutput::open() {
     close();
+    LeakCheckPause pause;  // sound libraries keep what they load for the life of the process
     const char* off = std::getenv("SKV_NO_AUDIO");
     if (off && *off && *off != '0') return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -42,6 +45,7 @@ void AudioOutput::open() {
 }
 
 void AudioOutput::close() {
+    LeakCheckPause pause;
     if (device_) SDL_CloseAudioDevice(device_);
     device_ = 0;
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/GlApi.hpp"
+#include "platform/LeakCheckPause.hpp"
 
 namespace skv {
 
@@ -13,6 +14,7 @@ SdlWindow::~SdlWindow() { close(); }
 bool SdlWindow::open(const std::string& title, int width, int height, bool fullscreen, bool vsync,
                      std::string& error) {
     close();
+    LeakCheckPause pause;  // the GL driver keeps what it loads for the life of the process
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -49,6 +51,7 @@ bool SdlWindow::open(const std::string& title, int width, int height, bool fulls
 }
 
 void SdlWindow::close() {
+    LeakCheckPause pause;
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     context_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);

@@ -95,23 +95,13 @@ int WindowApp::run(World& world, const WindowConfig& config) {
     {
         SdlWindow window;
         std::string error;
-        bool opened;
-        {
-            LeakCheckPause pause;
-            opened = window.open(config.title, config.width, config.height, config.fullscreen, config.vsync, error);
-        }
-        if (!opened) {
+        if (!window.open(config.title, config.width, config.height, config.fullscreen, config.vsync, error)) {
             std::fprintf(stderr, "skarvello: %s\n", error.c_str());
             stop_sdl();
             return 1;
         }
         auto renderer = std::make_unique<Renderer>();
-        bool drawing;
-        {
-            LeakCheckPause pause;
-            drawing = renderer->init(error);
-        }
-        if (!drawing) {
+        if (!renderer->init(error)) {
             std::fprintf(stderr, "skarvello: cannot draw: %s\n", error.c_str());
             renderer.reset();
             window.close();
@@ -180,17 +170,13 @@ int WindowApp::run(World& world, const WindowConfig& config) {
             window.swap();
             if (frames_ == 1) {
                 first_frame_seconds_ = std::chrono::duration<double>(steady::now() - started).count();
-                {
-                    LeakCheckPause pause;
-                    output.open();
-                }
+                output.open();
                 bank = clips.get();
                 mixer = std::make_unique<AudioMixer>(bank, output.sample_rate());
                 samples.reserve(size_t(output.sample_rate()) + 64);  // more than a frame asks for
             }
         }
         input.close_pads();
-        LeakCheckPause pause;
         output.close();
         renderer.reset();
         window.close();

@@ -128,5 +128,44 @@ TEST(RenderUi, CanvasesFillsAndTexts) {
     EXPECT_LT(b[1], 140);
 }
 
+TEST(RenderUi, LongTextWrapsInsideItsRect) {
+    std::string why;
+    if (!test::ensure_display(why)) GTEST_SKIP() << "no display: " << why;
+    World w;
+    GameObject& top = canvas(w, "top", 0);
+    GameObject& box = element(w, top, "box", 100, 100, 240, 500);
+    auto& t = box.add_component<UiText>();
+    t.text = "alpha beta gamma delta epsilon zeta";
+    t.font_size = 40;
+    t.color = {1, 1, 1, 1};
+    w.finish_setup();
+
+    WindowConfig cfg;
+    cfg.vsync = false;
+    cfg.screenshot_frames = 1;
+    cfg.screenshot_path = test::temp_png("render-wrap");
+    ASSERT_EQ(WindowApp().run(w, cfg), 0);
+    test::Picture pic;
+    ASSERT_TRUE(pic.load(cfg.screenshot_path));
+    if (!std::getenv("SKV_KEEP_PICTURES")) std::filesystem::remove(cfg.screenshot_path);
+    auto lit = [](const uint8_t* p) { return p[0] > 128; };
+    // Nothing spills past the sides of the box.
+    EXPECT_EQ(pic.count(0, 0, 95.f / 1280, 1, lit), 0);
+    EXPECT_EQ(pic.count(345.f / 1280, 0, 1, 1, lit), 0);
+    // Three lines stack: lit rows span more than two line heights, centred on the box.
+    int first = -1, last = -1;
+    for (int y = 0; y < pic.height; ++y)
+        for (int x = 100; x < 340; ++x)
+            if (lit(pic.at(x, y))) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    ASSERT_GE(first, 0);
+    EXPECT_GT(last - first, 2 * 40 + 10);
+    float middle = 719.0f - float(first + last) / 2;  // back to bottom-up
+    EXPECT_NEAR(middle, 350, 20);
+}
+
 }  // namespace
 }  // namespace skv

@@ -242,13 +242,6 @@ void UiRenderer::draw_image(const UiImage& img, const ScreenRect& r, Color tint)
     }
 }
 
-float UiRenderer::measure(std::string_view text, float pixel_size, bool bold) {
-    FontAtlas* f = font(bold, pixel_size);
-    if (!f) return 0;
-    float k = pixel_size / f->pixel_height();
-    return next_line(text, 0, 1e30f, *f, k).width;
-}
-
 UiRenderer::Line UiRenderer::next_line(std::string_view text, size_t pos, float max_width,
                                        const FontAtlas& f, float k) const {
     // Greedy wrap at spaces; a word longer than the line stays whole.
@@ -327,13 +320,9 @@ void UiRenderer::draw_text(const UiText& t, const ScreenRect& r, float scale) {
 void UiRenderer::flush() {
     if (verts_.empty()) return;
     size_t bytes = verts_.size() * sizeof(UiVertex);
-    if (bytes > vbo_capacity_) {
-        vbo_capacity_ = std::max(bytes, size_t(256 * 1024));
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vbo_capacity_), nullptr, GL_STREAM_DRAW);
-    } else {
-        // Orphan the old storage so the driver need not wait for the last draw.
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vbo_capacity_), nullptr, GL_STREAM_DRAW);
-    }
+    vbo_capacity_ = std::max({vbo_capacity_, bytes, size_t(256 * 1024)});
+    // Fresh storage each batch, so the driver need not wait for the last draw.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vbo_capacity_), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), verts_.data());
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(verts_.size()));
     verts_.clear();

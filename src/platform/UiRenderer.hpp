@@ -35,8 +35,6 @@ public:
     bool init(std::string& error);
     void draw(const World& world, GpuResourceCache& cache, int width, int height);
 
-    // Width in pixels of one line of text at a pixel size (for layout checks).
-    float measure(std::string_view text, float pixel_size, bool bold);
     int last_quad_count() const { return quads_; }
 
 private:

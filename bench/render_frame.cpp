@@ -1,3 +1,4 @@
+#include <chrono>
 // Frames per second of the game's scenes drawn through the real renderer, vsync off. Without
 // DISPLAY a private Xvfb is started (Mesa's llvmpipe then draws on the CPU).
 //
@@ -7,6 +8,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -82,21 +84,40 @@ void render_scene(benchmark::State& state, const char* scene, int width, int hei
         }
         glFinish();
         uint64_t draw_allocs = 0, mix_allocs = 0, frames = 0;
+        // Where the frame goes: the world's step, the draw calls, the mix, the swap (which
+        // waits for the rasteriser).
+        double ts = 0, td = 0, tm = 0, tw = 0;
+        using C = std::chrono::steady_clock;
+        auto secs = [](C::time_point a, C::time_point b) { return std::chrono::duration<double>(b - a).count(); };
         for (auto _ : state) {
+            auto c0 = C::now();
             world.step(1.0 / 60);
+            auto c1 = C::now();
             uint64_t a0 = bench::allocation_count();
             renderer.draw(world, dw, dh);
+            auto c2 = C::now();
             uint64_t a1 = bench::allocation_count();
             mixer.update(world, samples.data(), 735);
+            auto c3 = C::now();
             uint64_t a2 = bench::allocation_count();
             window.swap();
+            auto c4 = C::now();
+            ts += secs(c0, c1);
+            td += secs(c1, c2);
+            tm += secs(c2, c3);
+            tw += secs(c3, c4);
             draw_allocs += a1 - a0;
             mix_allocs += a2 - a1;
             ++frames;
         }
         glFinish();
+        state.counters["step_ms"] = ts / double(frames) * 1000;
+        state.counters["draw_ms"] = td / double(frames) * 1000;
+        state.counters["mix_ms"] = tm / double(frames) * 1000;
+        state.counters["swap_ms"] = tw / double(frames) * 1000;
         state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
         state.counters["draws"] = renderer.scene().last_draw_count();
+        state.counters["culled"] = renderer.scene().last_culled_count();
         state.counters["ui_quads"] = renderer.ui().last_quad_count();
         state.counters["draw_allocs_per_frame"] = double(draw_allocs) / double(frames ? frames : 1);
         state.counters["mix_allocs_per_frame"] = double(mix_allocs) / double(frames ? frames : 1);

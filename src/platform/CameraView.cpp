@@ -16,6 +16,10 @@ void CameraView::set(Vec3 position, const Quat& rotation, float fov_degrees, flo
     float fov = std::clamp(fov_degrees, 1.0f, 179.0f);
     tan_y_ = std::tan(fov * 0.5f * kDeg2Rad);
     tan_x_ = tan_y_ * aspect;
+    near_ = near_clip;
+    far_ = far_clip;
+    inv_x_ = 1.0f / std::sqrt(1 + tan_x_ * tan_x_);
+    inv_y_ = 1.0f / std::sqrt(1 + tan_y_ * tan_y_);
 
     // Eye space: rows are the camera axes, z negated (left-handed to OpenGL).
     Mat4& v = view_;
@@ -47,6 +51,17 @@ bool CameraView::project(Vec3 world, float w, float h, Vec2& screen) const {
     float x = dot(d, right_) / (z * tan_x_);
     float y = dot(d, up_) / (z * tan_y_);
     screen = {(x + 1) * 0.5f * w, (y + 1) * 0.5f * h};
+    return true;
+}
+
+bool CameraView::sphere_visible(Vec3 centre, float radius) const {
+    Vec3 d = centre - position_;
+    float z = dot(d, forward_);
+    if (z + radius < near_ || z - radius > far_) return false;
+    // Distances to the four side planes through the eye.
+    float x = std::fabs(dot(d, right_)), y = std::fabs(dot(d, up_));
+    if ((x - z * tan_x_) * inv_x_ > radius) return false;
+    if ((y - z * tan_y_) * inv_y_ > radius) return false;
     return true;
 }
 

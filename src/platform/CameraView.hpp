@@ -30,11 +30,15 @@ public:
     // The position on a screen of w x h pixels (origin bottom left) of a world point and
     // its distance in front of the camera; false behind the camera.
     bool project(Vec3 world, float w, float h, Vec2& screen) const;
+    // False when a sphere lies wholly outside the view (beside, behind or past the far plane).
+    bool sphere_visible(Vec3 centre, float radius) const;
 
 private:
     Mat4 view_, projection_, view_projection_;
     Vec3 position_, right_{1, 0, 0}, up_{0, 1, 0}, forward_{0, 0, 1};
     float tan_x_ = 1, tan_y_ = 1;
+    float near_ = 0.3f, far_ = 1000;
+    float inv_x_ = 1, inv_y_ = 1;  // 1 / length of the side planes' normals
 };
 
 }  // namespace skv

@@ -2,6 +2,7 @@
 
 #include "platform/TextureUpload.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -108,6 +109,14 @@ GpuMesh GpuResourceCache::upload(const MeshData& m) {
                           reinterpret_cast<const void*>(offsetof(Vertex, uv)));
     glBindVertexArray(0);
     g.index_count = GLsizei(count);
+    Vec3 lo = m.vertices[0].position, hi = lo;
+    for (const Vertex& v : m.vertices)
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], v.position[k]);
+            hi[k] = std::max(hi[k], v.position[k]);
+        }
+    g.centre = (lo + hi) * 0.5f;
+    for (const Vertex& v : m.vertices) g.radius = std::max(g.radius, distance(v.position, g.centre));
     return g;
 }
 

@@ -16,6 +16,9 @@ namespace skv {
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei index_count = 0;
+    // A sphere round the mesh in its own space, for culling.
+    Vec3 centre;
+    float radius = 0;
 };
 
 class GpuResourceCache {

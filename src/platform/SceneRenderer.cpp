@@ -11,6 +11,8 @@ namespace skv {
 
 namespace {
 
+// Light per vertex (directional light on low-poly shapes), fog per pixel by the depth in
+// front of the camera, which interpolates exactly across large triangles.
 const char* kMeshVs = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -18,43 +20,38 @@ layout(location = 2) in vec2 a_uv;
 uniform mat4 u_model;
 uniform mat3 u_normal;
 uniform mat4 u_view_proj;
-out vec3 v_world;
-out vec3 v_normal;
+uniform int u_unlit;
+uniform vec3 u_light_dir;
+uniform vec3 u_light_color;
+uniform vec3 u_ambient;
+uniform vec3 u_camera;
+uniform vec3 u_forward;
+out vec3 v_light;
+out float v_depth;
 out vec2 v_uv;
 void main() {
     vec4 w = u_model * vec4(a_position, 1.0);
-    v_world = w.xyz;
-    v_normal = u_normal * a_normal;
+    vec3 n = normalize(u_normal * a_normal);
+    v_light = u_unlit != 0 ? vec3(1.0) : u_ambient + u_light_color * max(dot(n, -u_light_dir), 0.0);
+    v_depth = dot(w.xyz - u_camera, u_forward);
     v_uv = a_uv;
     gl_Position = u_view_proj * w;
 }
 )";
 
 const char* kMeshFs = R"(#version 330 core
-in vec3 v_world;
-in vec3 v_normal;
+in vec3 v_light;
+in float v_depth;
 in vec2 v_uv;
 uniform vec4 u_color;
-uniform int u_unlit;
 uniform sampler2D u_tex;
-uniform vec3 u_light_dir;
-uniform vec3 u_light_color;
-uniform vec3 u_ambient;
 uniform vec3 u_fog_color;
-uniform vec2 u_fog_range;
-uniform vec3 u_camera;
+uniform vec2 u_fog_range;  // start, 1 / (end - start)
 out vec4 o_color;
 void main() {
     vec4 base = u_color * texture(u_tex, v_uv);
-    vec3 c = base.rgb;
-    if (u_unlit == 0) {
-        vec3 n = normalize(v_normal);
-        float diffuse = max(dot(n, -u_light_dir), 0.0);
-        c *= u_ambient + u_light_color * diffuse;
-    }
-    float d = length(v_world - u_camera);
-    float f = clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
-    o_color = vec4(mix(c, u_fog_color, f), base.a);
+    float f = clamp((v_depth - u_fog_range.x) * u_fog_range.y, 0.0, 1.0);
+    o_color = vec4(mix(base.rgb * v_light, u_fog_color, f), base.a);
 }
 )";
 
@@ -106,7 +103,8 @@ bool SceneRenderer::init(std::string& error) {
     mu_ = {m.uniform("u_model"),       m.uniform("u_normal"),    m.uniform("u_view_proj"),
            m.uniform("u_color"),       m.uniform("u_unlit"),     m.uniform("u_tex"),
            m.uniform("u_light_dir"),   m.uniform("u_light_color"), m.uniform("u_ambient"),
-           m.uniform("u_fog_color"),   m.uniform("u_fog_range"), m.uniform("u_camera")};
+           m.uniform("u_fog_color"),   m.uniform("u_fog_range"), m.uniform("u_camera"),
+           m.uniform("u_forward")};
     const ShaderProgram& s = sky_shader_;
     su_ = {s.uniform("u_right"), s.uniform("u_up"),      s.uniform("u_forward"),
            s.uniform("u_top"),   s.uniform("u_horizon"), s.uniform("u_fog")};
@@ -144,13 +142,23 @@ void SceneRenderer::draw(const World& world, GpuResourceCache& cache, int width,
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const Vec3 eye = view_.position(), fwd = view_.forward();
+    culled_count_ = 0;
     for (Component* c : world.components()) {
         auto* r = dynamic_cast<const MeshRenderer*>(c);
         if (!r || !r->mesh || !visible(*r)) continue;
+        const GpuMesh* g = cache.mesh(r->mesh);
+        if (!g) continue;
         Mat4 model = r->game_object().world_matrix();
-        Vec3 at{model.m[12], model.m[13], model.m[14]};
-        float depth = dot(at - eye, fwd);
-        (r->material.transparent ? transparent_ : opaque_).push_back({r, model, depth});
+        Vec3 centre = model.transform_point(g->centre);
+        float grow = std::max({Vec3{model.m[0], model.m[1], model.m[2]}.length(),
+                               Vec3{model.m[4], model.m[5], model.m[6]}.length(),
+                               Vec3{model.m[8], model.m[9], model.m[10]}.length()});
+        if (!view_.sphere_visible(centre, g->radius * grow)) {
+            ++culled_count_;
+            continue;
+        }
+        float depth = dot(centre - eye, fwd);
+        (r->material.transparent ? transparent_ : opaque_).push_back({r, g, model, depth});
     }
     // Near to far for opaque meshes (less overdraw), far to near for blended ones.
     std::sort(opaque_.begin(), opaque_.end(),
@@ -174,8 +182,9 @@ void SceneRenderer::draw(const World& world, GpuResourceCache& cache, int width,
     set3(mu_.light_color, light_color, intensity);
     set3(mu_.ambient, ambient);
     set3(mu_.fog_color, cam->fog_color);
-    glUniform2f(mu_.fog_range, cam->fog_start, cam->fog_end);
+    glUniform2f(mu_.fog_range, cam->fog_start, 1.0f / std::max(cam->fog_end - cam->fog_start, 0.001f));
     set3(mu_.camera, eye);
+    set3(mu_.forward, fwd);
     glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);
@@ -221,8 +230,7 @@ void SceneRenderer::draw_items(std::vector<DrawItem>& items, GpuResourceCache& c
     GLuint bound_tex = 0;
     int front = 0;  // 1: clockwise, 2: mirrored
     for (const DrawItem& it : items) {
-        const GpuMesh* g = cache.mesh(it.renderer->mesh);
-        if (!g) continue;
+        const GpuMesh* g = it.mesh;
         const Material& mat = it.renderer->material;
         GLuint tex = cache.texture(mat.main_texture);
         if (tex != bound_tex) {

@@ -30,10 +30,12 @@ public:
     bool had_camera() const { return had_camera_; }
     const CameraView& view() const { return view_; }
     int last_draw_count() const { return draw_count_; }
+    int last_culled_count() const { return culled_count_; }
 
 private:
     struct DrawItem {
         const MeshRenderer* renderer;
+        const GpuMesh* mesh;
         Mat4 model;
         float depth;
     };
@@ -44,7 +46,7 @@ private:
     GLuint empty_vao_ = 0;
     struct {
         GLint model, normal, view_proj, color, unlit, tex, light_dir, light_color, ambient,
-            fog_color, fog_range, camera;
+            fog_color, fog_range, camera, forward;
     } mu_{};
     struct {
         GLint right, up, forward, top, horizon, fog;
@@ -53,6 +55,7 @@ private:
     CameraView view_;
     bool had_camera_ = false;
     int draw_count_ = 0;
+    int culled_count_ = 0;
 };
 
 }  // namespace skv

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/audio_source.hpp"
 #include "common/box_collider.hpp"
 #include "common/camera.hpp"
 #include "common/light.hpp"
@@ -12,6 +13,7 @@
 #include "common/world.hpp"
 #include "ride/PathManager.hpp"
 #include "ride/hoMove.hpp"
+#include "menus/saved_keys.hpp"
 #include "ride/player_speed_and_bend.hpp"
 #include "scenes/ActiveRace.hpp"
 #include "scenes/LowPolyModels.hpp"
@@ -198,6 +200,13 @@ RaceRig RaceSceneBuilder::build(World& world, std::shared_ptr<const LevelSetting
     psb.turn_reduction = level.player.turn_reduction;
     psb.turn_angle = level.player.turn_angle;
     psb.rotation_obj = Handle<GameObject>(&heavy_parnt);
+
+    // The engine runs under the bike, unless the player switched the sound effects off.
+    AudioSource& engine = bike.add_component<AudioSource>();
+    engine.clip = "engine";
+    engine.loop = true;
+    engine.volume = 0.5f;
+    engine.play_on_awake = world.store().get_int(keys::Sound, 0) == 0;
 
     rig.lap_line = &build_lap_line(world, level, layout);
     world.create_object("Canvas handler");

@@ -138,6 +138,7 @@ int WindowApp::run(World& world, const WindowConfig& config) {
             dt = fixed_step ? 1.0 / 60.0 : std::clamp(dt, 0.0, Clock::kMaxStep);
 
             world.step(dt);
+            if (config.after_step) config.after_step(world);
             if (world.quit_requested()) break;
 
             window.drawable_size(dw, dh);

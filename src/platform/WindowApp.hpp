@@ -1,6 +1,7 @@
 #pragma once
 // Runs a world in a window: SDL2 events to input, world steps, OpenGL drawing, audio.
 
+#include <functional>
 #include <string>
 
 namespace skv {
@@ -14,6 +15,8 @@ struct WindowConfig {
     std::string screenshot_path;  // with screenshot_frames: write a PNG after N frames, then exit
     int screenshot_frames = 0;
     std::string title = "Skarvello";
+    // Runs after every world step (the game passes the saved store's notices on here).
+    std::function<void(World&)> after_step;
 };
 
 class WindowApp {

@@ -66,6 +66,10 @@ int play(const skv::CommandLine& cmd) {
     config.vsync = cmd.vsync;
     config.screenshot_path = cmd.screenshot;
     config.screenshot_frames = cmd.screenshot.empty() ? 0 : cmd.frames;
+    // A store that stops saving (a full disk) says so while the game runs on from memory.
+    config.after_step = [&store](skv::World& w) {
+        for (const std::string& n : store.take_notices()) w.device().notice(n);
+    };
     skv::WindowApp app;
     int code = app.run(world, config);
     store.flush();

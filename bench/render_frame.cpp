@@ -29,20 +29,10 @@ namespace {
 
 using namespace skv;
 
-bool ensure_display(std::string& why) {
-    static std::unique_ptr<XvfbServer> server;
-    const char* d = std::getenv("DISPLAY");
-    if ((d && *d) || server) return true;
-    auto s = std::make_unique<XvfbServer>();
-    if (!s->start(why)) return false;
-    server = std::move(s);
-    return true;
-}
-
 // Steps the world and draws it, one frame per iteration; the world keeps running.
 void render_scene(benchmark::State& state, const char* scene, int width, int height) {
     std::string error;
-    if (!ensure_display(error)) {
+    if (!XvfbServer::ensure_display(error)) {
         state.SkipWithError(("no display: " + error).c_str());
         return;
     }

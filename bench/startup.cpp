@@ -20,19 +20,9 @@ namespace {
 
 using namespace skv;
 
-bool ensure_display(std::string& why) {
-    static std::unique_ptr<XvfbServer> server;
-    const char* d = std::getenv("DISPLAY");
-    if ((d && *d) || server) return true;
-    auto s = std::make_unique<XvfbServer>();
-    if (!s->start(why)) return false;
-    server = std::move(s);
-    return true;
-}
-
 void startup(benchmark::State& state, const char* scene) {
     std::string error;
-    if (!ensure_display(error)) {
+    if (!XvfbServer::ensure_display(error)) {
         state.SkipWithError(("no display: " + error).c_str());
         return;
     }

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -129,6 +130,21 @@ void XvfbServer::stop() {
             unsetenv("DISPLAY");
         display_.clear();
     }
+}
+
+bool XvfbServer::ensure_display(std::string& why) {
+    const char* d = std::getenv("DISPLAY");
+    if (d && *d) return true;
+    static std::unique_ptr<XvfbServer> server;  // lives for the whole process
+    if (server) return true;
+    if (!installed()) {
+        why = "Xvfb is not installed";
+        return false;
+    }
+    auto s = std::make_unique<XvfbServer>();
+    if (!s->start(why)) return false;
+    server = std::move(s);
+    return true;
 }
 
 }  // namespace skv

@@ -15,6 +15,9 @@ public:
     XvfbServer& operator=(const XvfbServer&) = delete;
 
     static bool installed();
+    // Makes sure a display is reachable: keeps DISPLAY when it is set, else starts one
+    // server for the rest of the process. False, with the reason, when neither works.
+    static bool ensure_display(std::string& why);
     // Starts Xvfb on a display number it picks itself and points DISPLAY at it.
     bool start(std::string& error, int width = 1920, int height = 1920);
     // Stops the server and puts DISPLAY back.

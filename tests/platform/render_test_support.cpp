@@ -21,21 +21,6 @@
 
 namespace skv::test {
 
-bool ensure_display(std::string& why) {
-    const char* d = std::getenv("DISPLAY");
-    if (d && *d) return true;
-    static std::unique_ptr<XvfbServer> server;  // lives for the whole test program
-    if (server) return true;
-    if (!XvfbServer::installed()) {
-        why = "Xvfb is not installed";
-        return false;
-    }
-    auto s = std::make_unique<XvfbServer>();
-    if (!s->start(why)) return false;
-    server = std::move(s);
-    return true;
-}
-
 bool Picture::load(const std::string& path) {
     int n = 0;
     unsigned char* data = stbi_load(path.c_str(), &width, &height, &n, 4);

@@ -7,11 +7,13 @@
 
 #include "common/world.hpp"
 
+#include "platform/XvfbServer.hpp"
+
 namespace skv::test {
 
 // Makes sure a display is reachable, starting a private Xvfb when DISPLAY is unset.
 // Returns false (with the reason) when there is none to be had.
-bool ensure_display(std::string& why);
+inline bool ensure_display(std::string& why) { return XvfbServer::ensure_display(why); }
 
 struct Picture {
     int width = 0, height = 0;

@@ -6,23 +6,17 @@
 namespace skv {
 
 ScreenRect UiRect::screen_rect(Vec2 screen) const {
+    // A canvas covers the screen.
+    ScreenRect screen_all{0, 0, screen.x, screen.y};
+    if (game_object().get_component<Canvas>()) return screen_all;
+    // Laid out in the parent's rectangle (the screen when there is none), in the reference
+    // pixels of the nearest canvas above.
     const GameObject* parent = game_object().parent();
     const UiRect* prect = parent ? parent->get_component<UiRect>() : nullptr;
-    ScreenRect pr;
-    float scale = 1;
-    if (prect && !game_object().get_component<Canvas>()) {
-        pr = prect->screen_rect(screen);
-        const GameObject* o = parent;
-        while (o && !o->get_component<Canvas>()) o = o->parent();
-        scale = o ? o->get_component<Canvas>()->scale_factor(screen) : 1.0f;
-    } else {
-        // A canvas (or a rectangle without a parent rectangle) covers the screen.
-        pr = {0, 0, screen.x, screen.y};
-        if (game_object().get_component<Canvas>()) return pr;
-        const GameObject* o = parent;
-        while (o && !o->get_component<Canvas>()) o = o->parent();
-        scale = o ? o->get_component<Canvas>()->scale_factor(screen) : 1.0f;
-    }
+    ScreenRect pr = prect ? prect->screen_rect(screen) : screen_all;
+    const GameObject* o = parent;
+    while (o && !o->get_component<Canvas>()) o = o->parent();
+    float scale = o ? o->get_component<Canvas>()->scale_factor(screen) : 1.0f;
     float ax0 = pr.x + pr.w * anchor_min.x, ay0 = pr.y + pr.h * anchor_min.y;
     float ax1 = pr.x + pr.w * anchor_max.x, ay1 = pr.y + pr.h * anchor_max.y;
     float w = (ax1 - ax0) + size.x * scale;

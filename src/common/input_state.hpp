@@ -45,9 +45,6 @@ public:
     const Touch& touch() const { return touch_; }
     bool back_pressed() const { return back_; }
     Vec2 screen_size() const { return screen_size_; }
-    // True on the frame a press began or ended, for UI buttons.
-    bool pressed_this_frame() const { return touching_ && touch_.phase == TouchPhase::began; }
-    bool released_this_frame() const { return touching_ && touch_.phase == TouchPhase::ended; }
     bool idle() const { return count_ == 0 && !touching_; }
 
 private:

@@ -7,7 +7,7 @@ void Log::write(Level level, std::string_view text) {
         const char* tag = level == Level::info ? "" : (level == Level::warning ? "warning: " : "error: ");
         std::fprintf(echo_, "%s%.*s\n", tag, int(text.size()), text.data());
     }
-    if (lines_.size() >= capacity_) lines_.erase(lines_.begin(), lines_.begin() + capacity_ / 2);
+    if (lines_.size() >= kCapacity) lines_.erase(lines_.begin(), lines_.begin() + kCapacity / 2);
     lines_.push_back({level, std::string(text)});
 }
 

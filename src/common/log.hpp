@@ -26,12 +26,11 @@ public:
     void clear() { lines_.clear(); }
     // Echo new lines to a stream (stderr in the game); null keeps them in memory only.
     void set_echo(std::FILE* f) { echo_ = f; }
-    void set_capacity(size_t n) { capacity_ = n; }
 
 private:
     std::vector<Line> lines_;
     std::FILE* echo_ = nullptr;
-    size_t capacity_ = 4096;
+    static constexpr size_t kCapacity = 4096;  // lines kept; the oldest half goes first
 };
 
 }  // namespace skv

@@ -68,7 +68,7 @@ void hoMove::Reset() {
     Stop();
     currentPoint = 0;
     if (pathContainer && !waypoints.empty())
-        if (GameObject* w = waypoints[0].get()) place_on(w->position() + Vec3{0, sizeToAdd, 0});
+        if (waypoints[0]) place_on(point_of(0));
 }
 
 void hoMove::SetPath(PathManager* newPath) {
@@ -114,10 +114,12 @@ float hoMove::stop_time() const {
 
 void hoMove::InitWaypoints() {
     wpPos.resize(waypoints.size());
-    for (size_t i = 0; i < waypoints.size(); ++i) {
-        GameObject* w = waypoints[i].get();
-        wpPos[i] = (w ? (local ? w->local_position() : w->position()) : Vec3{}) + Vec3{0, sizeToAdd, 0};
-    }
+    for (size_t i = 0; i < waypoints.size(); ++i) wpPos[i] = point_of(i);
+}
+
+Vec3 hoMove::point_of(size_t i) const {
+    GameObject* w = waypoints[i].get();
+    return (w ? (local ? w->local_position() : w->position()) : Vec3{}) + Vec3{0, sizeToAdd, 0};
 }
 
 void hoMove::CreateTween() {
@@ -240,11 +242,7 @@ bool hoMove::ReachedEnd() {
                 repeat = true;
                 size_t n = waypoints.size();
                 wpPos.resize(n);
-                for (size_t j = 0; j < n; ++j) {
-                    GameObject* w = waypoints[n - 1 - j].get();
-                    wpPos[j] = (w ? (local ? w->local_position() : w->position()) : Vec3{}) +
-                               Vec3{0, sizeToAdd, 0};
-                }
+                for (size_t j = 0; j < n; ++j) wpPos[j] = point_of(n - 1 - j);
             }
             CreateTween();
             return true;
@@ -280,10 +278,7 @@ Routine hoMove::MoveToPath() {
     size_t n = std::min<size_t>(4, waypoints.size());
     wpPos.clear();
     wpPos.push_back(local ? game_object().local_position() : game_object().position());
-    for (size_t i = 0; i + 1 < n; ++i) {
-        GameObject* w = waypoints[i].get();
-        wpPos.push_back((w ? (local ? w->local_position() : w->position()) : Vec3{}) + Vec3{0, sizeToAdd, 0});
-    }
+    for (size_t i = 0; i + 1 < n; ++i) wpPos.push_back(point_of(i));
     CreateTween();
     if (PathTween* t = world().tweens().get(tween)) {
         if (!t->is_playing()) t->play();

@@ -88,6 +88,8 @@ private:
 
     void SetPathObject(GameObject* path);
     void place_on(Vec3 p);
+    // Waypoint i's position as the tween runs through it (local or world, plus the height).
+    Vec3 point_of(size_t i) const;
     float stop_time() const;
     int waypoint_count() const;
 

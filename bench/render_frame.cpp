@@ -17,13 +17,13 @@
 
 #include "alloc_counter.hpp"
 #include "common/world.hpp"
-#include "platform/AudioClipBank.hpp"
-#include "platform/AudioMixer.hpp"
-#include "platform/GlApi.hpp"
-#include "platform/Renderer.hpp"
-#include "platform/SdlWindow.hpp"
-#include "platform/XvfbServer.hpp"
-#include "scenes/SceneCatalog.hpp"
+#include "platform/audio_clip_bank.hpp"
+#include "platform/audio_mixer.hpp"
+#include "platform/gl_api.hpp"
+#include "platform/renderer.hpp"
+#include "platform/sdl_window.hpp"
+#include "platform/xvfb_server.hpp"
+#include "scenes/scene_catalog.hpp"
 
 namespace {
 

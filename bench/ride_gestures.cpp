@@ -10,8 +10,8 @@
 #include "ride/fueling.hpp"
 #include "ride/lap_complete.hpp"
 #include "ride/player_speed_and_bend.hpp"
-#include "scenes/ActiveRace.hpp"
-#include "scenes/SceneCatalog.hpp"
+#include "scenes/active_race.hpp"
+#include "scenes/scene_catalog.hpp"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "alloc_counter.hpp"
 #include "common/memory_store.hpp"
 #include "menus/saved_keys.hpp"
-#include "scenes/InputScript.hpp"
-#include "scenes/RaceSimulation.hpp"
-#include "scenes/SceneCatalog.hpp"
+#include "scenes/input_script.hpp"
+#include "scenes/race_simulation.hpp"
+#include "scenes/scene_catalog.hpp"
 
 namespace {
 

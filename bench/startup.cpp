@@ -12,9 +12,9 @@
 #include <string>
 
 #include "common/world.hpp"
-#include "platform/WindowApp.hpp"
-#include "platform/XvfbServer.hpp"
-#include "scenes/SceneCatalog.hpp"
+#include "platform/window_app.hpp"
+#include "platform/xvfb_server.hpp"
+#include "scenes/scene_catalog.hpp"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "ride/PathManager.hpp"
 #include "ride/hoMove.hpp"
 #include "ride/player_speed_and_bend.hpp"
-#include "scenes/ActiveRace.hpp"
-#include "scenes/SceneCatalog.hpp"
+#include "scenes/active_race.hpp"
+#include "scenes/scene_catalog.hpp"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "common/world.hpp"
-#include "platform/CommandLine.hpp"
-#include "platform/DataDir.hpp"
-#include "platform/Simulation.hpp"
-#include "platform/SqliteStore.hpp"
-#include "platform/WindowApp.hpp"
-#include "scenes/LevelFile.hpp"
-#include "scenes/SceneCatalog.hpp"
+#include "platform/command_line.hpp"
+#include "platform/data_dir.hpp"
+#include "platform/simulation.hpp"
+#include "platform/sqlite_store.hpp"
+#include "platform/window_app.hpp"
+#include "scenes/level_file.hpp"
+#include "scenes/scene_catalog.hpp"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "common/audio_source.hpp"
 #include "common/world.hpp"
-#include "platform/AudioClipBank.hpp"
-#include "platform/AudioMixer.hpp"
+#include "platform/audio_clip_bank.hpp"
+#include "platform/audio_mixer.hpp"
 
 namespace skv {
 namespace {

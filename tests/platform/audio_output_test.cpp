@@ -15,9 +15,9 @@
 
 #include "common/audio_source.hpp"
 #include "common/world.hpp"
-#include "platform/AudioClipBank.hpp"
-#include "platform/AudioMixer.hpp"
-#include "platform/AudioOutput.hpp"
+#include "platform/audio_clip_bank.hpp"
+#include "platform/audio_mixer.hpp"
+#include "platform/audio_output.hpp"
 
 namespace skv {
 namespace {

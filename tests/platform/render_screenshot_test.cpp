@@ -5,7 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "platform/WindowApp.hpp"
+#include "platform/window_app.hpp"
 #include "render_test_support.hpp"
 
 namespace skv {

@@ -14,7 +14,7 @@
 #include "common/ui_image.hpp"
 #include "common/ui_rect.hpp"
 #include "common/ui_text.hpp"
-#include "platform/XvfbServer.hpp"
+#include "platform/xvfb_server.hpp"
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>

@@ -7,7 +7,7 @@
 
 #include "common/world.hpp"
 
-#include "platform/XvfbServer.hpp"
+#include "platform/xvfb_server.hpp"
 
 namespace skv::test {
 

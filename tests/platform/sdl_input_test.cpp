@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/input_state.hpp"
-#include "platform/SdlInput.hpp"
+#include "platform/sdl_input.hpp"
 
 namespace skv {
 namespace {

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/SqliteStore.hpp"
+#include "platform/sqlite_store.hpp"
 #include "platform_child/crash_frames.hpp"
 
 namespace {

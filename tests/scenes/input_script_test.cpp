@@ -7,7 +7,7 @@
 
 #include "common/random.hpp"
 #include "common/world.hpp"
-#include "scenes/InputScript.hpp"
+#include "scenes/input_script.hpp"
 
 namespace skv {
 namespace {

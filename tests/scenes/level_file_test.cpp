@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "common/random.hpp"
-#include "scenes/LevelFile.hpp"
+#include "scenes/level_file.hpp"
 
 namespace skv {
 namespace {

@@ -10,9 +10,9 @@
 #include "common/memory_store.hpp"
 #include "common/world.hpp"
 #include "menus/saved_keys.hpp"
-#include "scenes/InputScript.hpp"
-#include "scenes/RaceSimulation.hpp"
-#include "scenes/RaceTrace.hpp"
+#include "scenes/input_script.hpp"
+#include "scenes/race_simulation.hpp"
+#include "scenes/race_trace.hpp"
 
 namespace skv {
 namespace {

@@ -20,8 +20,8 @@
 #include "ride/player_speed_and_bend.hpp"
 #include "ride/speed_text.hpp"
 #include "ride/swipe.hpp"
-#include "scenes/RaceSceneBuilder.hpp"
-#include "scenes/SceneCatalog.hpp"
+#include "scenes/race_scene_builder.hpp"
+#include "scenes/scene_catalog.hpp"
 #include "support/scene_fixtures.hpp"
 
 namespace skv::test {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "scenes/LevelFile.hpp"
-#include "scenes/TrackLayout.hpp"
+#include "scenes/level_file.hpp"
+#include "scenes/track_layout.hpp"
 
 namespace skv {
 namespace {

@@ -1,0 +1,265 @@
+#include "platform/scene_renderer.hpp"
+
+#include <algorithm>
+
+#include "common/camera.hpp"
+#include "common/light.hpp"
+#include "common/mesh_renderer.hpp"
+#include "common/world.hpp"
+
+namespace skv {
+
+namespace {
+
+// Light per vertex (directional light on low-poly shapes), fog per pixel by the depth in
+// front of the camera, which interpolates exactly across large triangles.
+const char* kMeshVs = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat3 u_normal;
+uniform mat4 u_view_proj;
+uniform int u_unlit;
+uniform vec3 u_light_dir;
+uniform vec3 u_light_color;
+uniform vec3 u_ambient;
+uniform vec3 u_camera;
+uniform vec3 u_forward;
+out vec3 v_light;
+out float v_depth;
+out vec2 v_uv;
+void main() {
+    vec4 w = u_model * vec4(a_position, 1.0);
+    vec3 n = normalize(u_normal * a_normal);
+    v_light = u_unlit != 0 ? vec3(1.0) : u_ambient + u_light_color * max(dot(n, -u_light_dir), 0.0);
+    v_depth = dot(w.xyz - u_camera, u_forward);
+    v_uv = a_uv;
+    gl_Position = u_view_proj * w;
+}
+)";
+
+const char* kMeshFs = R"(#version 330 core
+in vec3 v_light;
+in float v_depth;
+in vec2 v_uv;
+uniform vec4 u_color;
+uniform sampler2D u_tex;
+uniform vec3 u_fog_color;
+uniform vec2 u_fog_range;  // start, 1 / (end - start)
+out vec4 o_color;
+void main() {
+    vec4 base = u_color * texture(u_tex, v_uv);
+    float f = clamp((v_depth - u_fog_range.x) * u_fog_range.y, 0.0, 1.0);
+    o_color = vec4(mix(base.rgb * v_light, u_fog_color, f), base.a);
+}
+)";
+
+// One triangle over the whole screen; the view ray's height picks the sky colour.
+const char* kSkyVs = R"(#version 330 core
+out vec2 v_ndc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    v_ndc = p;
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: only where nothing else was drawn
+}
+)";
+
+const char* kSkyFs = R"(#version 330 core
+in vec2 v_ndc;
+uniform vec3 u_right;
+uniform vec3 u_up;
+uniform vec3 u_forward;
+uniform vec3 u_top;
+uniform vec3 u_horizon;
+uniform vec3 u_fog;
+out vec4 o_color;
+void main() {
+    vec3 dir = normalize(u_forward + v_ndc.x * u_right + v_ndc.y * u_up);
+    float e = dir.y;
+    vec3 c = e >= 0.0 ? mix(u_horizon, u_top, pow(clamp(e, 0.0, 1.0), 0.6))
+                      : mix(u_horizon, u_fog, clamp(-e * 6.0, 0.0, 1.0));
+    o_color = vec4(c, 1.0);
+}
+)";
+
+bool visible(const Component& c) {
+    return c.enabled() && !c.game_object().destroyed() && c.game_object().active_in_hierarchy();
+}
+
+void set3(GLint loc, Vec3 v) { glUniform3f(loc, v.x, v.y, v.z); }
+void set3(GLint loc, Color c, float k = 1) { glUniform3f(loc, c.r * k, c.g * k, c.b * k); }
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+    if (empty_vao_) glDeleteVertexArrays(1, &empty_vao_);
+}
+
+bool SceneRenderer::init(std::string& error) {
+    if (!mesh_shader_.build(kMeshVs, kMeshFs, error)) return false;
+    if (!sky_shader_.build(kSkyVs, kSkyFs, error)) return false;
+    const ShaderProgram& m = mesh_shader_;
+    mu_ = {m.uniform("u_model"),       m.uniform("u_normal"),    m.uniform("u_view_proj"),
+           m.uniform("u_color"),       m.uniform("u_unlit"),     m.uniform("u_tex"),
+           m.uniform("u_light_dir"),   m.uniform("u_light_color"), m.uniform("u_ambient"),
+           m.uniform("u_fog_color"),   m.uniform("u_fog_range"), m.uniform("u_camera"),
+           m.uniform("u_forward")};
+    const ShaderProgram& s = sky_shader_;
+    su_ = {s.uniform("u_right"), s.uniform("u_up"),      s.uniform("u_forward"),
+           s.uniform("u_top"),   s.uniform("u_horizon"), s.uniform("u_fog")};
+    glGenVertexArrays(1, &empty_vao_);
+    opaque_.reserve(1024);
+    transparent_.reserve(256);
+    return true;
+}
+
+void SceneRenderer::draw(const World& world, GpuResourceCache& cache, int width, int height) {
+    draw_count_ = 0;
+    const Camera* cam = nullptr;
+    const Light* light = nullptr;
+    opaque_.clear();
+    transparent_.clear();
+    for (Component* c : world.components()) {
+        if (!c) continue;
+        if (!cam)
+            if (auto* k = dynamic_cast<const Camera*>(c); k && visible(*k)) cam = k;
+        if (!light)
+            if (auto* l = dynamic_cast<const Light*>(c); l && visible(*l)) light = l;
+    }
+    had_camera_ = cam != nullptr;
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    if (!cam) {
+        glClearColor(0.05f, 0.06f, 0.08f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    const GameObject& co = cam->game_object();
+    view_.set(co.position(), co.rotation(), cam->field_of_view, float(width) / float(std::max(height, 1)),
+              cam->near_clip, cam->far_clip);
+    glClearColor(cam->fog_color.r, cam->fog_color.g, cam->fog_color.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const Vec3 eye = view_.position(), fwd = view_.forward();
+    culled_count_ = 0;
+    for (Component* c : world.components()) {
+        auto* r = dynamic_cast<const MeshRenderer*>(c);
+        if (!r || !r->mesh || !visible(*r)) continue;
+        const GpuMesh* g = cache.mesh(r->mesh);
+        if (!g) continue;
+        Mat4 model = r->game_object().world_matrix();
+        Vec3 centre = model.transform_point(g->centre);
+        float grow = std::max({Vec3{model.m[0], model.m[1], model.m[2]}.length(),
+                               Vec3{model.m[4], model.m[5], model.m[6]}.length(),
+                               Vec3{model.m[8], model.m[9], model.m[10]}.length()});
+        if (!view_.sphere_visible(centre, g->radius * grow)) {
+            ++culled_count_;
+            continue;
+        }
+        float depth = dot(centre - eye, fwd);
+        (r->material.transparent ? transparent_ : opaque_).push_back({r, g, model, depth});
+    }
+    // Near to far for opaque meshes (less overdraw), far to near for blended ones.
+    std::sort(opaque_.begin(), opaque_.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+
+    mesh_shader_.use();
+    glUniformMatrix4fv(mu_.view_proj, 1, GL_FALSE, view_.view_projection().m);
+    glUniform1i(mu_.tex, 0);
+    Vec3 light_dir{0.35f, -0.8f, 0.45f};
+    Color light_color{1, 1, 1, 1}, ambient{0.45f, 0.47f, 0.52f, 1};
+    float intensity = 1;
+    if (light) {
+        light_dir = light->game_object().forward();
+        light_color = light->color;
+        ambient = light->ambient;
+        intensity = light->intensity;
+    }
+    set3(mu_.light_dir, light_dir.normalized());
+    set3(mu_.light_color, light_color, intensity);
+    set3(mu_.ambient, ambient);
+    set3(mu_.fog_color, cam->fog_color);
+    glUniform2f(mu_.fog_range, cam->fog_start, 1.0f / std::max(cam->fog_end - cam->fog_start, 0.001f));
+    set3(mu_.camera, eye);
+    set3(mu_.forward, fwd);
+    glActiveTexture(GL_TEXTURE0);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    draw_items(opaque_, cache);
+    glDisable(GL_CULL_FACE);
+    draw_sky(*cam);
+    if (!transparent_.empty()) {
+        mesh_shader_.use();
+        glEnable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        draw_items(transparent_, cache);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+}
+
+// After the opaque meshes and before the blended ones, on the far plane: the sky is only
+// shaded where nothing opaque stands.
+void SceneRenderer::draw_sky(const Camera& cam) {
+    glDepthMask(GL_FALSE);
+    sky_shader_.use();
+    set3(su_.right, view_.right() * view_.tan_half_x());
+    set3(su_.up, view_.up() * view_.tan_half_y());
+    set3(su_.forward, view_.forward());
+    set3(su_.top, cam.sky_top);
+    set3(su_.horizon, cam.sky_horizon);
+    set3(su_.fog, cam.fog_color);
+    glBindVertexArray(empty_vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::draw_items(std::vector<DrawItem>& items, GpuResourceCache& cache) {
+    GLuint bound_tex = 0;
+    int front = 0;  // 1: clockwise, 2: mirrored
+    for (const DrawItem& it : items) {
+        const GpuMesh* g = it.mesh;
+        const Material& mat = it.renderer->material;
+        GLuint tex = cache.texture(mat.main_texture);
+        if (tex != bound_tex) {
+            glBindTexture(GL_TEXTURE_2D, tex);
+            bound_tex = tex;
+        }
+        const float* m = it.model.m;
+        // Normals: the inverse transpose of the linear part.
+        Mat4 inv = it.model.inverse_affine();
+        float nm[9];
+        for (int c = 0; c < 3; ++c)
+            for (int r = 0; r < 3; ++r) nm[c * 3 + r] = inv.m[r * 4 + c];
+        float det = m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
+                    m[8] * (m[1] * m[6] - m[5] * m[2]);
+        // Meshes face outward by the left-handed rule, which OpenGL sees as clockwise; a
+        // mirroring scale turns that round.
+        int want = det < 0 ? 2 : 1;
+        if (want != front) {
+            glFrontFace(want == 1 ? GL_CW : GL_CCW);
+            front = want;
+        }
+        glUniformMatrix4fv(mu_.model, 1, GL_FALSE, m);
+        glUniformMatrix3fv(mu_.normal, 1, GL_FALSE, nm);
+        glUniform4f(mu_.color, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
+        glUniform1i(mu_.unlit, mat.unlit ? 1 : 0);
+        glBindVertexArray(g->vao);
+        glDrawElements(GL_TRIANGLES, g->index_count, GL_UNSIGNED_INT, nullptr);
+        ++draw_count_;
+    }
+}
+
+}  // namespace skv

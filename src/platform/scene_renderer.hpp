@@ -1,0 +1,61 @@
+#pragma once
+// Draws the 3D scene: the sky gradient, then every visible mesh renderer from the first
+// enabled camera, lit by one directional light with ambient, fogged by distance.
+
+#include <string>
+#include <vector>
+
+#include "common/math.hpp"
+#include "platform/camera_view.hpp"
+#include "platform/gpu_resource_cache.hpp"
+#include "platform/shader_program.hpp"
+
+namespace skv {
+
+class World;
+class MeshRenderer;
+class Camera;
+
+class SceneRenderer {
+public:
+    SceneRenderer() = default;
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    bool init(std::string& error);
+    void draw(const World& world, GpuResourceCache& cache, int width, int height);
+
+    // The view of the last frame drawn with a camera.
+    bool had_camera() const { return had_camera_; }
+    const CameraView& view() const { return view_; }
+    int last_draw_count() const { return draw_count_; }
+    int last_culled_count() const { return culled_count_; }
+
+private:
+    struct DrawItem {
+        const MeshRenderer* renderer;
+        const GpuMesh* mesh;
+        Mat4 model;
+        float depth;
+    };
+    void draw_sky(const Camera& cam);
+    void draw_items(std::vector<DrawItem>& items, GpuResourceCache& cache);
+
+    ShaderProgram mesh_shader_, sky_shader_;
+    GLuint empty_vao_ = 0;
+    struct {
+        GLint model, normal, view_proj, color, unlit, tex, light_dir, light_color, ambient,
+            fog_color, fog_range, camera, forward;
+    } mu_{};
+    struct {
+        GLint right, up, forward, top, horizon, fog;
+    } su_{};
+    std::vector<DrawItem> opaque_, transparent_;
+    CameraView view_;
+    bool had_camera_ = false;
+    int draw_count_ = 0;
+    int culled_count_ = 0;
+};
+
+}  // namespace skv

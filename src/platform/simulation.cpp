@@ -1,0 +1,130 @@
+#include "platform/simulation.hpp"
+
+#include <memory>
+#include <string>
+
+#include "common/memory_store.hpp"
+#include "menus/saved_keys.hpp"
+#include "platform/command_line.hpp"
+#include "platform/data_dir.hpp"
+#include "platform/sqlite_store.hpp"
+#include "scenes/input_script.hpp"
+#include "scenes/race_simulation.hpp"
+#include "scenes/scene_catalog.hpp"
+
+namespace skv {
+
+namespace {
+
+// Lane changes every few seconds, left and right.
+constexpr const char* kDemoInput = R"(# demo race
+240 swipe right
+600 swipe left
+900 swipe left
+1300 swipe right
+1700 swipe right
+2200 swipe left
+2600 swipe left
+3000 swipe right
+)";
+
+int no_such_level(int level, const LevelList& levels, std::FILE* err) {
+    std::fprintf(err, "skarvello: there is no level %d; the levels are %s\nTry 'skarvello --help' for more.\n", level,
+                 SceneCatalog::level_numbers(levels).c_str());
+    return 2;
+}
+
+}  // namespace
+
+int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err) {
+    LevelList levels;
+    std::string error;
+    if (!SceneCatalog::load_levels(CommandLine::content_dir(), levels, error)) {
+        std::fprintf(err, "skarvello: %s\n", error.c_str());
+        return 1;
+    }
+    if (!SceneCatalog::find_level(levels, cmd.level)) return no_such_level(cmd.level, levels, err);
+    InputScript input;
+    if (!cmd.input.empty() && !InputScript::load(cmd.input, input, error)) {
+        std::fprintf(err, "skarvello: %s\n", error.c_str());
+        return 1;
+    }
+    std::unique_ptr<SqliteStore> store;
+    if (!cmd.data_dir.empty()) {
+        std::string dir = resolve_data_dir(cmd.data_dir, &error);
+        if (dir.empty()) {
+            std::fprintf(err, "skarvello: %s\n", error.c_str());
+            return 1;
+        }
+        store = std::make_unique<SqliteStore>(dir + "/" + std::string(SqliteStore::file_name));
+        for (const std::string& n : store->take_notices()) std::fprintf(err, "skarvello: %s\n", n.c_str());
+    }
+    std::FILE* trace = nullptr;
+    if (!cmd.trace.empty()) {
+        trace = std::fopen(cmd.trace.c_str(), "wb");
+        if (!trace) {
+            std::fprintf(err, "skarvello: %s: cannot write the trace\n", cmd.trace.c_str());
+            return 1;
+        }
+    }
+    SimulationOptions o;
+    o.level = cmd.level;
+    o.seconds = cmd.seconds;
+    o.seed = cmd.seed;
+    o.input = cmd.input.empty() ? nullptr : &input;
+    o.trace = trace;
+    o.store = store.get();
+    SimulationSummary summary;
+    bool ok = RaceSimulation::run(levels, o, summary, error);
+    bool trace_ok = true;
+    if (trace) {
+        trace_ok = !std::ferror(trace);
+        trace_ok = std::fclose(trace) == 0 && trace_ok;
+    }
+    if (store) {
+        store->flush();
+        for (const std::string& n : store->take_notices()) std::fprintf(err, "skarvello: %s\n", n.c_str());
+    }
+    if (!ok) {
+        std::fprintf(err, "skarvello: %s\n", error.c_str());
+        return 1;
+    }
+    if (!trace_ok) {
+        std::fprintf(err, "skarvello: %s: the trace could not be written in full\n", cmd.trace.c_str());
+        return 1;
+    }
+    std::fprintf(out, "%s\n", summary.to_json().c_str());
+    return 0;
+}
+
+int Simulation::demo(int level, std::FILE* out, std::FILE* err) {
+    LevelList levels;
+    std::string error;
+    if (!SceneCatalog::load_levels(CommandLine::content_dir(), levels, error)) {
+        std::fprintf(err, "skarvello: %s\n", error.c_str());
+        return 1;
+    }
+    if (level == 0) level = levels.front()->number;
+    if (!SceneCatalog::find_level(levels, level)) return no_such_level(level, levels, err);
+    InputScript input;
+    InputScript::parse(kDemoInput, "demo", input, error);
+    // The demo rides as a returning player would: no tutorial pages stop it.
+    MemoryStore store;
+    store.set_int(keys::play_help_boost_motion, 1);
+    store.set_int(keys::play_help_slow_motion, 1);
+    SimulationOptions o;
+    o.level = level;
+    o.seconds = kDemoSeconds;
+    o.input = &input;
+    o.store = &store;
+    SimulationSummary summary;
+    if (!RaceSimulation::run(levels, o, summary, error)) {
+        std::fprintf(err, "skarvello: %s\n", error.c_str());
+        return 1;
+    }
+    std::fprintf(out, "Demo race of %s, %.0f game seconds:\n%s\n", SceneCatalog::level_scene_name(level).c_str(),
+                 kDemoSeconds, summary.to_json().c_str());
+    return 0;
+}
+
+}  // namespace skv

@@ -1,0 +1,433 @@
+#include "platform/sqlite_store.hpp"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
+
+namespace skv {
+
+namespace {
+
+constexpr int32_t kApplicationId = 0x536b7631;  // "Skv1"
+constexpr int kSchemaVersion = 1;
+constexpr const char* kTable = "saved_values";
+// Kept byte for byte: the opening check compares the stored schema with this text.
+constexpr const char* kCreateTable =
+    "CREATE TABLE saved_values ("
+    "key TEXT PRIMARY KEY NOT NULL, "
+    "kind TEXT NOT NULL CHECK (kind IN ('int', 'text')), "
+    "int_value INTEGER CHECK (kind <> 'int' OR (typeof(int_value) = 'integer' AND "
+    "int_value BETWEEN -2147483648 AND 2147483647)), "
+    "text_value TEXT CHECK (kind <> 'text' OR typeof(text_value) = 'text')"
+    ") WITHOUT ROWID";
+constexpr const char* kUpsert =
+    "INSERT OR REPLACE INTO saved_values (key, kind, int_value, text_value) "
+    "VALUES (?1, ?2, ?3, ?4)";
+constexpr const char* kCompanions[] = {"-wal", "-journal", "-shm"};
+
+bool is_damage(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// A statement that finalizes itself.
+class Stmt {
+public:
+    Stmt(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &s_, nullptr); }
+    ~Stmt() { sqlite3_finalize(s_); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+    int prepared() const { return rc_; }
+    // SQLITE_ROW, SQLITE_DONE or an error.
+    int step() { return rc_ == SQLITE_OK ? sqlite3_step(s_) : rc_; }
+    sqlite3_stmt* get() const { return s_; }
+    std::string text(int col) const {
+        const unsigned char* p = sqlite3_column_text(s_, col);
+        return p ? std::string(reinterpret_cast<const char*>(p), size_t(sqlite3_column_bytes(s_, col)))
+                 : std::string();
+    }
+
+private:
+    sqlite3_stmt* s_ = nullptr;
+    int rc_;
+};
+
+// Reads a single integer row (a pragma).
+int read_int(sqlite3* db, const char* sql, int64_t& out) {
+    Stmt st(db, sql);
+    int rc = st.step();
+    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_ERROR : rc;
+    out = sqlite3_column_int64(st.get(), 0);
+    return SQLITE_OK;
+}
+
+// The first findings of the integrity check on one line, without its section headers.
+std::string check_summary(const std::string& text) {
+    std::string out;
+    size_t begin = 0;
+    while (begin <= text.size()) {
+        size_t end = text.find('\n', begin);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(begin, end - begin);
+        if (!line.empty() && line.rfind("***", 0) != 0) out += (out.empty() ? "" : "; ") + line;
+        begin = end + 1;
+    }
+    return out;
+}
+
+bool exists(const std::string& p) { return ::access(p.c_str(), F_OK) == 0; }
+
+// rename() that never replaces an existing file.
+int rename_noreplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+    if (exists(to)) return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+std::string timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+}  // namespace
+
+SqliteStore::SqliteStore(std::string path) : SqliteStore(std::move(path), Options{}) {}
+
+SqliteStore::SqliteStore(std::string path, Options options)
+    : path_(std::move(path)), options_(std::move(options)) {
+    dirty_.reserve(64);
+    open();
+}
+
+SqliteStore::~SqliteStore() {
+    if (db_) commit(true);
+    close_db();
+}
+
+int32_t SqliteStore::get_int(std::string_view key, int32_t fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    if (auto* v = std::get_if<int32_t>(&it->second.value)) return *v;
+    return fallback;
+}
+
+void SqliteStore::set_int(std::string_view key, int32_t value) {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        it = values_.emplace(std::string(key), Entry{value}).first;
+    } else {
+        auto* v = std::get_if<int32_t>(&it->second.value);
+        if (v && *v == value) return;
+        it->second.value = value;
+    }
+    mark_dirty(it);
+}
+
+std::string SqliteStore::get_string(std::string_view key, std::string_view fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::string(fallback);
+    if (auto* v = std::get_if<std::string>(&it->second.value)) return *v;
+    return std::string(fallback);
+}
+
+void SqliteStore::set_string(std::string_view key, std::string_view value) {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        it = values_.emplace(std::string(key), Entry{std::string(value)}).first;
+    } else if (auto* v = std::get_if<std::string>(&it->second.value)) {
+        if (*v == value) return;
+        v->assign(value);
+    } else {
+        it->second.value = std::string(value);
+    }
+    mark_dirty(it);
+}
+
+void SqliteStore::mark_dirty(Map::iterator it) {
+    if (it->second.dirty) return;
+    it->second.dirty = true;
+    dirty_.push_back(it);
+}
+
+void SqliteStore::flush() {
+    if (!db_ || !commit(true) || !unsynced_) return;
+    // Nothing was pending, but earlier frames' commits are not yet synced: a checkpoint syncs them.
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK)
+        unsynced_ = false;
+}
+
+void SqliteStore::end_frame() {
+    if (!db_ || (dirty_.empty() && schema_ready_)) return;
+    if (frames_to_retry_ > 0) {
+        --frames_to_retry_;
+        return;
+    }
+    commit(false);
+}
+
+bool SqliteStore::commit(bool sync) {
+    if (!db_) return dirty_.empty();
+    if (dirty_.empty() && schema_ready_) return true;
+    if (sync) sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && !schema_ready_) {
+        char pragmas[96];
+        std::snprintf(pragmas, sizeof pragmas, "PRAGMA application_id = %d; PRAGMA user_version = %d",
+                      kApplicationId, kSchemaVersion);
+        rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db_, pragmas, nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK && !upsert_) rc = sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr);
+    for (size_t i = 0; rc == SQLITE_OK && i < dirty_.size(); ++i) {
+        const std::string& key = dirty_[i]->first;
+        const auto& value = dirty_[i]->second.value;
+        sqlite3_bind_text(upsert_, 1, key.data(), int(key.size()), SQLITE_STATIC);
+        if (auto* v = std::get_if<int32_t>(&value)) {
+            sqlite3_bind_text(upsert_, 2, "int", 3, SQLITE_STATIC);
+            sqlite3_bind_int64(upsert_, 3, *v);
+            sqlite3_bind_null(upsert_, 4);
+        } else {
+            const std::string& s = std::get<std::string>(value);
+            sqlite3_bind_text(upsert_, 2, "text", 4, SQLITE_STATIC);
+            sqlite3_bind_null(upsert_, 3);
+            sqlite3_bind_text(upsert_, 4, s.data(), int(s.size()), SQLITE_STATIC);
+        }
+        rc = sqlite3_step(upsert_);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        sqlite3_reset(upsert_);
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    std::string error = rc == SQLITE_OK ? std::string() : db_error(rc);
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (sync) sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+
+    if (rc != SQLITE_OK) {
+        if (!schema_ready_ && upsert_) {
+            sqlite3_finalize(upsert_);
+            upsert_ = nullptr;
+        }
+        frames_to_retry_ = options_.retry_interval_frames;
+        if (status_ != Status::write_failing) {
+            status_ = Status::write_failing;
+            post("Saving to " + path_ + " failed: " + error +
+                 ". Progress is kept in memory and saving is retried.");
+        }
+        return false;
+    }
+    schema_ready_ = true;
+    unsynced_ = !sync;
+    for (auto it : dirty_) it->second.dirty = false;
+    dirty_.clear();
+    frames_to_retry_ = 0;
+    if (status_ == Status::write_failing) {
+        status_ = Status::ok;
+        post("Saving to " + path_ + " works again; all progress is saved.");
+    }
+    return true;
+}
+
+std::vector<std::string> SqliteStore::take_notices() {
+    std::vector<std::string> out;
+    out.swap(unread_);
+    return out;
+}
+
+void SqliteStore::post(std::string message) {
+    notice_ = message;
+    unread_.push_back(std::move(message));
+}
+
+std::string SqliteStore::db_error(int rc) const {
+    std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    return msg + " (SQLite code " + std::to_string(rc) + ")";
+}
+
+void SqliteStore::close_db() {
+    sqlite3_finalize(upsert_);
+    upsert_ = nullptr;
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+    schema_ready_ = false;
+}
+
+void SqliteStore::open() {
+    std::string reason;
+    OpenResult r = try_open(reason);
+    if (r == OpenResult::damaged) {
+        close_db();
+        values_.clear();
+        std::string error;
+        if (!move_aside(error)) {
+            status_ = Status::memory_only;
+            post("Saved progress " + path_ + " is damaged (" + reason + ") and could not be moved aside (" +
+                 error + "). It is left untouched; progress is kept in memory only this run.");
+            return;
+        }
+        post("Saved progress " + path_ + " is damaged (" + reason + "). It was moved to " + moved_to_ +
+             " and the game starts with fresh progress.");
+        r = try_open(reason);
+    }
+    if (r != OpenResult::ok) {
+        close_db();
+        values_.clear();
+        status_ = Status::memory_only;
+        post("Cannot open saved progress " + path_ + ": " + reason +
+             ". The file is left as it is; progress is kept in memory only this run.");
+    }
+}
+
+SqliteStore::OpenResult SqliteStore::try_open(std::string& reason) {
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, options_.vfs.empty() ? nullptr : options_.vfs.c_str());
+    if (rc != SQLITE_OK) {
+        reason = db_error(rc);
+        return is_damage(rc) ? OpenResult::damaged : OpenResult::failed;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, options_.busy_timeout_ms);
+    // A file that may be damaged is not written, not even by the checkpoint at closing.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    OpenResult r = check_and_load(reason);
+    if (r != OpenResult::ok) return r;
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+
+    // Only a file that passed every check is changed. WAL with synchronous NORMAL survives a
+    // killed process at any moment; flush() and closing sync fully.
+    sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "PRAGMA journal_size_limit = 1048576", nullptr, nullptr, nullptr);
+    if (!schema_ready_) commit(false);
+    return OpenResult::ok;
+}
+
+SqliteStore::OpenResult SqliteStore::check_and_load(std::string& reason) {
+    // An SQLite error: damage when the file cannot be read as a database, else a failure.
+    auto fail = [&](int rc) {
+        reason = db_error(rc);
+        if ((rc & 0xff) == SQLITE_NOTADB) reason = "it is not an SQLite database: " + reason;
+        if ((rc & 0xff) == SQLITE_CORRUPT) reason = "its pages are corrupt: " + reason;
+        return is_damage(rc) ? OpenResult::damaged : OpenResult::failed;
+    };
+    auto damaged = [&](std::string what) {
+        reason = std::move(what);
+        return OpenResult::damaged;
+    };
+
+    {
+        Stmt check(db_, "PRAGMA quick_check");
+        int rc = check.step();
+        if (rc != SQLITE_ROW) return fail(rc);
+        std::string first = check.text(0);
+        if (first != "ok") return damaged("the integrity check failed: " + check_summary(first));
+    }
+
+    int64_t app_id = 0, version = 0;
+    if (int rc = read_int(db_, "PRAGMA application_id", app_id)) return fail(rc);
+    if (int rc = read_int(db_, "PRAGMA user_version", version)) return fail(rc);
+
+    Stmt schema(db_, "SELECT type, name, sql FROM sqlite_master");
+    int rc;
+    int objects = 0;
+    bool table_ok = false;
+    std::string stranger;
+    while ((rc = schema.step()) == SQLITE_ROW) {
+        ++objects;
+        if (schema.text(0) == "table" && schema.text(1) == kTable && schema.text(2) == kCreateTable)
+            table_ok = true;
+        else if (stranger.empty())
+            stranger = schema.text(0) + " '" + schema.text(1) + "'";
+    }
+    if (rc != SQLITE_DONE) return fail(rc);
+    if (objects == 0 && app_id == 0 && version == 0) return OpenResult::ok;  // a new, empty file
+
+    char buf[160];
+    if (app_id != kApplicationId) {
+        std::snprintf(buf, sizeof buf, "it is a database of another program (application id 0x%llx, expected 0x%x)",
+                      static_cast<unsigned long long>(app_id), unsigned(kApplicationId));
+        return damaged(buf);
+    }
+    if (version != kSchemaVersion) {
+        std::snprintf(buf, sizeof buf, "unknown schema version %lld, expected %d", static_cast<long long>(version),
+                      kSchemaVersion);
+        return damaged(buf);
+    }
+    if (!table_ok || objects != 1)
+        return damaged(stranger.empty() ? std::string("the table of values is missing")
+                                                : "unexpected schema: " + stranger);
+
+    Stmt rows(db_, "SELECT key, kind, int_value, text_value FROM saved_values");
+    while ((rc = rows.step()) == SQLITE_ROW) {
+        std::string key = rows.text(0);
+        std::string kind = rows.text(1);
+        sqlite3_stmt* s = rows.get();
+        if (kind == "int" && sqlite3_column_type(s, 2) == SQLITE_INTEGER) {
+            int64_t v = sqlite3_column_int64(s, 2);
+            if (v >= INT32_MIN && v <= INT32_MAX) {
+                values_.insert_or_assign(std::move(key), Entry{int32_t(v)});
+                continue;
+            }
+        } else if (kind == "text" && sqlite3_column_type(s, 3) == SQLITE_TEXT) {
+            values_.insert_or_assign(std::move(key), Entry{rows.text(3)});
+            continue;
+        }
+        values_.clear();
+        return damaged("the value of key '" + key + "' cannot be read");
+    }
+    if (rc != SQLITE_DONE) {
+        values_.clear();
+        return fail(rc);
+    }
+    schema_ready_ = true;
+    return OpenResult::ok;
+}
+
+bool SqliteStore::move_aside(std::string& error) {
+    std::string base = path_ + ".damaged-" + timestamp();
+    std::string target;
+    for (int n = 1; n < 1000; ++n) {
+        std::string candidate = n == 1 ? base : base + "-" + std::to_string(n);
+        bool taken = exists(candidate);
+        for (const char* c : kCompanions) taken = taken || exists(candidate + c);
+        if (taken) continue;
+        int err = rename_noreplace(path_, candidate);
+        if (err == EEXIST) continue;
+        if (err != 0) {
+            error = "renaming it to " + candidate + ": " + std::strerror(err);
+            return false;
+        }
+        target = candidate;
+        break;
+    }
+    if (target.empty()) {
+        error = "no free name beside " + base;
+        return false;
+    }
+    moved_to_ = target;
+    // The journal files belong to the damaged file; a fresh file must not pick them up.
+    for (const char* c : kCompanions) {
+        std::string from = path_ + c;
+        if (!exists(from)) continue;
+        if (int err = rename_noreplace(from, target + c)) {
+            error = "moved it to " + target + ", but renaming " + from + " failed: " + std::strerror(err);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace skv

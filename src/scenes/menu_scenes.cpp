@@ -1,0 +1,139 @@
+#include "scenes/menu_scenes.hpp"
+
+#include <string>
+
+#include "common/camera.hpp"
+#include "common/canvas.hpp"
+#include "common/light.hpp"
+#include "common/mesh_renderer.hpp"
+#include "common/ui_button.hpp"
+#include "common/ui_image.hpp"
+#include "common/ui_rect.hpp"
+#include "common/ui_text.hpp"
+#include "common/world.hpp"
+#include "scenes/low_poly_models.hpp"
+#include "scenes/scene_link.hpp"
+
+namespace skv {
+
+namespace {
+
+constexpr Color kPanel{0.07f, 0.09f, 0.13f, 0.55f};
+constexpr Color kButton{0.90f, 0.35f, 0.10f, 1};
+
+GameObject& make_canvas(World& world) {
+    GameObject& c = world.create_object("Canvas");
+    c.add_component<Canvas>();
+    UiRect& r = c.add_component<UiRect>();
+    r.anchor_min = {0, 0};
+    r.anchor_max = {1, 1};
+    r.size = {0, 0};
+    return c;
+}
+
+UiRect& place(GameObject& o, Vec2 anchor, Vec2 position, Vec2 size) {
+    UiRect& r = o.add_component<UiRect>();
+    r.anchor_min = r.anchor_max = anchor;
+    r.anchored_position = position;
+    r.size = size;
+    return r;
+}
+
+GameObject& make_text(World& world, GameObject& parent, std::string name, std::string text, Vec2 anchor,
+                      Vec2 position, Vec2 size, float font_size, bool bold = false) {
+    GameObject& o = world.create_object(std::move(name), &parent);
+    place(o, anchor, position, size);
+    UiText& t = o.add_component<UiText>();
+    t.text = std::move(text);
+    t.font_size = font_size;
+    t.bold = bold;
+    return o;
+}
+
+GameObject& make_button(World& world, GameObject& parent, std::string name, std::string label, Vec2 position,
+                        GameObject& target, std::string operation) {
+    GameObject& o = world.create_object(name, &parent);
+    place(o, {0.5f, 0.5f}, position, {320, 80});
+    o.add_component<UiImage>().color = kButton;
+    o.add_component<UiButton>().add_target(target, std::move(operation));
+    make_text(world, o, name + "_label", std::move(label), {0.5f, 0.5f}, {}, {320, 80}, 40, true);
+    return o;
+}
+
+void make_stage(World& world, Vec3 camera_position, Vec3 camera_euler) {
+    GameObject& sun = world.create_object("Directional Light");
+    sun.set_euler({45, -30, 0});
+    sun.add_component<Light>();
+    GameObject& cam = world.create_object("Main Camera");
+    cam.set_position(camera_position);
+    cam.set_euler(camera_euler);
+    cam.add_component<Camera>();
+    GameObject& ground = world.create_object("Ground");
+    MeshRenderer& g = ground.add_component<MeshRenderer>();
+    g.mesh = make_ground(600, 30);
+    g.material.main_texture = make_checker_texture({0.30f, 0.33f, 0.36f, 1}, {0.26f, 0.29f, 0.32f, 1}, 8);
+}
+
+GameObject& make_show_bike(World& world, Vec3 position, float yaw) {
+    GameObject& bike = world.create_object("show_bike");
+    bike.set_position(position);
+    bike.set_euler({0, yaw, 0});
+    GameObject& heavy_parnt = world.create_object("heavy_parnt", &bike);
+    GameObject& heavy = world.create_object("heavy", &heavy_parnt);
+    LowPolyModels::build_bike_and_rider(world, heavy, {0.80f, 0.10f, 0.12f, 1}, {0.12f, 0.22f, 0.55f, 1});
+    return bike;
+}
+
+}  // namespace
+
+void MenuScenes::build_splash(World& world) {
+    // The camera looks a little up, so the bike stands in the lower part of the screen.
+    make_stage(world, {0, 10, -28}, {-8, 0, 0});
+    make_show_bike(world, {0, 0, 0}, 150);
+    GameObject& canvas = make_canvas(world);
+    make_text(world, canvas, "title", "Skarvello", {0.5f, 0.78f}, {}, {900, 140}, 110, true);
+    make_text(world, canvas, "subtitle", "a motorbike lane racer", {0.5f, 0.66f}, {}, {900, 60}, 36);
+    GameObject& link = world.create_object("load_menu");
+    SceneLink& l = link.add_component<SceneLink>();
+    l.scene_name = "menu";
+    l.delay = kSplashSeconds;
+    l.back_quits = true;
+}
+
+void MenuScenes::build_menu(World& world) {
+    make_stage(world, {0, 10, -28}, {-8, 0, 0});
+    make_show_bike(world, {0, 0, 0}, 120);
+    GameObject& canvas = make_canvas(world);
+    GameObject& panel = world.create_object("Start_cat", &canvas);
+    place(panel, {0.5f, 0.53f}, {}, {420, 340});
+    panel.add_component<UiImage>().color = kPanel;
+    make_text(world, canvas, "title", "Skarvello", {0.5f, 0.9f}, {}, {900, 120}, 96, true);
+
+    GameObject& play = world.create_object("play_link");
+    play.add_component<SceneLink>().scene_name = "Level_1";
+    GameObject& garage = world.create_object("garage_link");
+    garage.add_component<SceneLink>().scene_name = "garage";
+    GameObject& quit = world.create_object("quit_link");
+    quit.add_component<SceneLink>().back_quits = true;
+
+    make_button(world, panel, "PlayBtn", "Play", {0, 110}, play, "load");
+    make_button(world, panel, "GarageBtn", "Garage", {0, 20}, garage, "load");
+    make_button(world, panel, "QuitBtn", "Quit", {0, -70}, quit, "quit");
+    make_text(world, panel, "hint", "Swipe or arrow keys: change lanes", {0.5f, 0.5f}, {0, -140}, {400, 30}, 22);
+}
+
+void MenuScenes::build_garage(World& world) {
+    make_stage(world, {0, 6, -20}, {10, 0, 0});
+    make_show_bike(world, {0, 0, 0}, 210);
+    GameObject& canvas = make_canvas(world);
+    make_text(world, canvas, "title", "Garage", {0.5f, 0.88f}, {}, {900, 110}, 80, true);
+    GameObject& back = world.create_object("back_link");
+    SceneLink& l = back.add_component<SceneLink>();
+    l.scene_name = "menu";
+    l.back_scene = "menu";
+    GameObject& panel = world.create_object("garage_cat", &canvas);
+    place(panel, {0.5f, 0.12f}, {}, {360, 110});
+    make_button(world, panel, "BackBtn", "Back", {}, back, "load");
+}
+
+}  // namespace skv

@@ -1,0 +1,164 @@
+#include "scenes/race_simulation.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "common/world.hpp"
+#include "ride/hoMove.hpp"
+#include "ride/player_speed_and_bend.hpp"
+#include "scenes/active_race.hpp"
+#include "scenes/input_script.hpp"
+#include "scenes/race_trace.hpp"
+
+namespace skv {
+
+namespace {
+
+void append_json_string(std::string& out, std::string_view s) {
+    out += '"';
+    for (unsigned char c : s) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char b[8];
+                    std::snprintf(b, sizeof b, "\\u%04x", c);
+                    out += b;
+                } else {
+                    out += char(c);
+                }
+        }
+    }
+    out += '"';
+}
+
+void append_number(std::string& out, const char* key, double v, int decimals) {
+    char b[64];
+    if (!std::isfinite(v)) v = 0;
+    if (std::fabs(v) < 0.5 * std::pow(10.0, -decimals)) v = 0;
+    std::snprintf(b, sizeof b, "\"%s\":%.*f,", key, decimals, v);
+    out += b;
+}
+
+void append_int(std::string& out, const char* key, long long v) {
+    char b[64];
+    std::snprintf(b, sizeof b, "\"%s\":%lld,", key, v);
+    out += b;
+}
+
+}  // namespace
+
+const char* RaceSimulation::state_name(int state) {
+    switch (state) {
+        case 0: return "alive";
+        case 1: return "death";
+        case 2: return "lap_complete";
+        case 3: return "out_of_fuel";
+        default: return "none";
+    }
+}
+
+std::string SimulationSummary::to_json() const {
+    std::string o = "{";
+    append_int(o, "level", level);
+    o += "\"seed\":" + std::to_string(seed) + ",";
+    o += "\"scene\":";
+    append_json_string(o, scene);
+    o += ",";
+    append_int(o, "frames", frames);
+    append_number(o, "game_seconds", game_seconds, 4);
+    append_number(o, "real_seconds", real_seconds, 4);
+    append_number(o, "wall_seconds", wall_seconds, 4);
+    append_int(o, "current_point", current_point);
+    append_int(o, "waypoints", waypoints);
+    append_int(o, "loops", loops);
+    o += "\"player_state\":";
+    append_json_string(o, player_state);
+    o += ",";
+    append_number(o, "speed", speed, 3);
+    append_number(o, "lane_offset", lane_offset, 3);
+    append_number(o, "time_scale", time_scale, 3);
+    char b[160];
+    std::snprintf(b, sizeof b, "\"position\":[%.3f,%.3f,%.3f]}", double(position.x), double(position.y),
+                  double(position.z));
+    o += b;
+    return o;
+}
+
+bool RaceSimulation::run(const LevelList& levels, const SimulationOptions& options, SimulationSummary& out,
+                         std::string& error) {
+    World world(options.seed);
+    return run_in(world, levels, options, out, error);
+}
+
+bool RaceSimulation::run_in(World& world, const LevelList& levels, const SimulationOptions& options,
+                            SimulationSummary& out, std::string& error) {
+    auto wall_start = std::chrono::steady_clock::now();
+    if (!SceneCatalog::find_level(levels, options.level)) {
+        error = "no level " + std::to_string(options.level);
+        return false;
+    }
+    if (!(options.seconds >= 0) || options.seconds > 1e7) {
+        error = "the seconds to simulate must be from 0 to 10000000";
+        return false;
+    }
+    if (options.store) world.set_store(options.store);
+    SceneCatalog::register_scenes(world, levels);
+    if (!world.load_scene_now(SceneCatalog::level_scene_name(options.level))) {
+        error = "cannot load " + SceneCatalog::level_scene_name(options.level);
+        return false;
+    }
+
+    auto frames = long(std::llround(options.seconds / kStep));
+    RaceTrace trace(options.trace);
+    if (options.trace) trace.write_header();
+    const ActiveRace& active = world.statics<ActiveRace>();
+    size_t next_event = 0;
+    int loops = 0, last_point = 0;
+    const GameObject* last_carrier = nullptr;
+    for (long f = 1; f <= frames; ++f) {
+        if (options.input) next_event = options.input->feed(f, next_event, world.input());
+        world.step(kStep);
+        const RaceRig* rig = active.live();
+        if (rig)
+            if (const hoMove* m = rig->carrier->get_component<hoMove>()) {
+                if (rig->carrier != last_carrier) last_point = 0;  // a new race scene
+                if (m->currentPoint < last_point) ++loops;
+                last_point = m->currentPoint;
+                last_carrier = rig->carrier;
+            }
+        if (options.trace) trace.write_row({world, rig});
+        if (world.quit_requested()) break;
+    }
+
+    out = SimulationSummary{};
+    out.level = options.level;
+    out.seed = options.seed;
+    out.frames = world.clock().frame_count();
+    out.game_seconds = world.clock().time();
+    out.real_seconds = world.clock().real_time_since_startup();
+    out.scene = world.scene_name();
+    out.loops = loops;
+    out.player_state = "none";
+    if (const RaceRig* rig = active.live()) {
+        if (const hoMove* m = rig->carrier->get_component<hoMove>()) {
+            out.current_point = m->currentPoint;
+            out.waypoints = int(m->path_waypoints().size());
+            out.speed = m->speed;
+        }
+        if (const auto* p = rig->bike->get_component<player_speed_and_bend>())
+            out.player_state = state_name(int(p->current_state));
+        out.position = rig->bike->position();
+        out.lane_offset = rig->bike->local_position().x;
+    }
+    out.time_scale = world.clock().time_scale();
+    if (options.trace) std::fflush(options.trace);
+    out.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+    return true;
+}
+
+}  // namespace skv

@@ -1,0 +1,60 @@
+#pragma once
+// Runs a race scene headless at fixed 1/60 s steps, fed by an input script, writing an
+// optional trace, and sums the run up.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "common/math.hpp"
+#include "scenes/scene_catalog.hpp"
+
+namespace skv {
+
+class InputScript;
+class SavedStore;
+class World;
+
+struct SimulationOptions {
+    int level = 1;
+    double seconds = 60;
+    uint64_t seed = 1;
+    const InputScript* input = nullptr;  // none: no input
+    std::FILE* trace = nullptr;          // none: no trace
+    SavedStore* store = nullptr;         // none: the world's own memory store
+};
+
+struct SimulationSummary {
+    int level = 0;
+    uint64_t seed = 0;
+    long frames = 0;
+    double game_seconds = 0, real_seconds = 0, wall_seconds = 0;
+    std::string scene;
+    int current_point = -1;
+    int waypoints = 0;
+    int loops = 0;  // times the carrier came round to the first waypoint
+    std::string player_state;
+    Vec3 position;
+    float speed = 0;
+    float lane_offset = 0;
+    float time_scale = 1;
+
+    // One JSON object on one line.
+    std::string to_json() const;
+};
+
+class RaceSimulation {
+public:
+    static constexpr double kStep = 1.0 / 60.0;
+
+    // Runs "Level_N" of the levels for the given game seconds in steps of kStep; false with
+    // a message when the level does not exist.
+    static bool run(const LevelList& levels, const SimulationOptions& options, SimulationSummary& out,
+                    std::string& error);
+    // The same in a world the caller made (its scenes not yet registered).
+    static bool run_in(World& world, const LevelList& levels, const SimulationOptions& options,
+                       SimulationSummary& out, std::string& error);
+    static const char* state_name(int state);
+};
+
+}  // namespace skv

@@ -1,0 +1,33 @@
+#include "scenes/scene_link.hpp"
+
+#include "common/world.hpp"
+
+namespace skv {
+
+OpTable SceneLink::ops() const {
+    static constexpr OpEntry table[] = {op<&SceneLink::load>("load"), op<&SceneLink::quit>("quit")};
+    return table;
+}
+
+void SceneLink::load() {
+    if (!scene_name.empty()) world().load_scene(scene_name);
+}
+
+void SceneLink::quit() {
+    world().device().quit();
+    world().set_quit_requested();
+}
+
+void SceneLink::start() {
+    if (delay >= 0) invoke("load", delay);
+}
+
+void SceneLink::update() {
+    if (!world().input().back_pressed()) return;
+    if (!back_scene.empty())
+        world().load_scene(back_scene);
+    else if (back_quits)
+        quit();
+}
+
+}  // namespace skv

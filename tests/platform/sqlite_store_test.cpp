@@ -1,0 +1,680 @@
+#include "platform/sqlite_store.hpp"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/fault_vfs.hpp"
+#include "platform_child/crash_frames.hpp"
+
+extern char** environ;
+
+namespace skv {
+namespace {
+
+namespace fs = std::filesystem;
+using Status = SqliteStore::Status;
+using Disk = std::map<std::string, std::string>;
+using test::FaultVfs;
+
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (fs::temp_directory_path() / "skv-store-XXXXXX").string();
+        path_ = ::mkdtemp(tmpl.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string random_bytes(size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string s(n, '\0');
+    for (char& c : s) c = char(rng());
+    return s;
+}
+
+// Runs SQL on a file with plain SQLite.
+void raw_exec(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+// What the file holds, read with plain SQLite: key -> "int:V" or "text:V". The journal is
+// left as it is (no checkpoint at closing).
+Disk on_disk(const std::string& path) {
+    Disk out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "cannot open " << path << ": " << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        return out;
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, kind, int_value, text_value FROM saved_values", -1, &st, nullptr) ==
+        SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            std::string kind = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            int col = kind == "int" ? 2 : 3;
+            const char* v = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+            out[key] = kind + ":" + std::string(v ? v : "", size_t(sqlite3_column_bytes(st, col)));
+        }
+    } else {
+        ADD_FAILURE() << "no table of values in " << path << ": " << sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+Disk as_disk(const std::map<std::string, test::CrashValue>& values) {
+    Disk out;
+    for (auto& [k, v] : values) {
+        if (auto* i = std::get_if<int32_t>(&v)) out[k] = "int:" + std::to_string(*i);
+        else out[k] = "text:" + std::get<std::string>(v);
+    }
+    return out;
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// ---- values ---------------------------------------------------------------------------------
+
+TEST(SqliteStore, ValuesRoundTripThroughTheFile) {
+    TempDir dir;
+    const std::string db = dir / "skarvello.db";
+    const std::vector<std::pair<std::string, int32_t>> ints = {
+        {"Score", 0}, {"Health", 10}, {"boost_motion", -3}, {"min", INT32_MIN}, {"max", INT32_MAX}};
+    const std::vector<std::pair<std::string, std::string>> strings = {
+        {"Daily_Deals", "31"},  {"empty", ""}, {"null", "null"},
+        {"accents", "prêt à rouler"}, {"nul byte", std::string("a\0b", 3)}, {"long", std::string(5000, 'x')}};
+    {
+        SqliteStore store(db);
+        ASSERT_EQ(store.status(), Status::ok) << store.notice();
+        for (auto& [k, v] : ints) store.set_int(k, v);
+        for (auto& [k, v] : strings) store.set_string(k, v);
+        for (auto& [k, v] : ints) EXPECT_EQ(store.get_int(k, 12345), v) << k;
+        store.end_frame();
+    }
+    SqliteStore again(db);
+    EXPECT_EQ(again.status(), Status::ok);
+    EXPECT_TRUE(again.notice().empty()) << again.notice();
+    for (auto& [k, v] : ints) EXPECT_EQ(again.get_int(k, 12345), v) << k;
+    for (auto& [k, v] : strings) EXPECT_EQ(again.get_string(k, "default"), v) << k;
+}
+
+TEST(SqliteStore, EveryReadOfAMissingKeyGivesThatReadsDefault) {
+    TempDir dir;
+    SqliteStore store(dir / "skarvello.db");
+    EXPECT_EQ(store.get_int("Health", 6), 6);
+    EXPECT_EQ(store.get_int("Health", 0), 0);
+    EXPECT_EQ(store.get_string("Daily_Deals", "null"), "null");
+    EXPECT_EQ(store.get_string("Daily_Deals", ""), "");
+    EXPECT_EQ(store.add_int("Revive_chance", 1), 1);
+    EXPECT_EQ(store.add_int("Revive_chance", -1), 0);
+    EXPECT_EQ(store.get_int("Revive_chance", 7), 0);  // written, so no longer the default
+}
+
+// A key holds one value; reading the kind it does not hold gives the default, and writing the
+// other kind replaces the value, in memory and in the file.
+TEST(SqliteStore, AKeyHoldsOneKindAndTheOtherKindReadsTheDefault) {
+    TempDir dir;
+    const std::string db = dir / "skarvello.db";
+    {
+        SqliteStore store(db);
+        store.set_int("a", 5);
+        store.set_string("b", "7");
+        EXPECT_EQ(store.get_string("a", "none"), "none");
+        EXPECT_EQ(store.get_int("b", -1), -1);
+        store.end_frame();
+        store.set_string("a", "now text");
+        store.set_int("b", 8);
+        EXPECT_EQ(store.get_int("a", -1), -1);
+        EXPECT_EQ(store.get_string("a", ""), "now text");
+        store.end_frame();
+    }
+    EXPECT_EQ(on_disk(db), (Disk{{"a", "text:now text"}, {"b", "int:8"}}));
+    SqliteStore again(db);
+    EXPECT_EQ(again.get_int("a", -1), -1);
+    EXPECT_EQ(again.get_string("b", "none"), "none");
+    EXPECT_EQ(again.get_int("b", -1), 8);
+}
+
+TEST(SqliteStore, WritesReachTheFileAtTheEndOfTheFrame) {
+    TempDir dir;
+    const std::string db = dir / "skarvello.db";
+    SqliteStore store(db);
+    store.set_int("Score", 80);
+    store.set_string("Daily_Deals", "4");
+    EXPECT_EQ(store.pending_count(), 2u);
+    EXPECT_EQ(on_disk(db), Disk{});
+    store.end_frame();
+    EXPECT_EQ(store.pending_count(), 0u);
+    EXPECT_EQ(on_disk(db), (Disk{{"Score", "int:80"}, {"Daily_Deals", "text:4"}}));
+
+    store.add_int("Revive_chance", 1);
+    store.flush();
+    EXPECT_EQ(on_disk(db).at("Revive_chance"), "int:1");
+}
+
+TEST(SqliteStore, ANewFileIsMadeWithItsSchemaAndNoNotice) {
+    TempDir dir;
+    const std::string db = dir / "skarvello.db";
+    write_file(db, "");  // an empty file counts as new
+    {
+        SqliteStore store(db);
+        EXPECT_EQ(store.status(), Status::ok);
+        EXPECT_TRUE(store.take_notices().empty());
+        EXPECT_TRUE(store.moved_aside_to().empty());
+    }
+    EXPECT_TRUE(fs::exists(db));
+    EXPECT_EQ(on_disk(db), Disk{});
+    SqliteStore again(db);
+    EXPECT_TRUE(again.take_notices().empty());
+}
+
+// ---- other processes ------------------------------------------------------------------------
+
+struct Child {
+    pid_t pid = -1;
+    int out = -1;
+};
+
+Child spawn_child(const std::vector<std::string>& args) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    std::vector<char*> argv;
+    std::string exe = SKV_STORE_CRASH_CHILD;
+    argv.push_back(exe.data());
+    std::vector<std::string> copy = args;
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    Child c;
+    if (posix_spawn(&c.pid, exe.c_str(), &actions, nullptr, argv.data(), environ) != 0) c.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    c.out = fds[0];
+    return c;
+}
+
+// Reads until the end of the stream or until the time is up.
+void read_out(int fd, std::string& into, std::chrono::microseconds limit) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    char buf[4096];
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() < 0) return;
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, int(left.count())) <= 0) return;
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n <= 0) return;
+        into.append(buf, size_t(n));
+    }
+}
+
+// Runs the child to its end; returns its output and sets the exit code.
+std::string run_child(const std::vector<std::string>& args, int& exit_code) {
+    Child c = spawn_child(args);
+    std::string out;
+    if (c.pid < 0) {
+        exit_code = -1;
+        return out;
+    }
+    read_out(c.out, out, std::chrono::seconds(30));
+    ::close(c.out);
+    int status = 0;
+    ::waitpid(c.pid, &status, 0);
+    exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+TEST(SqliteStoreProcesses, ValuesWrittenInOneProcessAreReadInAnother) {
+    TempDir dir;
+    const std::string db = dir / "skarvello.db";
+    int code = 0;
+    run_child({"run", db, "25"}, code);
+    ASSERT_EQ(code, 0);
+    {
+        SqliteStore store(db);
+        EXPECT_EQ(on_disk(db), as_disk(test::crash_state_after(25)));
+        EXPECT_EQ(store.get_int("frame", 0), 25);
+        EXPECT_EQ(store.get_string("text_4", ""), "t25");
+
+        // Read by another process while this store stays open.
+        store.set_int("Music", 1);
+        store.set_string("Daily_Deals", "17");
+        store.set_string("flip", "over");
+        store.end_frame();
+        std::string out = run_child({"print", db, "Music", "Daily_Deals", "flip", "Sound"}, code);
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(out, "Music=int:1\nDaily_Deals=text:17\nflip=text:over\nSound=none\n");
+    }
+}
+
+// The child writes frame after frame and is killed at random moments; every time the file
+// opens cleanly and holds exactly the state of the last completed frame (or of the next one,
+// when the kill came between its commit and its report).
+TEST(SqliteStoreProcesses, AKilledWriterLeavesEveryCompletedFrame) {
+    TempDir dir;
+    const std::string db = dir / "skarvello.db";
+    std::mt19937 rng(20240611);
+    std::uniform_int_distribution<int> delay_us(0, 60000);
+    int known = 0;  // frames known to be complete
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Child c = spawn_child({"run", db, "0"});
+        ASSERT_GT(c.pid, 0);
+        std::string out;
+        // Some kills land while the child is still opening (and recovering) the file.
+        read_out(c.out, out, std::chrono::microseconds(round % 7 == 3 ? 0 : delay_us(rng)));
+        ::kill(c.pid, SIGKILL);
+        read_out(c.out, out, std::chrono::seconds(10));
+        ::close(c.out);
+        int status = 0;
+        ::waitpid(c.pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended on its own: " << status;
+
+        int reported = -1;
+        size_t end = out.rfind('\n');
+        if (end != std::string::npos) {
+            size_t begin = out.rfind('\n', end - 1);
+            reported = std::atoi(out.c_str() + (begin == std::string::npos ? 0 : begin + 1));
+            known = reported;
+        }
+
+        if (round % 3 == 2) continue;  // the next child opens the file as the killed one left it
+        int frame = 0;
+        if (round % 3 == 0) {
+            SqliteStore store(db);
+            ASSERT_EQ(store.status(), Status::ok) << store.notice();
+            ASSERT_TRUE(store.notice().empty()) << store.notice();
+            frame = store.get_int("frame", 0);
+            for (auto& [k, v] : test::crash_state_after(frame)) {
+                if (auto* i = std::get_if<int32_t>(&v)) {
+                    EXPECT_EQ(store.get_int(k, INT32_MIN), *i) << k;
+                } else {
+                    EXPECT_EQ(store.get_string(k, "\x01"), std::get<std::string>(v)) << k;
+                }
+            }
+        }
+        Disk disk = on_disk(db);
+        if (round % 3 == 1) frame = disk.count("frame") ? std::atoi(disk["frame"].c_str() + 4) : 0;
+        ASSERT_EQ(disk, as_disk(test::crash_state_after(frame)));
+        ASSERT_GE(frame, known);
+        if (reported >= 0) {
+            ASSERT_LE(frame, reported + 1);
+        }
+        known = frame;
+    }
+    EXPECT_GT(known, 200);
+}
+
+// ---- damaged files --------------------------------------------------------------------------
+
+// A good file of the store with many values, closed.
+void make_good_file(const std::string& db) {
+    SqliteStore store(db);
+    for (int i = 0; i < 300; ++i) store.set_string("key_" + std::to_string(i), std::string(500, char('a' + i % 26)));
+    store.set_int("Score", 1234);
+    store.end_frame();
+}
+
+struct DamageCase {
+    const char* name;
+    void (*make)(const std::string& db);
+    const char* reason;  // part of the message; alternatives separated by '|'
+};
+
+bool contains_one_of(const std::string& text, const std::string& alternatives) {
+    size_t begin = 0;
+    for (;;) {
+        size_t end = alternatives.find('|', begin);
+        if (contains(text, alternatives.substr(begin, end - begin))) return true;
+        if (end == std::string::npos) return false;
+        begin = end + 1;
+    }
+}
+
+const DamageCase damage_cases[] = {
+    {"random bytes", [](const std::string& db) { write_file(db, random_bytes(8192, 1)); }, "not a database"},
+    {"text file", [](const std::string& db) { write_file(db, "Skarvello save\nScore=100\n"); }, "not a database"},
+    {"header then garbage",
+     [](const std::string& db) { write_file(db, std::string("SQLite format 3\0", 16) + random_bytes(8176, 2)); },
+     "not a database"},
+    {"truncated database",
+     [](const std::string& db) {
+         make_good_file(db);
+         fs::resize_file(db, fs::file_size(db) / 2);
+     },
+     "pages are corrupt|integrity check failed"},
+    {"truncated header",
+     [](const std::string& db) {
+         make_good_file(db);
+         fs::resize_file(db, 50);
+     },
+     "not an SQLite database|pages are corrupt"},
+    {"corrupt page",
+     [](const std::string& db) {
+         make_good_file(db);
+         std::string bytes = read_file(db);
+         bytes.replace(3 * 4096, 4096, random_bytes(4096, 3));
+         write_file(db, bytes);
+     },
+     "pages are corrupt|integrity check failed: Page 4"},
+    {"another program's database",
+     [](const std::string& db) { raw_exec(db, "CREATE TABLE prefs (name TEXT, value TEXT); INSERT INTO prefs VALUES ('a', 'b')"); },
+     "another program"},
+    {"unknown schema version",
+     [](const std::string& db) {
+         make_good_file(db);
+         raw_exec(db, "PRAGMA user_version = 7");
+     },
+     "schema version 7"},
+    {"extra trigger",
+     [](const std::string& db) {
+         make_good_file(db);
+         raw_exec(db, "CREATE TRIGGER t AFTER INSERT ON saved_values BEGIN SELECT 1; END");
+     },
+     "unexpected schema: trigger 't'"},
+    {"unreadable value",
+     [](const std::string& db) {
+         make_good_file(db);
+         raw_exec(db,
+                  "PRAGMA ignore_check_constraints = 1; "
+                  "INSERT OR REPLACE INTO saved_values VALUES ('Score', 'int', 99999999999, NULL)");
+     },
+     "integrity check failed: CHECK constraint failed in saved_values"},
+};
+
+class SqliteStoreDamage : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(SqliteStoreDamage, IsMovedAsideAndTheStoreStartsEmpty) {
+    TempDir dir;
+    const std::string db = dir / "skarvello.db";
+    GetParam().make(db);
+    ASSERT_FALSE(fs::exists(db + "-wal"));
+    const std::string bytes = read_file(db);
+    {
+        SqliteStore store(db);
+        EXPECT_EQ(store.status(), Status::ok);
+        const std::string moved = store.moved_aside_to();
+        ASSERT_EQ(moved.rfind(db + ".damaged-", 0), 0u) << moved;
+        EXPECT_EQ(read_file(moved), bytes);
+        auto notices = store.take_notices();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_TRUE(contains(notices[0], db + " is damaged")) << notices[0];
+        EXPECT_TRUE(contains_one_of(notices[0], GetParam().reason)) << notices[0];
+        EXPECT_TRUE(contains(notices[0], "moved to " + moved)) << notices[0];
+        EXPECT_EQ(store.get_int("Score", 0), 0);
+        store.set_int("Score", 5);
+        store.end_frame();
+    }
+    SqliteStore again(db);
+    EXPECT_TRUE(again.notice().empty()) << again.notice();
+    EXPECT_EQ(again.get_int("Score", 0), 5);
+}
+
+std::string damage_name(const ::testing::TestParamInfo<DamageCase>& p) {
+    std::string n = p.param.name;
+    for (char& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SqliteStoreDamage, ::testing::ValuesIn(damage_cases), damage_name);
+
+TEST(SqliteStoreDamageNames, AnEarlierDamagedFileIsNeverOverwritten) {
+    TempDir dir;
+    const std::string db = dir / "skarvello.db";
+    std::vector<std::string> moved;
+    for (int i = 0; i < 3; ++i) {
+        write_file(db, "damaged " + std::to_string(i));
+        SqliteStore store(db);
+        moved.push_back(store.moved_aside_to());
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(read_file(moved[i]), "damaged " + std::to_string(i)) << moved[i];
+}
+
+// The write-ahead log of a damaged file goes with it, so that the fresh file never reads it.
+TEST(SqliteStoreDamageNames, TheLogMovesWithTheDamagedFile) {
+    TempDir dir;
+    const std::string db = dir / "skarvello.db";
+    write_file(db, random_bytes(4096, 4));
+    write_file(db + "-wal", random_bytes(4096, 5));
+    SqliteStore store(db);
+    const std::string moved = store.moved_aside_to();
+    ASSERT_FALSE(moved.empty());
+    EXPECT_EQ(read_file(moved + "-wal"), random_bytes(4096, 5));
+    store.set_int("Score", 9);
+    store.flush();
+    EXPECT_EQ(on_disk(db), (Disk{{"Score", "int:9"}}));
+}
+
+// When the damaged file cannot be moved aside it stays as it is and nothing is written to it.
+TEST(SqliteStoreDamageNames, ADamagedFileThatCannotBeMovedIsLeftUntouched) {
+    TempDir dir;
+    const std::string db = dir / "skarvello.db";
+    write_file(db, "not a database");
+    // Every name the store may pick in the next seconds is taken.
+    const auto now = std::chrono::system_clock::now();
+    for (int sec = -1; sec <= 3; ++sec) {
+        std::time_t t = std::chrono::system_clock::to_time_t(now + std::chrono::seconds(sec));
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+        const std::string base = db + ".damaged-" + stamp;
+        write_file(base, "");
+        for (int n = 2; n < 1000; ++n) write_file(base + "-" + std::to_string(n), "");
+    }
+    SqliteStore store(db);
+    EXPECT_EQ(store.status(), Status::memory_only);
+    EXPECT_TRUE(contains(store.notice(), "could not be moved aside")) << store.notice();
+    EXPECT_TRUE(contains(store.notice(), "left untouched")) << store.notice();
+    store.set_int("Score", 1);
+    store.end_frame();
+    store.flush();
+    EXPECT_EQ(store.get_int("Score", 0), 1);
+    EXPECT_EQ(read_file(db), "not a database");
+}
+
+// ---- failed writes --------------------------------------------------------------------------
+
+struct WriteFailure {
+    const char* name;
+    int code;
+    int after;  // successful writes before the failure
+    const char* message;
+};
+
+class SqliteStoreWriteFailure : public ::testing::TestWithParam<WriteFailure> {
+protected:
+    void SetUp() override { FaultVfs::instance().heal(); }
+    void TearDown() override { FaultVfs::instance().heal(); }
+    SqliteStore::Options options() const {
+        SqliteStore::Options o;
+        o.vfs = FaultVfs::name;
+        o.retry_interval_frames = 2;
+        return o;
+    }
+    TempDir dir_;
+    const std::string db_ = dir_ / "skarvello.db";
+};
+
+TEST_P(SqliteStoreWriteFailure, KeepsTheFileRunsFromMemoryAndRetries) {
+    FaultVfs& vfs = FaultVfs::instance();
+    const Disk before = {{"Score", "int:100"}, {"Daily_Deals", "text:5"}};
+    const std::string big(20000, 'b');
+    SqliteStore store(db_, options());
+    store.set_int("Score", 100);
+    store.set_string("Daily_Deals", "5");
+    store.end_frame();
+    ASSERT_EQ(store.status(), Status::ok);
+
+    vfs.fail_writes(GetParam().code, GetParam().after);
+    store.set_int("Score", 180);
+    store.set_string("Daily_Deals", "6");
+    store.set_string("big", big);
+    store.end_frame();
+    EXPECT_EQ(store.status(), Status::write_failing);
+    EXPECT_TRUE(contains(store.notice(), "Saving to " + db_ + " failed")) << store.notice();
+    EXPECT_TRUE(contains(store.notice(), GetParam().message)) << store.notice();
+    EXPECT_EQ(store.get_int("Score", 0), 180);
+    EXPECT_EQ(on_disk(db_), before);
+
+    // The game goes on; the store retries every other frame and tells only once.
+    int failures = vfs.failures();
+    for (int i = 0; i < 6; ++i) {
+        store.add_int("Score", 1);
+        store.end_frame();
+    }
+    EXPECT_GE(vfs.failures(), failures + 2);
+    EXPECT_EQ(store.get_int("Score", 0), 186);
+    EXPECT_EQ(store.take_notices().size(), 1u);
+    EXPECT_EQ(on_disk(db_), before);
+
+    vfs.heal();
+    for (int i = 0; i < 3; ++i) store.end_frame();  // the retry interval is 2 frames
+    EXPECT_EQ(store.status(), Status::ok);
+    auto notices = store.take_notices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(contains(notices[0], "works again")) << notices[0];
+    const Disk after = {{"Score", "int:186"}, {"Daily_Deals", "text:6"}, {"big", "text:" + big}};
+    EXPECT_EQ(on_disk(db_), after);
+}
+
+TEST_P(SqliteStoreWriteFailure, ClosingWhileWritesFailLosesNothingSaved) {
+    {
+        SqliteStore store(db_, options());
+        store.set_int("Score", 100);
+        store.end_frame();
+        FaultVfs::instance().fail_writes(GetParam().code, GetParam().after);
+        store.set_int("Score", 200);
+        store.set_string("big", std::string(20000, 'c'));
+        store.end_frame();
+        store.flush();
+        EXPECT_EQ(store.status(), Status::write_failing);
+    }
+    FaultVfs::instance().heal();
+    SqliteStore again(db_);
+    EXPECT_TRUE(again.notice().empty()) << again.notice();
+    EXPECT_EQ(again.get_int("Score", 0), 100);
+}
+
+std::string failure_name(const ::testing::TestParamInfo<WriteFailure>& p) { return p.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Faults, SqliteStoreWriteFailure,
+                         ::testing::Values(WriteFailure{"full", SQLITE_FULL, 0, "full"},
+                                           WriteFailure{"full_mid_commit", SQLITE_FULL, 2, "full"},
+                                           WriteFailure{"io_error", SQLITE_IOERR_WRITE, 0, "I/O error"},
+                                           WriteFailure{"io_error_mid_commit", SQLITE_IOERR_WRITE, 3, "I/O error"}),
+                         failure_name);
+
+TEST(SqliteStoreFailure, ANewFileOnAFullDiskIsMadeOnALaterFrame) {
+    TempDir dir;
+    const std::string db = dir / "skarvello.db";
+    FaultVfs& vfs = FaultVfs::instance();
+    vfs.fail_writes(SQLITE_FULL);
+    SqliteStore::Options o;
+    o.vfs = FaultVfs::name;
+    o.retry_interval_frames = 0;
+    SqliteStore store(db, o);
+    EXPECT_EQ(store.status(), Status::write_failing);
+    EXPECT_TRUE(contains(store.notice(), "full")) << store.notice();
+    store.set_int("Player", 3);
+    store.end_frame();
+    EXPECT_EQ(store.get_int("Player", 0), 3);
+    vfs.heal();
+    store.end_frame();
+    EXPECT_EQ(store.status(), Status::ok);
+    EXPECT_EQ(on_disk(db), (Disk{{"Player", "int:3"}}));
+}
+
+TEST(SqliteStoreFailure, AReadOnlyFileKeepsItsValuesAndTheGameRunsFromMemory) {
+    TempDir dir;
+    const std::string db = dir / "skarvello.db";
+    {
+        SqliteStore store(db);
+        store.set_int("Score", 7);
+    }
+    FaultVfs& vfs = FaultVfs::instance();
+    vfs.set_read_only(true);
+    {
+        SqliteStore::Options o;
+        o.vfs = FaultVfs::name;
+        SqliteStore store(db, o);
+        EXPECT_EQ(store.get_int("Score", 0), 7) << store.notice();
+        store.set_int("Score", 8);
+        store.end_frame();
+        EXPECT_EQ(store.status(), Status::write_failing);
+        EXPECT_TRUE(contains(store.notice(), "readonly")) << store.notice();
+        EXPECT_EQ(store.get_int("Score", 0), 8);
+    }
+    vfs.heal();
+    EXPECT_EQ(on_disk(db), (Disk{{"Score", "int:7"}}));
+}
+
+TEST(SqliteStoreFailure, APathThatCannotBeOpenedRunsFromMemory) {
+    TempDir dir;
+    const std::string db = dir / "skarvello.db";
+    fs::create_directory(db);
+    SqliteStore store(db);
+    EXPECT_EQ(store.status(), Status::memory_only);
+    EXPECT_TRUE(contains(store.notice(), "Cannot open saved progress " + db)) << store.notice();
+    EXPECT_TRUE(store.moved_aside_to().empty());
+    store.set_int("Score", 3);
+    store.end_frame();
+    store.flush();
+    EXPECT_EQ(store.get_int("Score", 0), 3);
+    EXPECT_TRUE(fs::is_directory(db));
+}
+
+}  // namespace
+}  // namespace skv

@@ -1,0 +1,171 @@
+// The UI layer on screen: canvas order, fills, activation, text alignment, button tints.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/canvas.hpp"
+#include "common/ui_button.hpp"
+#include "common/ui_image.hpp"
+#include "common/ui_rect.hpp"
+#include "common/ui_text.hpp"
+#include "platform/window_app.hpp"
+#include "render_test_support.hpp"
+
+namespace skv {
+namespace {
+
+GameObject& canvas(World& w, const char* name, int order) {
+    GameObject& c = w.create_object(name);
+    c.add_component<UiRect>();
+    c.add_component<Canvas>().sort_order = order;
+    return c;
+}
+
+// An element at a screen rectangle (bottom-left origin; the canvas scale is 1 at 1280 x 720).
+GameObject& element(World& w, GameObject& parent, const char* name, float x, float y, float wd, float h) {
+    GameObject& o = w.create_object(name, &parent);
+    auto& r = o.add_component<UiRect>();
+    r.anchor_min = r.anchor_max = {0, 0};
+    r.pivot = {0, 0};
+    r.anchored_position = {x, y};
+    r.size = {wd, h};
+    return o;
+}
+
+UiImage& image(GameObject& o, Color c, UiImage::Fill fill = UiImage::Fill::none, float amount = 1) {
+    auto& img = o.add_component<UiImage>();
+    img.color = c;
+    img.fill = fill;
+    img.fill_amount = amount;
+    return img;
+}
+
+const Color kRed{1, 0, 0, 1}, kBlue{0, 0, 1, 1}, kGreen{0, 1, 0, 1};
+
+bool red(const uint8_t* p) { return p[0] > 200 && p[1] < 50 && p[2] < 50; }
+bool blue(const uint8_t* p) { return p[2] > 200 && p[0] < 50 && p[1] < 50; }
+bool green(const uint8_t* p) { return p[1] > 200 && p[0] < 50 && p[2] < 50; }
+
+TEST(RenderUi, CanvasesFillsAndTexts) {
+    std::string why;
+    if (!test::ensure_display(why)) GTEST_SKIP() << "no display: " << why;
+    World w;  // no camera: the UI over a plain background
+    // Drawn second (higher sort order) although created first.
+    GameObject& top = canvas(w, "top", 1);
+    GameObject& under = canvas(w, "under", 0);
+    image(element(w, under, "backdrop", 0, 0, 1280, 720), kRed);
+    image(element(w, top, "over", 0, 620, 200, 100), kBlue);
+
+    image(element(w, top, "vertical", 300, 300, 100, 200), kGreen, UiImage::Fill::vertical, 0.25f);
+    image(element(w, top, "radial", 500, 300, 200, 200), kGreen, UiImage::Fill::radial, 0.25f);
+    image(element(w, top, "horizontal", 800, 300, 200, 100), kGreen, UiImage::Fill::horizontal, 0.75f);
+
+    GameObject& hidden = element(w, top, "hidden", 1100, 300, 100, 100);
+    image(hidden, kBlue);
+    hidden.set_active(false);
+    image(element(w, top, "disabled", 1100, 450, 100, 100), kBlue).set_enabled(false);
+
+    auto label = [&](const char* name, float y, UiText::Align a) {
+        GameObject& o = element(w, top, name, 0, y, 1280, 60);
+        auto& t = o.add_component<UiText>();
+        t.text = "WWWWWW";
+        t.font_size = 40;
+        t.align = a;
+        t.color = {1, 1, 1, 1};
+    };
+    label("left", 100, UiText::Align::left);
+    label("right", 20, UiText::Align::right);
+
+    GameObject& button = element(w, top, "button", 1100, 620, 150, 80);
+    image(button, kGreen);
+    button.add_component<UiButton>().interactable = false;
+    w.finish_setup();
+
+    WindowConfig cfg;
+    cfg.vsync = false;
+    cfg.screenshot_frames = 2;
+    cfg.screenshot_path = test::temp_png("render-ui");
+    ASSERT_EQ(WindowApp().run(w, cfg), 0);
+    test::Picture pic;
+    ASSERT_TRUE(pic.load(cfg.screenshot_path));
+    if (!std::getenv("SKV_KEEP_PICTURES")) std::filesystem::remove(cfg.screenshot_path);
+    ASSERT_EQ(pic.width, 1280);
+    ASSERT_EQ(pic.height, 720);
+    // Screen point (x from the left, y from the BOTTOM).
+    auto at = [&](int x, int y) { return pic.at(x, 719 - y); };
+
+    EXPECT_TRUE(blue(at(100, 670)));  // the higher canvas covers the lower one
+    EXPECT_TRUE(red(at(640, 600)));
+    // Vertical fill from the bottom: a quarter of 200 px.
+    EXPECT_TRUE(green(at(350, 320)));
+    EXPECT_TRUE(red(at(350, 380)));
+    // Radial fill clockwise from the top: a quarter is the top-right quadrant.
+    EXPECT_TRUE(green(at(650, 450)));
+    EXPECT_TRUE(red(at(550, 450)));
+    EXPECT_TRUE(red(at(650, 350)));
+    EXPECT_TRUE(red(at(550, 350)));
+    // Horizontal fill from the left.
+    EXPECT_TRUE(green(at(940, 350)));
+    EXPECT_TRUE(red(at(970, 350)));
+    // Inactive objects and disabled images draw nothing.
+    EXPECT_TRUE(red(at(1150, 350)));
+    EXPECT_TRUE(red(at(1150, 500)));
+    // Texts keep to their side.
+    auto white = [](const uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; };
+    int left_l = pic.count(0, 1 - 160.f / 720, 0.3f, 1 - 100.f / 720, white);
+    int left_r = pic.count(0.7f, 1 - 160.f / 720, 1, 1 - 100.f / 720, white);
+    int right_l = pic.count(0, 1 - 80.f / 720, 0.3f, 1 - 20.f / 720, white);
+    int right_r = pic.count(0.7f, 1 - 80.f / 720, 1, 1 - 20.f / 720, white);
+    EXPECT_GT(left_l, 500);
+    EXPECT_EQ(left_r, 0);
+    EXPECT_GT(right_r, 500);
+    EXPECT_EQ(right_l, 0);
+    // A button that cannot be pressed shows its image faded over what lies beneath.
+    const uint8_t* b = at(1175, 660);
+    EXPECT_GT(b[0], 80);
+    EXPECT_GT(b[1], 60);
+    EXPECT_LT(b[1], 140);
+}
+
+TEST(RenderUi, LongTextWrapsInsideItsRect) {
+    std::string why;
+    if (!test::ensure_display(why)) GTEST_SKIP() << "no display: " << why;
+    World w;
+    GameObject& top = canvas(w, "top", 0);
+    GameObject& box = element(w, top, "box", 100, 100, 240, 500);
+    auto& t = box.add_component<UiText>();
+    t.text = "alpha beta gamma delta epsilon zeta";
+    t.font_size = 40;
+    t.color = {1, 1, 1, 1};
+    w.finish_setup();
+
+    WindowConfig cfg;
+    cfg.vsync = false;
+    cfg.screenshot_frames = 1;
+    cfg.screenshot_path = test::temp_png("render-wrap");
+    ASSERT_EQ(WindowApp().run(w, cfg), 0);
+    test::Picture pic;
+    ASSERT_TRUE(pic.load(cfg.screenshot_path));
+    if (!std::getenv("SKV_KEEP_PICTURES")) std::filesystem::remove(cfg.screenshot_path);
+    auto lit = [](const uint8_t* p) { return p[0] > 128; };
+    // Nothing spills past the sides of the box.
+    EXPECT_EQ(pic.count(0, 0, 95.f / 1280, 1, lit), 0);
+    EXPECT_EQ(pic.count(345.f / 1280, 0, 1, 1, lit), 0);
+    // Three lines stack: lit rows span more than two line heights, centred on the box.
+    int first = -1, last = -1;
+    for (int y = 0; y < pic.height; ++y)
+        for (int x = 100; x < 340; ++x)
+            if (lit(pic.at(x, y))) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    ASSERT_GE(first, 0);
+    EXPECT_GT(last - first, 2 * 40 + 10);
+    float middle = 719.0f - float(first + last) / 2;  // back to bottom-up
+    EXPECT_NEAR(middle, 350, 20);
+}
+
+}  // namespace
+}  // namespace skv

@@ -34,14 +34,20 @@ void* counted_alloc(std::size_t n) {
 }  // namespace
 
 namespace skv::bench {
-uint64_t allocation_count() { return g_allocations.load(std::memory_order_relaxed); }
+uint64_t allocation_count() {
+    return g_allocations.load(std::memory_order_relaxed);
+}
 void arm_allocation_trace() {
     if (const char* v = std::getenv("SKV_ALLOC_TRACE")) g_trace_left.store(std::atoi(v));
 }
 }  // namespace skv::bench
 
-void* operator new(std::size_t n) { return counted_alloc(n); }
-void* operator new[](std::size_t n) { return counted_alloc(n); }
+void* operator new(std::size_t n) {
+    return counted_alloc(n);
+}
+void* operator new[](std::size_t n) {
+    return counted_alloc(n);
+}
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(n ? n : 1);
@@ -50,7 +56,15 @@ void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(n ? n : 1);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}

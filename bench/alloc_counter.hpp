@@ -7,4 +7,4 @@ namespace skv::bench {
 uint64_t allocation_count();
 // With SKV_ALLOC_TRACE=N set, prints the stacks of the next N allocations (debugging aid).
 void arm_allocation_trace();
-}
+}  // namespace skv::bench

@@ -78,7 +78,9 @@ void render_scene(benchmark::State& state, const char* scene, int width, int hei
         // waits for the rasteriser).
         double ts = 0, td = 0, tm = 0, tw = 0;
         using C = std::chrono::steady_clock;
-        auto secs = [](C::time_point a, C::time_point b) { return std::chrono::duration<double>(b - a).count(); };
+        auto secs = [](C::time_point a, C::time_point b) {
+            return std::chrono::duration<double>(b - a).count();
+        };
         for (auto _ : state) {
             auto c0 = C::now();
             world.step(1.0 / 60);
@@ -115,9 +117,15 @@ void render_scene(benchmark::State& state, const char* scene, int width, int hei
     SDL_Quit();
 }
 
-void BM_RenderLevel1_1280x720(benchmark::State& s) { render_scene(s, "Level_1", 1280, 720); }
-void BM_RenderLevel1_720x1280(benchmark::State& s) { render_scene(s, "Level_1", 720, 1280); }
-void BM_RenderMenu_1280x720(benchmark::State& s) { render_scene(s, "menu", 1280, 720); }
+void BM_RenderLevel1_1280x720(benchmark::State& s) {
+    render_scene(s, "Level_1", 1280, 720);
+}
+void BM_RenderLevel1_720x1280(benchmark::State& s) {
+    render_scene(s, "Level_1", 720, 1280);
+}
+void BM_RenderMenu_1280x720(benchmark::State& s) {
+    render_scene(s, "menu", 1280, 720);
+}
 
 BENCHMARK(BM_RenderLevel1_1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_RenderLevel1_720x1280)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

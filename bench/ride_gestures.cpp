@@ -48,8 +48,9 @@ void BM_RaceWithGestures(benchmark::State& state) {
     player_speed_and_bend* psb = rig->bike->get_component<player_speed_and_bend>();
     const int turn_speed = psb->turn_speed;
 
-    const SwipeDirection cycle[] = {SwipeDirection::right, SwipeDirection::up,   SwipeDirection::left,
-                                    SwipeDirection::down,  SwipeDirection::left, SwipeDirection::right};
+    const SwipeDirection cycle[] = {SwipeDirection::right, SwipeDirection::up,
+                                    SwipeDirection::left,  SwipeDirection::down,
+                                    SwipeDirection::left,  SwipeDirection::right};
     uint64_t frame = 0;
     auto step = [&] {
         if (frame % 45 == 0) w.input().queue_swipe(cycle[(frame / 45) % 6]);

@@ -56,8 +56,12 @@ void startup(benchmark::State& state, const char* scene) {
     state.counters["window_to_frame_ms"] = window_total / n * 1000;
 }
 
-void BM_StartupLevel1(benchmark::State& s) { startup(s, "Level_1"); }
-void BM_StartupSplash(benchmark::State& s) { startup(s, "bef_menu"); }
+void BM_StartupLevel1(benchmark::State& s) {
+    startup(s, "Level_1");
+}
+void BM_StartupSplash(benchmark::State& s) {
+    startup(s, "bef_menu");
+}
 
 BENCHMARK(BM_StartupLevel1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 BENCHMARK(BM_StartupSplash)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);

@@ -59,7 +59,8 @@ void measure_steps(benchmark::State& state, World& w) {
 void BM_WorldStep(benchmark::State& state) {
     World w(7);
     GameObject& path = make_path(w, 200, 2000);
-    for (int i = 0; i < 200; ++i) make_carrier(w, path, "traffic_" + std::to_string(i), 40.0f + float(i % 50));
+    for (int i = 0; i < 200; ++i)
+        make_carrier(w, path, "traffic_" + std::to_string(i), 40.0f + float(i % 50));
 
     hoMove& pm = make_carrier(w, path, "player_carrier", 60);
     GameObject& bike = w.create_object("bike", &pm.game_object());
@@ -107,7 +108,8 @@ void BM_WorldStepRaceScene(benchmark::State& state) {
         state.SkipWithError("no race rig");
         return;
     }
-    for (int i = 0; i < 200; ++i) make_carrier(w, *rig->path, "traffic_" + std::to_string(i), 40.0f + float(i % 50));
+    for (int i = 0; i < 200; ++i)
+        make_carrier(w, *rig->path, "traffic_" + std::to_string(i), 40.0f + float(i % 50));
     w.finish_setup();
     for (int i = 0; i < 1200; ++i) w.step(1.0 / 60);
 

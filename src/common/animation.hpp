@@ -16,7 +16,7 @@ struct AnimationClip {
 };
 
 class Animation : public Component {
-public:
+  public:
     std::vector<AnimationClip> clips;
     float speed = 1;
     bool unscaled_time = false;  // runs while the game stands still
@@ -41,7 +41,7 @@ public:
 
     void update() override;
 
-private:
+  private:
     int find(std::string_view name) const;
     int playing_ = -1, last_ = -1, previous_ = -1;
     float time_ = 0, fade_ = 0, fade_elapsed_ = 0;

@@ -12,7 +12,9 @@ void AudioSource::play() {
     ++serial_;
 }
 
-void AudioSource::stop() { playing_ = false; }
+void AudioSource::stop() {
+    playing_ = false;
+}
 
 void AudioSource::play_one_shot(const std::string& clip_name, float volume_scale) {
     if (one_shots.size() < 16) one_shots.push_back({clip_name, volume_scale});

@@ -10,7 +10,7 @@
 namespace skv {
 
 class AudioSource : public Component {
-public:
+  public:
     std::string clip;  // the name of a clip of the audio bank
     float volume = 1;
     float pitch = 1;
@@ -39,7 +39,7 @@ public:
     };
     std::vector<OneShot> one_shots;
 
-private:
+  private:
     bool playing_ = false;
     uint32_t serial_ = 0;
 };

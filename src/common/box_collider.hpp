@@ -7,7 +7,7 @@
 namespace skv {
 
 class BoxCollider : public Component {
-public:
+  public:
     Vec3 center;
     Vec3 size{1, 1, 1};
     bool is_trigger = true;

@@ -7,7 +7,7 @@
 namespace skv {
 
 class Camera : public Component {
-public:
+  public:
     float field_of_view = 60;  // vertical, degrees
     float near_clip = 0.3f;
     float far_clip = 3000;

@@ -7,7 +7,7 @@
 namespace skv {
 
 class Canvas : public Component {
-public:
+  public:
     Vec2 reference_resolution{1280, 720};
     // 0: match the width, 1: match the height, between: blend (logarithmic).
     float match_width_or_height = 0.5f;

@@ -4,7 +4,7 @@
 namespace skv {
 
 class Clock {
-public:
+  public:
     // Longest real step taken in one frame, so that a stall is not a teleport.
     static constexpr double kMaxStep = 0.1;
 
@@ -22,7 +22,7 @@ public:
     double real_time_since_startup() const { return real_time_; }
     long frame_count() const { return frames_; }
 
-private:
+  private:
     float time_scale_ = 1.0f;
     double delta_ = 0, unscaled_delta_ = 0, time_ = 0, real_time_ = 0;
     long frames_ = 0;

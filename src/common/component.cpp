@@ -10,7 +10,9 @@ namespace skv {
 Component::Component() : life_(std::make_shared<const char>(0)) {}
 Component::~Component() = default;
 
-World& Component::world() const { return object_->world(); }
+World& Component::world() const {
+    return object_->world();
+}
 
 void Component::set_enabled(bool e) {
     if (enabled_ == e) return;
@@ -40,7 +42,9 @@ bool Component::call(std::string_view name, const OpArg& arg) {
     return true;
 }
 
-void Component::invoke(std::string_view name, float seconds) { invoke_repeating(name, seconds, 0); }
+void Component::invoke(std::string_view name, float seconds) {
+    invoke_repeating(name, seconds, 0);
+}
 
 void Component::invoke_repeating(std::string_view name, float seconds, float rate) {
     const OpEntry* e = find_op(name);
@@ -52,13 +56,19 @@ void Component::invoke_repeating(std::string_view name, float seconds, float rat
     world().invokes().add(this, e, world().clock().time() + double(seconds), rate);
 }
 
-void Component::cancel_invoke(std::string_view name) { world().invokes().cancel(this, name); }
-void Component::cancel_invoke() { world().invokes().cancel_owner(this); }
+void Component::cancel_invoke(std::string_view name) {
+    world().invokes().cancel(this, name);
+}
+void Component::cancel_invoke() {
+    world().invokes().cancel_owner(this);
+}
 bool Component::is_invoking(std::string_view name) const {
     return world().invokes().pending(this, name);
 }
 
-RoutineHandle Component::start_routine(Routine r) { return world().routines().start(this, std::move(r)); }
+RoutineHandle Component::start_routine(Routine r) {
+    return world().routines().start(this, std::move(r));
+}
 
 RoutineHandle Component::start_routine(std::string_view name) {
     const OpEntry* e = find_op(name);
@@ -69,9 +79,15 @@ RoutineHandle Component::start_routine(std::string_view name) {
     return last_started_;
 }
 
-void Component::stop_routine(RoutineHandle h) { world().routines().stop(h); }
-void Component::stop_all_routines() { world().routines().stop_owner(this); }
+void Component::stop_routine(RoutineHandle h) {
+    world().routines().stop(h);
+}
+void Component::stop_all_routines() {
+    world().routines().stop_owner(this);
+}
 
-void start_routine_for(Component& c, Routine r) { c.last_started_ = c.start_routine(std::move(r)); }
+void start_routine_for(Component& c, Routine r) {
+    c.last_started_ = c.start_routine(std::move(r));
+}
 
 }  // namespace skv

@@ -13,7 +13,7 @@ class GameObject;
 class World;
 
 class Component {
-public:
+  public:
     Component();
     virtual ~Component();
     Component(const Component&) = delete;
@@ -62,7 +62,7 @@ public:
 
     const LifeToken& life_token() const { return life_; }
 
-private:
+  private:
     friend class GameObject;
     friend void start_routine_for(Component& c, Routine r);
     RoutineHandle last_started_;

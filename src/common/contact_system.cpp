@@ -7,8 +7,12 @@
 
 namespace skv {
 
-void BoxCollider::on_enable() { game_object().world().contacts().add(this); }
-void BoxCollider::on_disable() { game_object().world().contacts().remove(this); }
+void BoxCollider::on_enable() {
+    game_object().world().contacts().add(this);
+}
+void BoxCollider::on_disable() {
+    game_object().world().contacts().remove(this);
+}
 
 void BoxCollider::bounds(Vec3& lo, Vec3& hi) const {
     Mat4 m = game_object().world_matrix();
@@ -26,7 +30,8 @@ void BoxCollider::bounds(Vec3& lo, Vec3& hi) const {
 }
 
 void ContactSystem::add(BoxCollider* c) {
-    if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
+    if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end())
+        colliders_.push_back(c);
 }
 
 void ContactSystem::remove(BoxCollider* c) {

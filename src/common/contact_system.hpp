@@ -11,14 +11,14 @@ class BoxCollider;
 class GameObject;
 
 class ContactSystem {
-public:
+  public:
     void add(BoxCollider* c);
     void remove(BoxCollider* c);
     // Frame step 5.
     void step();
     size_t collider_count() const { return colliders_.size(); }
 
-private:
+  private:
     using Pair = std::pair<BoxCollider*, BoxCollider*>;
     std::vector<BoxCollider*> colliders_;
     void deliver(GameObject& self, GameObject& other);

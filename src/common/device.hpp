@@ -11,7 +11,7 @@ struct LocalDate {
 };
 
 class Device {
-public:
+  public:
     virtual ~Device() = default;
     virtual void vibrate(int milliseconds) = 0;
     virtual void share(std::string_view title, std::string_view text) = 0;

@@ -15,7 +15,7 @@ namespace skv {
 class World;
 
 class GameObject {
-public:
+  public:
     GameObject(World& world, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -111,7 +111,7 @@ public:
 
     const LifeToken& life_token() const { return life_; }
 
-private:
+  private:
     friend class World;
     void attach(std::unique_ptr<Component> c);
     void refresh_subtree();

@@ -10,7 +10,7 @@ using LifeToken = std::shared_ptr<const char>;
 
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* p) : ptr_(p) {
@@ -26,7 +26,7 @@ public:
     bool operator==(const Handle& o) const { return get() == o.get(); }
     void reset() { *this = Handle(); }
 
-private:
+  private:
     template <class U>
     friend class Handle;
     T* ptr_ = nullptr;

@@ -12,7 +12,11 @@ void HeadlessDevice::vibrate(int milliseconds) {
 void HeadlessDevice::share(std::string_view title, std::string_view text) {
     log_.info("device: share " + std::string(title) + ": " + std::string(text));
 }
-void HeadlessDevice::notice(std::string_view text) { log_.info("device: notice " + std::string(text)); }
-void HeadlessDevice::open_url(std::string_view url) { log_.info("device: open " + std::string(url)); }
+void HeadlessDevice::notice(std::string_view text) {
+    log_.info("device: notice " + std::string(text));
+}
+void HeadlessDevice::open_url(std::string_view url) {
+    log_.info("device: open " + std::string(url));
+}
 
 }  // namespace skv

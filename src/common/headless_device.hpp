@@ -8,7 +8,7 @@ namespace skv {
 class Log;
 
 class HeadlessDevice : public Device {
-public:
+  public:
     explicit HeadlessDevice(Log& log) : log_(log) {}
     void vibrate(int milliseconds) override;
     void share(std::string_view title, std::string_view text) override;
@@ -21,7 +21,7 @@ public:
     LocalDate date;  // the date it reports
     bool quit_requested = false;
 
-private:
+  private:
     Log& log_;
 };
 

@@ -24,7 +24,7 @@ struct Touch {
 };
 
 class InputState {
-public:
+  public:
     // Pixel length of the swipes made by keys and gamepad buttons.
     static constexpr float kKeySwipeLength = 200.0f;
 
@@ -47,7 +47,7 @@ public:
     Vec2 screen_size() const { return screen_size_; }
     bool idle() const { return count_ == 0 && !touching_; }
 
-private:
+  private:
     struct Event {
         enum Kind { down, move, up } kind;
         Vec2 pos;

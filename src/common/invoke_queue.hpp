@@ -12,7 +12,7 @@ namespace skv {
 class Component;
 
 class InvokeQueue {
-public:
+  public:
     InvokeQueue() {
         calls_.reserve(256);
         due_.reserve(256);
@@ -26,7 +26,7 @@ public:
     void step(double now);
     size_t size() const { return calls_.size(); }
 
-private:
+  private:
     struct Call {
         Component* owner;
         const OpEntry* op;

@@ -7,7 +7,7 @@
 namespace skv {
 
 class Light : public Component {
-public:
+  public:
     Color color{1, 0.97f, 0.9f, 1};
     float intensity = 1;
     Color ambient{0.35f, 0.38f, 0.45f, 1};

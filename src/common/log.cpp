@@ -4,7 +4,8 @@ namespace skv {
 
 void Log::write(Level level, std::string_view text) {
     if (echo_) {
-        const char* tag = level == Level::info ? "" : (level == Level::warning ? "warning: " : "error: ");
+        const char* tag =
+            level == Level::info ? "" : (level == Level::warning ? "warning: " : "error: ");
         std::fprintf(echo_, "%s%.*s\n", tag, int(text.size()), text.data());
     }
     if (lines_.size() >= kCapacity) lines_.erase(lines_.begin(), lines_.begin() + kCapacity / 2);

@@ -9,7 +9,7 @@
 namespace skv {
 
 class Log {
-public:
+  public:
     enum class Level { info, warning, error };
     struct Line {
         Level level;
@@ -27,7 +27,7 @@ public:
     // Echo new lines to a stream (stderr in the game); null keeps them in memory only.
     void set_echo(std::FILE* f) { echo_ = f; }
 
-private:
+  private:
     std::vector<Line> lines_;
     std::FILE* echo_ = nullptr;
     static constexpr size_t kCapacity = 4096;  // lines kept; the oldest half goes first

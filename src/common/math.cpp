@@ -66,7 +66,8 @@ Mat4 Mat4::operator*(const Mat4& o) const {
 }
 
 Vec3 Mat4::transform_point(Vec3 p) const {
-    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
+            m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
             m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
 }
 
@@ -107,7 +108,9 @@ float delta_angle(float from, float to) {
     return d;
 }
 
-float lerp_angle(float from, float to, float t) { return from + delta_angle(from, to) * clamp01(t); }
+float lerp_angle(float from, float to, float t) {
+    return from + delta_angle(from, to) * clamp01(t);
+}
 
 float map_interval(float val, float src_min, float src_max, float dst_min, float dst_max) {
     if (val >= src_max) return dst_max;

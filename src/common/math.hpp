@@ -46,12 +46,18 @@ struct Vec3 {
     static constexpr Vec3 right() { return {1, 0, 0}; }
 };
 
-constexpr float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+constexpr float dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 constexpr Vec3 cross(Vec3 a, Vec3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-constexpr Vec3 scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-inline float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
+constexpr Vec3 scale(Vec3 a, Vec3 b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+inline float distance(Vec3 a, Vec3 b) {
+    return (a - b).length();
+}
 
 // Rotation as a unit quaternion.
 struct Quat {
@@ -75,8 +81,12 @@ struct Mat4 {
     Mat4 inverse_affine() const;
 };
 
-inline float clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
-inline float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
+inline float clamp01(float t) {
+    return std::clamp(t, 0.0f, 1.0f);
+}
+inline float lerp(float a, float b, float t) {
+    return a + (b - a) * clamp01(t);
+}
 inline Vec3 lerp(Vec3 a, Vec3 b, float t) {
     t = clamp01(t);
     return a + (b - a) * t;

@@ -10,7 +10,7 @@
 namespace skv {
 
 class MemoryStore : public SavedStore {
-public:
+  public:
     using Value = std::variant<int32_t, std::string>;
 
     int32_t get_int(std::string_view key, int32_t fallback) const override;
@@ -23,7 +23,7 @@ public:
     int flush_count() const { return flushes_; }
     const std::map<std::string, Value, std::less<>>& values() const { return values_; }
 
-private:
+  private:
     std::map<std::string, Value, std::less<>> values_;
     int flushes_ = 0;
 };

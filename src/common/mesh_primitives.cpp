@@ -13,7 +13,7 @@ namespace skv {
 namespace {
 
 class MeshBuilder {
-public:
+  public:
     explicit MeshBuilder(std::string name) { mesh_.name = std::move(name); }
 
     uint32_t vertex(Vec3 p, Vec3 n, Vec2 uv) {
@@ -40,11 +40,13 @@ public:
     MeshData& mesh() { return mesh_; }
     MeshRef done() { return std::make_shared<const MeshData>(std::move(mesh_)); }
 
-private:
+  private:
     MeshData mesh_;
 };
 
-uint8_t to_byte(float v) { return uint8_t(std::lround(clamp01(v) * 255.0f)); }
+uint8_t to_byte(float v) {
+    return uint8_t(std::lround(clamp01(v) * 255.0f));
+}
 
 void put_pixel(TextureData& t, int x, int y, Color c) {
     uint8_t* p = &t.rgba[(size_t(y) * size_t(t.width) + size_t(x)) * 4];
@@ -170,7 +172,8 @@ MeshRef make_ribbon(const std::vector<Vec3>& centre, float width, bool closed, f
     pts.reserve(centre.size());
     for (Vec3 p : centre)
         if (pts.empty() || (p - pts.back()).length_sq() > 1e-10f) pts.push_back(p);
-    if (closed && pts.size() > 2 && (pts.front() - pts.back()).length_sq() <= 1e-10f) pts.pop_back();
+    if (closed && pts.size() > 2 && (pts.front() - pts.back()).length_sq() <= 1e-10f)
+        pts.pop_back();
     const size_t n = pts.size();
     if (n < 2) return b.done();
     closed = closed && n > 2;

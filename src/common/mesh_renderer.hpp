@@ -14,7 +14,7 @@ struct Material {
 };
 
 class MeshRenderer : public Component {
-public:
+  public:
     MeshRef mesh;
     Material material;
     bool cast_shadow = true;

@@ -22,7 +22,14 @@ class GameObject;
 class Routine;
 
 // The argument kinds, in the order of the variant below.
-enum class ArgKind : unsigned char { none = 0, object = 1, text = 2, number = 3, vec2 = 4, vec3 = 5 };
+enum class ArgKind : unsigned char {
+    none = 0,
+    object = 1,
+    text = 2,
+    number = 3,
+    vec2 = 4,
+    vec3 = 5
+};
 
 // An argument passed by name; text is a view, valid for the duration of the call.
 using OpArg = std::variant<std::monostate, GameObject*, std::string_view, float, Vec2, Vec3>;

@@ -114,7 +114,8 @@ Vec3 PathTween::point_near(float s, size_t& hint) const {
         ++lo;
     } else {
         auto it = std::upper_bound(table_.begin(), table_.end(), s);
-        size_t hi = size_t(std::clamp<std::ptrdiff_t>(it - table_.begin(), 1, std::ptrdiff_t(last)));
+        size_t hi =
+            size_t(std::clamp<std::ptrdiff_t>(it - table_.begin(), 1, std::ptrdiff_t(last)));
         lo = hi - 1;
     }
     hint = lo;
@@ -218,7 +219,8 @@ void PathTween::apply(GameObject& target) {
     }
     if (dir.length_sq() < 1e-12f) return;
     float horiz = std::sqrt(dir.x * dir.x + dir.z * dir.z);
-    Vec3 e{wrap_degrees(-std::atan2(dir.y, horiz) * kRad2Deg), wrap_degrees(std::atan2(dir.x, dir.z) * kRad2Deg), 0};
+    Vec3 e{wrap_degrees(-std::atan2(dir.y, horiz) * kRad2Deg),
+           wrap_degrees(std::atan2(dir.x, dir.z) * kRad2Deg), 0};
     if (opt_.lock_rotation) {
         Vec3 old = opt_.local ? target.local_euler() : target.euler();
         for (int a = 0; a < 3; ++a)

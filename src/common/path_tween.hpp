@@ -30,10 +30,10 @@ float apply_ease(Ease e, float t);
 
 struct PathOptions {
     PathType type = PathType::catmull_rom;
-    bool relative = true;   // anchored at the target's position when the tween first plays
-    bool closed = false;    // runs on from the last point back to the first
-    bool orient = false;    // faces along the path
-    float look_ahead = 0;   // fraction of the path's length looked ahead when oriented
+    bool relative = true;  // anchored at the target's position when the tween first plays
+    bool closed = false;   // runs on from the last point back to the first
+    bool orient = false;   // faces along the path
+    float look_ahead = 0;  // fraction of the path's length looked ahead when oriented
     uint8_t lock_rotation = kAxisNone;
     uint8_t lock_position = kAxisNone;
     bool local = false;        // drives the local position instead of the world position
@@ -42,7 +42,7 @@ struct PathOptions {
 };
 
 class PathTween {
-public:
+  public:
     void build(Handle<GameObject> target, const std::vector<Vec3>& points, const PathOptions& o,
                float value);
 
@@ -69,7 +69,7 @@ public:
     float distance_along() const { return s_; }
     GameObject* target() const { return target_.get(); }
 
-private:
+  private:
     int segment_count() const;
     Vec3 segment_point(int seg, float t) const;
     // point_at_length starting its search at a sample index, which it updates.
@@ -86,7 +86,8 @@ private:
     float time_scale_ = 1;
     float s_ = 0, s_start_ = 0, s_end_ = 0, elapsed_ = 0;
     float overflow_ = 0;
-    size_t cursor_ = 0, ahead_cursor_ = 0;  // sample intervals of the last lookups  // distance the completing frame ran past the stretch's end
+    size_t cursor_ = 0, ahead_cursor_ = 0;  // sample intervals of the last lookups  // distance the
+                                            // completing frame ran past the stretch's end
     Vec3 offset_;
     bool anchored_ = false, playing_ = false, complete_ = false;
 };

@@ -11,7 +11,9 @@ uint64_t splitmix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 void Random::reseed(uint64_t seed) {
@@ -51,6 +53,8 @@ float Random::value() {
     return float(double(r) / double(1u << 24));
 }
 
-float Random::range_float(float a, float b) { return a + (b - a) * value(); }
+float Random::range_float(float a, float b) {
+    return a + (b - a) * value();
+}
 
 }  // namespace skv

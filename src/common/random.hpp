@@ -6,7 +6,7 @@
 namespace skv {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) { reseed(seed); }
     void reseed(uint64_t seed);
     uint64_t next_u64();
@@ -18,7 +18,7 @@ public:
     float value();
     uint64_t seed() const { return seed_; }
 
-private:
+  private:
     uint64_t seed_ = 0;
     uint64_t s_[4] = {};
 };

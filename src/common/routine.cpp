@@ -34,7 +34,7 @@ void* Routine::promise_type::operator new(std::size_t n) {
         list.pop_back();
         return p;
     }
-    return ::operator new(c * kGranule);
+    return ::operator new(c* kGranule);
 }
 
 void Routine::promise_type::operator delete(void* p, std::size_t n) {
@@ -69,7 +69,9 @@ RoutineRecord& suspend_on(Routine::handle_type h, WaitKind kind) {
 }
 }  // namespace
 
-void NextFrame::await_suspend(Routine::handle_type h) noexcept { suspend_on(h, WaitKind::next_frame); }
+void NextFrame::await_suspend(Routine::handle_type h) noexcept {
+    suspend_on(h, WaitKind::next_frame);
+}
 
 void WaitSeconds::await_suspend(Routine::handle_type h) noexcept {
     RoutineRecord& r = suspend_on(h, real ? WaitKind::real_seconds : WaitKind::game_seconds);

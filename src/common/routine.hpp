@@ -29,7 +29,7 @@ struct RoutineHandle {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type;
     using handle_type = std::coroutine_handle<promise_type>;
 
@@ -80,13 +80,20 @@ public:
     handle_type release() { return std::exchange(h_, {}); }
     explicit operator bool() const { return bool(h_); }
 
-private:
+  private:
     explicit Routine(handle_type h) : h_(h) {}
     handle_type h_;
 };
 
 // What a suspended routine waits for.
-enum class WaitKind : unsigned char { none, next_frame, game_seconds, real_seconds, tween, routine };
+enum class WaitKind : unsigned char {
+    none,
+    next_frame,
+    game_seconds,
+    real_seconds,
+    tween,
+    routine
+};
 
 // Waits: each suspends the routine until the scheduler finds its condition met.
 struct NextFrame {
@@ -114,14 +121,24 @@ struct WaitRoutine {
     void await_resume() noexcept {}
 };
 
-inline NextFrame next_frame() { return {}; }
+inline NextFrame next_frame() {
+    return {};
+}
 // Game seconds (they follow the time scale).
-inline WaitSeconds wait_seconds(float s) { return {s, false}; }
+inline WaitSeconds wait_seconds(float s) {
+    return {s, false};
+}
 // Real seconds (they run while the game stands still).
-inline WaitSeconds wait_real_seconds(float s) { return {s, true}; }
+inline WaitSeconds wait_real_seconds(float s) {
+    return {s, true};
+}
 // Until the tween completes (its current stretch) or is killed.
-inline WaitTween wait_tween(TweenHandle t) { return {t}; }
+inline WaitTween wait_tween(TweenHandle t) {
+    return {t};
+}
 // Until another started routine ends.
-inline WaitRoutine wait_routine(RoutineHandle r) { return {r}; }
+inline WaitRoutine wait_routine(RoutineHandle r) {
+    return {r};
+}
 
 }  // namespace skv

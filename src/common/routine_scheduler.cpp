@@ -6,7 +6,9 @@
 
 namespace skv {
 
-RoutineScheduler::~RoutineScheduler() { stop_all(); }
+RoutineScheduler::~RoutineScheduler() {
+    stop_all();
+}
 
 RoutineHandle RoutineScheduler::start(Component* owner, Routine routine) {
     auto h = routine.release();

@@ -26,7 +26,7 @@ struct RoutineRecord {
 };
 
 class RoutineScheduler {
-public:
+  public:
     explicit RoutineScheduler(World& world) : world_(world) {}
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -42,7 +42,7 @@ public:
     void step();
     size_t live_count() const;
 
-private:
+  private:
     bool ready(const RoutineRecord& r) const;
     void resume(RoutineRecord& r);
     void finish(RoutineRecord& r);

@@ -8,7 +8,7 @@
 namespace skv {
 
 class SavedStore {
-public:
+  public:
     virtual ~SavedStore() = default;
     virtual int32_t get_int(std::string_view key, int32_t fallback) const = 0;
     virtual void set_int(std::string_view key, int32_t value) = 0;

@@ -12,7 +12,7 @@ namespace skv {
 class World;
 
 class SceneRegistry {
-public:
+  public:
     using Builder = std::function<void(World&)>;
     void add(std::string name, Builder build);
     // Index in the registered order, or -1.
@@ -21,7 +21,7 @@ public:
     const Builder& builder_at(int index) const { return scenes_.at(size_t(index)).build; }
     int count() const { return int(scenes_.size()); }
 
-private:
+  private:
     struct Entry {
         std::string name;
         Builder build;

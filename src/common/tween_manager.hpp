@@ -9,7 +9,7 @@
 namespace skv {
 
 class TweenManager {
-public:
+  public:
     TweenHandle create_path(Handle<GameObject> target, const std::vector<Vec3>& points,
                             const PathOptions& o, float value);
     PathTween* get(TweenHandle h);
@@ -25,7 +25,7 @@ public:
     void step(float dt);
     size_t live_count() const;
 
-private:
+  private:
     struct Slot {
         PathTween tween;
         uint32_t generation = 0;

@@ -11,7 +11,7 @@
 namespace skv {
 
 class UiButton : public Component {
-public:
+  public:
     struct Target {
         Handle<GameObject> object;
         std::string operation;
@@ -19,14 +19,16 @@ public:
     std::vector<Target> on_click;
     bool interactable = true;
 
-    void add_target(GameObject& o, std::string op) { on_click.push_back({Handle<GameObject>(&o), std::move(op)}); }
+    void add_target(GameObject& o, std::string op) {
+        on_click.push_back({Handle<GameObject>(&o), std::move(op)});
+    }
     // Calls every target (what a click does).
     void click();
     bool pressed() const { return pressed_; }
 
     void update() override;
 
-private:
+  private:
     bool pressed_ = false;
 };
 

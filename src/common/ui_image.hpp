@@ -7,12 +7,12 @@
 namespace skv {
 
 class UiImage : public Component {
-public:
+  public:
     enum class Fill { none, horizontal, vertical, radial };
     TextureRef sprite;  // none: a plain rectangle of the colour
     Color color{1, 1, 1, 1};
     Fill fill = Fill::none;
-    float fill_amount = 1;  // 0..1
+    float fill_amount = 1;     // 0..1
     bool full_screen = false;  // covers the whole screen whatever its rectangle
 };
 

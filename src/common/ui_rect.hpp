@@ -17,7 +17,7 @@ struct ScreenRect {
 };
 
 class UiRect : public Component {
-public:
+  public:
     Vec2 anchor_min{0.5f, 0.5f};
     Vec2 anchor_max{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

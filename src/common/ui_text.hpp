@@ -9,7 +9,7 @@
 namespace skv {
 
 class UiText : public Component {
-public:
+  public:
     enum class Align { left, center, right };
     std::string text;
     float font_size = 32;  // reference pixels

@@ -23,8 +23,12 @@ World::~World() {
     objects_.clear();
 }
 
-void World::set_store(SavedStore* s) { store_ = s ? s : own_store_.get(); }
-void World::set_device(Device* d) { device_ = d ? d : own_device_.get(); }
+void World::set_store(SavedStore* s) {
+    store_ = s ? s : own_store_.get();
+}
+void World::set_device(Device* d) {
+    device_ = d ? d : own_device_.get();
+}
 
 GameObject& World::create_object(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
@@ -33,7 +37,8 @@ GameObject& World::create_object(std::string name, GameObject* parent) {
     return o;
 }
 
-GameObject& World::instantiate(const Prefab& prefab, Vec3 position, Vec3 euler, GameObject* parent) {
+GameObject& World::instantiate(const Prefab& prefab, Vec3 position, Vec3 euler,
+                               GameObject* parent) {
     GameObject& o = prefab(*this);
     if (parent) o.set_parent(parent, false);
     o.set_position(position);
@@ -133,7 +138,8 @@ void World::destroy_now(GameObject& obj) {
     std::erase_if(doomed_components_, mine);
     if (obj.parent_) std::erase(obj.parent_->children_, &obj);
     obj.parent_ = nullptr;
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == &obj; });
+    auto it = std::find_if(objects_.begin(), objects_.end(),
+                           [&](const auto& p) { return p.get() == &obj; });
     if (it != objects_.end()) objects_.erase(it);
 }
 

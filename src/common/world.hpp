@@ -40,7 +40,7 @@ namespace skv {
 using Prefab = std::function<GameObject&(World&)>;
 
 class World {
-public:
+  public:
     explicit World(uint64_t seed = 1);
     ~World();
     World(const World&) = delete;
@@ -120,7 +120,7 @@ public:
     void set_quit_requested() { quit_ = true; }
     bool quit_requested() const { return quit_; }
 
-private:
+  private:
     void run_starts();
     void run_updates();
     void flush_destroyed();

@@ -26,8 +26,12 @@ inline constexpr std::string_view play_help = "play_help";
 inline constexpr std::string_view privacyPolicyAccepted = "privacyPolicyAccepted";
 
 // "Player_" + n + "Unlocked": bike n is owned.
-inline std::string player_unlocked(int n) { return "Player_" + std::to_string(n) + "Unlocked"; }
+inline std::string player_unlocked(int n) {
+    return "Player_" + std::to_string(n) + "Unlocked";
+}
 // "level_" + n: level n is unlocked.
-inline std::string level_unlocked(int n) { return "level_" + std::to_string(n); }
+inline std::string level_unlocked(int n) {
+    return "level_" + std::to_string(n);
+}
 
 }  // namespace skv::keys

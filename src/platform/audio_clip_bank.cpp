@@ -14,8 +14,9 @@ constexpr double kTau = 6.283185307179586;
 enum class Wave { sine, square, saw, triangle };
 
 class Synth {
-public:
-    Synth(int rate, float seconds) : rate_(rate), buf_(size_t(std::max(seconds, 0.001f) * float(rate))) {}
+  public:
+    Synth(int rate, float seconds)
+        : rate_(rate), buf_(size_t(std::max(seconds, 0.001f) * float(rate))) {}
 
     // A note gliding from f0 to f1 (exponentially), struck at `at` and dying away over `dur`.
     void note(float at, float dur, float f0, float f1, float amp, Wave w, float attack = 0.004f,
@@ -59,13 +60,13 @@ public:
         return float(seed_ >> 8) / float(1u << 24) * 2 - 1;
     }
 
-private:
+  private:
     size_t first(float at) const { return size_t(std::max(at, 0.0f) * float(rate_)); }
     size_t count(float dur) const { return size_t(std::max(dur, 0.0f) * float(rate_)); }
     // Quick attack, then an exponential fall to about -40 dB (held at `sustain` of the way
     // as a plateau first), and a short fade so that nothing clicks.
     class Envelope {
-    public:
+      public:
         Envelope(int rate, float dur, float attack, float sustain)
             : total_(size_t(std::max(dur, 0.0f) * float(rate))),
               attack_(std::max(size_t(attack * float(rate)), size_t(1))),
@@ -82,7 +83,7 @@ private:
             return float(e);
         }
 
-    private:
+      private:
         size_t total_, attack_, hold_, fade_;
         double fall_;
         double level_ = 1;
@@ -91,10 +92,14 @@ private:
     static float osc(Wave w, double phase) {
         double p = phase - std::floor(phase);
         switch (w) {
-            case Wave::sine: return float(std::sin(kTau * p));
-            case Wave::square: return float(std::tanh(4 * std::sin(kTau * p)) * 0.7);
-            case Wave::saw: return float(2 * p - 1) * 0.6f;
-            case Wave::triangle: return float(4 * std::fabs(p - 0.5) - 1);
+            case Wave::sine:
+                return float(std::sin(kTau * p));
+            case Wave::square:
+                return float(std::tanh(4 * std::sin(kTau * p)) * 0.7);
+            case Wave::saw:
+                return float(2 * p - 1) * 0.6f;
+            case Wave::triangle:
+                return float(4 * std::fabs(p - 0.5) - 1);
         }
         return 0;
     }
@@ -112,7 +117,9 @@ void normalize(std::vector<float>& s, float peak) {
         for (float& v : s) v *= peak / m;
 }
 
-float midi(int note) { return 440.0f * std::pow(2.0f, float(note - 69) / 12.0f); }
+float midi(int note) {
+    return 440.0f * std::pow(2.0f, float(note - 69) / 12.0f);
+}
 
 // The engine: a loop of whole firing cycles so that it repeats without a seam; its pitch
 // follows the source's pitch through resampling.
@@ -126,7 +133,8 @@ void engine(Synth& s) {
         double c = p - std::floor(p);
         double half = p * 0.5 - std::floor(p * 0.5);  // every other firing is weaker
         float pulse = float(std::exp(-c * 5.0) * (half < 0.5 ? 1.0 : 0.7));
-        float tone = float(0.55 * std::sin(kTau * p) + 0.3 * (2 * c - 1) + 0.25 * std::sin(kTau * half));
+        float tone =
+            float(0.55 * std::sin(kTau * p) + 0.3 * (2 * c - 1) + 0.25 * std::sin(kTau * half));
         low += (s.white() - low) * 0.08f;
         b[i] = tone * (0.55f + 0.45f * pulse) + low * 0.25f * pulse;
     }
@@ -146,8 +154,8 @@ void menu_music(Synth& s) {
             for (int j = 0; j < 2; ++j) {
                 int step = arp[(k * 2 + j) % 4];
                 if (step == 16) step = third;
-                s.note(at + float(j) * beat * 0.5f, beat * 0.45f, midi(r + 12 + step), midi(r + 12 + step),
-                       0.18f, Wave::square, 0.005f, 0.2f);
+                s.note(at + float(j) * beat * 0.5f, beat * 0.45f, midi(r + 12 + step),
+                       midi(r + 12 + step), 0.18f, Wave::square, 0.005f, 0.2f);
             }
         }
     }
@@ -201,13 +209,16 @@ const std::vector<ClipSpec>& table() {
          }},
         {"fuel", 0.45f, 0.6f,
          [](Synth& s) {
-             for (int k = 0; k < 3; ++k) s.note(float(k) * 0.1f, 0.1f, 300.0f + 80.0f * float(k), 650, 0.6f, Wave::sine);
+             for (int k = 0; k < 3; ++k)
+                 s.note(float(k) * 0.1f, 0.1f, 300.0f + 80.0f * float(k), 650, 0.6f, Wave::sine);
              s.note(0.3f, 0.15f, 880, 880, 0.4f, Wave::triangle);
          }},
         {"star", 0.6f, 0.6f,
          [](Synth& s) {
              const float f[4] = {1047, 1319, 1568, 2093};
-             for (int k = 0; k < 4; ++k) s.note(float(k) * 0.07f, 0.6f - float(k) * 0.07f, f[k], f[k], 0.35f, Wave::triangle);
+             for (int k = 0; k < 4; ++k)
+                 s.note(float(k) * 0.07f, 0.6f - float(k) * 0.07f, f[k], f[k], 0.35f,
+                        Wave::triangle);
          }},
         {"checkpoint", 0.75f, 0.6f,
          [](Synth& s) {
@@ -231,11 +242,13 @@ const std::vector<ClipSpec>& table() {
              s.note(0.1f, 0.1f, 1047, 1047, 0.4f, Wave::square, 0.002f, 0.6f);
              s.note(0.2f, 0.3f, 1568, 1568, 0.4f, Wave::square, 0.002f, 0.3f);
          }},
-        {"charge", 0.4f, 0.6f, [](Synth& s) { s.note(0, 0.4f, 400, 1600, 0.5f, Wave::triangle, 0.01f, 0.6f); }},
+        {"charge", 0.4f, 0.6f,
+         [](Synth& s) { s.note(0, 0.4f, 400, 1600, 0.5f, Wave::triangle, 0.01f, 0.6f); }},
         {"stunt", 0.6f, 0.6f,
          [](Synth& s) {
              const int n[4] = {67, 72, 76, 79};
-             for (int k = 0; k < 4; ++k) s.note(float(k) * 0.08f, 0.3f, midi(n[k]), midi(n[k]), 0.35f, Wave::triangle);
+             for (int k = 0; k < 4; ++k)
+                 s.note(float(k) * 0.08f, 0.3f, midi(n[k]), midi(n[k]), 0.35f, Wave::triangle);
              s.noise(0, 0.6f, 800, 4000, 0.3f, 0.1f, 0.3f);
          }},
         {"denied", 0.35f, 0.55f,
@@ -247,7 +260,9 @@ const std::vector<ClipSpec>& table() {
         {"win", 1.8f, 0.7f,
          [](Synth& s) {
              const int n[4] = {72, 76, 79, 84};
-             for (int k = 0; k < 3; ++k) s.note(float(k) * 0.15f, 0.3f, midi(n[k]), midi(n[k]), 0.4f, Wave::square, 0.004f, 0.5f);
+             for (int k = 0; k < 3; ++k)
+                 s.note(float(k) * 0.15f, 0.3f, midi(n[k]), midi(n[k]), 0.4f, Wave::square, 0.004f,
+                        0.5f);
              s.note(0.45f, 1.3f, midi(84), midi(84), 0.4f, Wave::square, 0.004f, 0.4f);
              s.note(0.45f, 1.3f, midi(76), midi(76), 0.3f, Wave::triangle, 0.004f, 0.4f);
              s.note(0.45f, 1.3f, midi(60), midi(60), 0.4f, Wave::triangle, 0.004f, 0.4f);
@@ -255,7 +270,9 @@ const std::vector<ClipSpec>& table() {
         {"lose", 1.8f, 0.7f,
          [](Synth& s) {
              const int n[3] = {67, 66, 65};
-             for (int k = 0; k < 3; ++k) s.note(float(k) * 0.3f, 0.32f, midi(n[k]), midi(n[k]), 0.45f, Wave::triangle, 0.01f, 0.6f);
+             for (int k = 0; k < 3; ++k)
+                 s.note(float(k) * 0.3f, 0.32f, midi(n[k]), midi(n[k]), 0.45f, Wave::triangle,
+                        0.01f, 0.6f);
              s.note(0.9f, 0.9f, midi(64), midi(62), 0.45f, Wave::triangle, 0.01f, 0.4f);
              s.note(0.9f, 0.9f, midi(40), midi(40), 0.4f, Wave::sine, 0.01f, 0.4f);
          }},
@@ -274,11 +291,14 @@ const std::vector<ClipSpec>& table() {
         {"commentary_welcome", 0.5f, 0.5f,
          [](Synth& s) {
              const int n[3] = {72, 76, 79};
-             for (int k = 0; k < 3; ++k) s.note(float(k) * 0.13f, 0.14f, midi(n[k]), midi(n[k]), 0.4f, Wave::square, 0.003f, 0.6f);
+             for (int k = 0; k < 3; ++k)
+                 s.note(float(k) * 0.13f, 0.14f, midi(n[k]), midi(n[k]), 0.4f, Wave::square, 0.003f,
+                        0.6f);
          }},
         {"commentary_start", 1.2f, 0.5f,
          [](Synth& s) {
-             for (int k = 0; k < 3; ++k) s.note(float(k) * 0.25f, 0.12f, 440, 440, 0.4f, Wave::square, 0.003f, 0.7f);
+             for (int k = 0; k < 3; ++k)
+                 s.note(float(k) * 0.25f, 0.12f, 440, 440, 0.4f, Wave::square, 0.003f, 0.7f);
              s.note(0.75f, 0.45f, 880, 880, 0.4f, Wave::square, 0.003f, 0.6f);
          }},
         {"commentary_lap", 0.4f, 0.5f,
@@ -296,13 +316,17 @@ const std::vector<ClipSpec>& table() {
         {"commentary_finish", 1.0f, 0.5f,
          [](Synth& s) {
              const int n[4] = {72, 76, 79, 84};
-             for (int k = 0; k < 4; ++k) s.note(float(k) * 0.12f, k == 3 ? 0.6f : 0.13f, midi(n[k]), midi(n[k]), 0.4f, Wave::square, 0.003f, 0.6f);
+             for (int k = 0; k < 4; ++k)
+                 s.note(float(k) * 0.12f, k == 3 ? 0.6f : 0.13f, midi(n[k]), midi(n[k]), 0.4f,
+                        Wave::square, 0.003f, 0.6f);
          }},
-        {"commentary_boost", 0.5f, 0.5f, [](Synth& s) { s.note(0, 0.5f, 392, 784, 0.4f, Wave::square, 0.003f, 0.7f); }},
+        {"commentary_boost", 0.5f, 0.5f,
+         [](Synth& s) { s.note(0, 0.5f, 392, 784, 0.4f, Wave::square, 0.003f, 0.7f); }},
         // Splash scene.
         {"title", 1.6f, 0.6f,
          [](Synth& s) {
-             for (int n : {48, 55, 60, 64}) s.note(0, 1.6f, midi(n), midi(n), 0.25f, Wave::saw, 0.4f, 0.4f);
+             for (int n : {48, 55, 60, 64})
+                 s.note(0, 1.6f, midi(n), midi(n), 0.25f, Wave::saw, 0.4f, 0.4f);
          }},
         {"studio_logo", 0.9f, 0.6f,
          [](Synth& s) {

@@ -10,7 +10,7 @@
 namespace skv {
 
 class AudioClipBank {
-public:
+  public:
     // Every clip of the game's table, made at the given rate.
     static AudioClipBank synthesized(int sample_rate = 44100);
     // The names of the table, in order.
@@ -21,7 +21,7 @@ public:
     const AudioClip* find(std::string_view name) const;
     size_t size() const { return clips_.size(); }
 
-private:
+  private:
     std::vector<AudioClip> clips_;
 };
 

@@ -21,7 +21,7 @@ namespace skv {
 class World;
 
 class AudioMixer {
-public:
+  public:
     static constexpr int kMaxOneShots = 32;
 
     AudioMixer(const AudioClipBank& bank, int sample_rate);
@@ -39,7 +39,7 @@ public:
     int sample_rate() const { return rate_; }
     int playing_count() const;
 
-private:
+  private:
     struct Voice {
         const AudioClip* clip = nullptr;
         double position = 0;  // in clip samples

@@ -15,7 +15,9 @@ constexpr double kLead = 0.07;     // seconds queued ahead of the speaker
 constexpr double kMaxStep = 0.25;  // the most mixed in one frame
 }  // namespace
 
-AudioOutput::~AudioOutput() { close(); }
+AudioOutput::~AudioOutput() {
+    close();
+}
 
 void AudioOutput::open() {
     close();

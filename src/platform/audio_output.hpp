@@ -7,7 +7,7 @@
 namespace skv {
 
 class AudioOutput {
-public:
+  public:
     static constexpr int kSampleRate = 44100;
 
     AudioOutput() = default;
@@ -26,7 +26,7 @@ public:
     int frames_wanted(double dt);
     void submit(const float* stereo, int frames);
 
-private:
+  private:
     uint32_t device_ = 0;
     int rate_ = kSampleRate;
     bool subsystem_ = false;

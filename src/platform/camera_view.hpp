@@ -10,7 +10,7 @@
 namespace skv {
 
 class CameraView {
-public:
+  public:
     // A camera at a world position and rotation; fov is vertical, in degrees.
     void set(Vec3 position, const Quat& rotation, float fov_degrees, float aspect, float near_clip,
              float far_clip);
@@ -33,7 +33,7 @@ public:
     // False when a sphere lies wholly outside the view (beside, behind or past the far plane).
     bool sphere_visible(Vec3 centre, float radius) const;
 
-private:
+  private:
     Mat4 view_, projection_, view_projection_;
     Vec3 position_, right_{1, 0, 0}, up_{0, 1, 0}, forward_{0, 0, 1};
     float tan_x_ = 1, tan_y_ = 1;

@@ -30,7 +30,9 @@ bool to_seconds(const std::string& s, double& out) {
     if (s.empty() || s.size() > 32) return false;
     double v = 0;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v) || v <= 0 || v > 86400) return false;
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v) || v <= 0 ||
+        v > 86400)
+        return false;
     out = v;
     return true;
 }
@@ -105,7 +107,8 @@ bool CommandLine::parse(int argc, char** argv, CommandLine& out, std::string& er
     return parse(args, out, error);
 }
 
-bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
+bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
+                        std::string& error) {
     out = CommandLine{};
     size_t i = 0;
     if (!args.empty() && args[0] == "validate") {
@@ -128,8 +131,9 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out, 
                 out.file = a;
                 continue;
             }
-            error = out.mode == Mode::validate ? "validate takes one FILE; unexpected " + shown_arg(a)
-                                               : "unexpected argument " + shown_arg(a);
+            error = out.mode == Mode::validate
+                        ? "validate takes one FILE; unexpected " + shown_arg(a)
+                        : "unexpected argument " + shown_arg(a);
             return false;
         }
         std::string name = a, value;
@@ -141,8 +145,8 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out, 
         }
         bool flag = name == "--fullscreen" || name == "--no-vsync";
         bool known = flag || name == "--level" || name == "--data-dir" || name == "--screenshot" ||
-                     name == "--frames" || name == "--seconds" || name == "--seed" || name == "--input" ||
-                     name == "--trace";
+                     name == "--frames" || name == "--seconds" || name == "--seed" ||
+                     name == "--input" || name == "--trace";
         if (!known) {
             error = "unknown option " + shown_arg(name);
             return false;
@@ -155,10 +159,13 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out, 
         seen.push_back(name);
         // Which options each command takes.
         bool play_only = flag || name == "--screenshot" || name == "--frames";
-        bool sim_only = name == "--seconds" || name == "--seed" || name == "--input" || name == "--trace";
+        bool sim_only =
+            name == "--seconds" || name == "--seed" || name == "--input" || name == "--trace";
         if (out.mode == Mode::validate || (out.mode == Mode::simulate && play_only) ||
             (out.mode == Mode::play && sim_only)) {
-            const char* cmd = out.mode == Mode::validate ? "validate" : out.mode == Mode::simulate ? "simulate" : "play";
+            const char* cmd = out.mode == Mode::validate   ? "validate"
+                              : out.mode == Mode::simulate ? "simulate"
+                                                           : "play";
             error = "option " + name + " does not apply to " + std::string(cmd) +
                     (out.mode == Mode::play ? " (it belongs to simulate)" : "");
             return false;
@@ -188,19 +195,22 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out, 
             out.level = int(n);
         } else if (name == "--frames") {
             if (!to_int(value, 1, 1000000, n)) {
-                error = "--frames: expected a number of frames from 1 to 1000000, found " + shown_arg(value);
+                error = "--frames: expected a number of frames from 1 to 1000000, found " +
+                        shown_arg(value);
                 return false;
             }
             out.frames = int(n);
         } else if (name == "--seconds") {
             if (!to_seconds(value, out.seconds)) {
-                error = "--seconds: expected game seconds more than 0 and at most 86400, found " + shown_arg(value);
+                error = "--seconds: expected game seconds more than 0 and at most 86400, found " +
+                        shown_arg(value);
                 return false;
             }
             have_seconds = true;
         } else if (name == "--seed") {
             if (!to_u64(value, out.seed)) {
-                error = "--seed: expected a whole number from 0 to 18446744073709551615, found " + shown_arg(value);
+                error = "--seed: expected a whole number from 0 to 18446744073709551615, found " +
+                        shown_arg(value);
                 return false;
             }
         } else {

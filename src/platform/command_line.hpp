@@ -15,7 +15,7 @@
 namespace skv {
 
 class CommandLine {
-public:
+  public:
     enum class Mode { play, validate, simulate, help };
 
     Mode mode = Mode::play;
@@ -24,7 +24,7 @@ public:
     bool fullscreen = false;
     bool vsync = true;
     std::string screenshot;
-    int frames = 0;  // 0: not given
+    int frames = 0;    // 0: not given
     std::string file;  // validate
     double seconds = 0;
     uint64_t seed = 1;

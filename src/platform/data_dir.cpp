@@ -1,11 +1,11 @@
 #include "platform/data_dir.hpp"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 namespace skv {
 
@@ -33,7 +33,8 @@ bool make_dirs(const std::string& path, std::string& failed, int& err) {
 
 std::string home_dir() {
     if (const char* h = std::getenv("HOME"); h && *h) return h;
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir)
+        return pw->pw_dir;
     return {};
 }
 
@@ -48,7 +49,8 @@ std::string resolve_data_dir(const std::string& override_dir, std::string* error
     } else {
         std::string home = home_dir();
         if (home.empty()) {
-            if (error) *error = "cannot find the data directory: neither XDG_DATA_HOME nor HOME is set";
+            if (error)
+                *error = "cannot find the data directory: neither XDG_DATA_HOME nor HOME is set";
             return {};
         }
         dir = home + "/.local/share/skarvello";

@@ -32,9 +32,11 @@ bool FontAtlas::load(const std::string& path, float pixel_height, std::string& e
         error = path + ": cannot be read (install fonts-dejavu-core)";
         return false;
     }
-    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
-    if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+    if (ttf.empty() ||
+        !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
         error = path + ": not a TrueType font";
         return false;
     }
@@ -72,7 +74,8 @@ bool FontAtlas::load(const std::string& path, float pixel_height, std::string& e
         stbtt_PackEnd(&pc);
         if (ok) break;
         if (w >= 4096 && h >= 4096) {
-            error = path + ": glyphs do not fit an atlas at " + std::to_string(pixel_height) + " px";
+            error =
+                path + ": glyphs do not fit an atlas at " + std::to_string(pixel_height) + " px";
             return false;
         }
         (w <= h ? w : h) *= 2;
@@ -101,7 +104,8 @@ bool FontAtlas::load(const std::string& path, float pixel_height, std::string& e
         else
             rest.push_back({uint32_t(codes[i]), g});
     }
-    std::sort(rest.begin(), rest.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(rest.begin(), rest.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [c, g] : rest) {
         codes_.push_back(c);
         glyphs_.push_back(g);

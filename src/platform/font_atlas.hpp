@@ -10,7 +10,7 @@
 namespace skv {
 
 class FontAtlas {
-public:
+  public:
     // Offsets in pixels from the pen on the baseline (y up), atlas coordinates in 0..1.
     struct Glyph {
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -38,11 +38,11 @@ public:
     // The code points every atlas holds besides printable ASCII and Latin-1.
     static const std::vector<uint32_t>& extra_codepoints();
 
-private:
+  private:
     float pixel_height_ = 0, ascent_ = 0, descent_ = 0, line_gap_ = 0;
-    Glyph ascii_[96]{};                 // 32..127
-    std::vector<uint32_t> codes_;       // sorted, beyond ASCII
-    std::vector<Glyph> glyphs_;         // matching codes_
+    Glyph ascii_[96]{};            // 32..127
+    std::vector<uint32_t> codes_;  // sorted, beyond ASCII
+    std::vector<Glyph> glyphs_;    // matching codes_
     GLuint texture_ = 0;
 };
 

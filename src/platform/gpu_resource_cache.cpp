@@ -8,7 +8,9 @@
 
 namespace skv {
 
-GpuResourceCache::~GpuResourceCache() { clear(); }
+GpuResourceCache::~GpuResourceCache() {
+    clear();
+}
 
 void GpuResourceCache::clear() {
     for (auto& [key, e] : meshes_) release(e.gpu);
@@ -116,7 +118,8 @@ GpuMesh GpuResourceCache::upload(const MeshData& m) {
             hi[k] = std::max(hi[k], v.position[k]);
         }
     g.centre = (lo + hi) * 0.5f;
-    for (const Vertex& v : m.vertices) g.radius = std::max(g.radius, distance(v.position, g.centre));
+    for (const Vertex& v : m.vertices)
+        g.radius = std::max(g.radius, distance(v.position, g.centre));
     return g;
 }
 

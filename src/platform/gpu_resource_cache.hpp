@@ -22,7 +22,7 @@ struct GpuMesh {
 };
 
 class GpuResourceCache {
-public:
+  public:
     GpuResourceCache() = default;
     ~GpuResourceCache();
     GpuResourceCache(const GpuResourceCache&) = delete;
@@ -40,7 +40,7 @@ public:
     size_t mesh_count() const { return meshes_.size(); }
     size_t texture_count() const { return textures_.size(); }
 
-private:
+  private:
     struct MeshEntry {
         std::weak_ptr<const MeshData> ref;
         GpuMesh gpu;

@@ -12,7 +12,7 @@
 namespace skv {
 
 class LeakCheckPause {
-public:
+  public:
     LeakCheckPause() {
 #ifdef SKV_LEAK_CHECKER
         __lsan_disable();

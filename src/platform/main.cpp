@@ -32,7 +32,8 @@ int play(const skv::CommandLine& cmd) {
             std::fprintf(stderr, "skarvello: no display found; cannot take a screenshot\n");
             return 1;
         }
-        std::fprintf(stderr, "skarvello: no display found; running the headless demo race instead\n");
+        std::fprintf(stderr,
+                     "skarvello: no display found; running the headless demo race instead\n");
         return skv::Simulation::demo(cmd.level, stdout, stderr);
     }
 
@@ -43,7 +44,9 @@ int play(const skv::CommandLine& cmd) {
         return 1;
     }
     if (cmd.level > 0 && !skv::SceneCatalog::find_level(levels, cmd.level)) {
-        std::fprintf(stderr, "skarvello: there is no level %d; the levels are %s\nTry 'skarvello --help' for more.\n",
+        std::fprintf(stderr,
+                     "skarvello: there is no level %d; the levels are %s\nTry 'skarvello --help' "
+                     "for more.\n",
                      cmd.level, skv::SceneCatalog::level_numbers(levels).c_str());
         return 2;
     }
@@ -53,13 +56,15 @@ int play(const skv::CommandLine& cmd) {
         return 1;
     }
     skv::SqliteStore store(dir + "/" + std::string(skv::SqliteStore::file_name));
-    for (const std::string& n : store.take_notices()) std::fprintf(stderr, "skarvello: %s\n", n.c_str());
+    for (const std::string& n : store.take_notices())
+        std::fprintf(stderr, "skarvello: %s\n", n.c_str());
 
     skv::World world(std::random_device{}());
     world.log().set_echo(stderr);
     world.set_store(&store);
     skv::SceneCatalog::register_scenes(world, levels);
-    world.load_scene_now(cmd.level > 0 ? skv::SceneCatalog::level_scene_name(cmd.level) : "bef_menu");
+    world.load_scene_now(cmd.level > 0 ? skv::SceneCatalog::level_scene_name(cmd.level)
+                                       : "bef_menu");
 
     skv::WindowConfig config;
     config.fullscreen = cmd.fullscreen;
@@ -73,7 +78,8 @@ int play(const skv::CommandLine& cmd) {
     skv::WindowApp app;
     int code = app.run(world, config);
     store.flush();
-    for (const std::string& n : store.take_notices()) std::fprintf(stderr, "skarvello: %s\n", n.c_str());
+    for (const std::string& n : store.take_notices())
+        std::fprintf(stderr, "skarvello: %s\n", n.c_str());
     return code;
 }
 

@@ -18,7 +18,8 @@ bool PngWriter::write(const std::string& path, int width, int height,
     }
     errno = 0;
     if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-        error = path + ": cannot write the picture" + (errno ? std::string(": ") + std::strerror(errno) : "");
+        error = path + ": cannot write the picture" +
+                (errno ? std::string(": ") + std::strerror(errno) : "");
         return false;
     }
     return true;

@@ -8,7 +8,7 @@
 namespace skv {
 
 class PngWriter {
-public:
+  public:
     // False with a message naming the file when it cannot be written.
     static bool write(const std::string& path, int width, int height,
                       const std::vector<uint8_t>& rgba, std::string& error);

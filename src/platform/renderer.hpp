@@ -12,7 +12,7 @@ namespace skv {
 class World;
 
 class Renderer {
-public:
+  public:
     // Needs a current OpenGL 3.3 core context; false with a message when the shaders fail.
     bool init(std::string& error);
     void draw(const World& world, int width, int height);
@@ -21,7 +21,7 @@ public:
     UiRenderer& ui() { return ui_; }
     GpuResourceCache& cache() { return cache_; }
 
-private:
+  private:
     // Declared first so that it outlives the renderers that draw with it.
     GpuResourceCache cache_;
     SceneRenderer scene_;

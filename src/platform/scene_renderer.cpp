@@ -87,8 +87,12 @@ bool visible(const Component& c) {
     return c.enabled() && !c.game_object().destroyed() && c.game_object().active_in_hierarchy();
 }
 
-void set3(GLint loc, Vec3 v) { glUniform3f(loc, v.x, v.y, v.z); }
-void set3(GLint loc, Color c, float k = 1) { glUniform3f(loc, c.r * k, c.g * k, c.b * k); }
+void set3(GLint loc, Vec3 v) {
+    glUniform3f(loc, v.x, v.y, v.z);
+}
+void set3(GLint loc, Color c, float k = 1) {
+    glUniform3f(loc, c.r * k, c.g * k, c.b * k);
+}
 
 }  // namespace
 
@@ -100,10 +104,10 @@ bool SceneRenderer::init(std::string& error) {
     if (!mesh_shader_.build(kMeshVs, kMeshFs, error)) return false;
     if (!sky_shader_.build(kSkyVs, kSkyFs, error)) return false;
     const ShaderProgram& m = mesh_shader_;
-    mu_ = {m.uniform("u_model"),       m.uniform("u_normal"),    m.uniform("u_view_proj"),
-           m.uniform("u_color"),       m.uniform("u_unlit"),     m.uniform("u_tex"),
-           m.uniform("u_light_dir"),   m.uniform("u_light_color"), m.uniform("u_ambient"),
-           m.uniform("u_fog_color"),   m.uniform("u_fog_range"), m.uniform("u_camera"),
+    mu_ = {m.uniform("u_model"),     m.uniform("u_normal"),      m.uniform("u_view_proj"),
+           m.uniform("u_color"),     m.uniform("u_unlit"),       m.uniform("u_tex"),
+           m.uniform("u_light_dir"), m.uniform("u_light_color"), m.uniform("u_ambient"),
+           m.uniform("u_fog_color"), m.uniform("u_fog_range"),   m.uniform("u_camera"),
            m.uniform("u_forward")};
     const ShaderProgram& s = sky_shader_;
     su_ = {s.uniform("u_right"), s.uniform("u_up"),      s.uniform("u_forward"),
@@ -136,8 +140,8 @@ void SceneRenderer::draw(const World& world, GpuResourceCache& cache, int width,
         return;
     }
     const GameObject& co = cam->game_object();
-    view_.set(co.position(), co.rotation(), cam->field_of_view, float(width) / float(std::max(height, 1)),
-              cam->near_clip, cam->far_clip);
+    view_.set(co.position(), co.rotation(), cam->field_of_view,
+              float(width) / float(std::max(height, 1)), cam->near_clip, cam->far_clip);
     glClearColor(cam->fog_color.r, cam->fog_color.g, cam->fog_color.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -182,7 +186,8 @@ void SceneRenderer::draw(const World& world, GpuResourceCache& cache, int width,
     set3(mu_.light_color, light_color, intensity);
     set3(mu_.ambient, ambient);
     set3(mu_.fog_color, cam->fog_color);
-    glUniform2f(mu_.fog_range, cam->fog_start, 1.0f / std::max(cam->fog_end - cam->fog_start, 0.001f));
+    glUniform2f(mu_.fog_range, cam->fog_start,
+                1.0f / std::max(cam->fog_end - cam->fog_start, 0.001f));
     set3(mu_.camera, eye);
     set3(mu_.forward, fwd);
     glActiveTexture(GL_TEXTURE0);

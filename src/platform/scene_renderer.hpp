@@ -17,7 +17,7 @@ class MeshRenderer;
 class Camera;
 
 class SceneRenderer {
-public:
+  public:
     SceneRenderer() = default;
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
@@ -32,7 +32,7 @@ public:
     int last_draw_count() const { return draw_count_; }
     int last_culled_count() const { return culled_count_; }
 
-private:
+  private:
     struct DrawItem {
         const MeshRenderer* renderer;
         const GpuMesh* mesh;

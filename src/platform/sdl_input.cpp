@@ -8,7 +8,9 @@
 
 namespace skv {
 
-SdlInput::~SdlInput() { close_pads(); }
+SdlInput::~SdlInput() {
+    close_pads();
+}
 
 void SdlInput::set_sizes(int window_w, int window_h, int drawable_w, int drawable_h) {
     window_w_ = float(std::max(window_w, 1));
@@ -25,21 +27,32 @@ void SdlInput::map(float x, float y, float& px, float& py) const {
 bool SdlInput::key_to_swipe(SDL_Keycode k, InputState& input) const {
     switch (k) {
         case SDLK_LEFT:
-        case SDLK_a: input.queue_swipe(SwipeDirection::left); return true;
+        case SDLK_a:
+            input.queue_swipe(SwipeDirection::left);
+            return true;
         case SDLK_RIGHT:
-        case SDLK_d: input.queue_swipe(SwipeDirection::right); return true;
+        case SDLK_d:
+            input.queue_swipe(SwipeDirection::right);
+            return true;
         case SDLK_UP:
-        case SDLK_w: input.queue_swipe(SwipeDirection::up); return true;
+        case SDLK_w:
+            input.queue_swipe(SwipeDirection::up);
+            return true;
         case SDLK_DOWN:
-        case SDLK_s: input.queue_swipe(SwipeDirection::down); return true;
-        default: return false;
+        case SDLK_s:
+            input.queue_swipe(SwipeDirection::down);
+            return true;
+        default:
+            return false;
     }
 }
 
 void SdlInput::handle(const SDL_Event& e, InputState& input, Actions& actions) {
     float px = 0, py = 0;
     switch (e.type) {
-        case SDL_QUIT: actions.quit = true; break;
+        case SDL_QUIT:
+            actions.quit = true;
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) actions.quit = true;
             break;
@@ -95,21 +108,33 @@ void SdlInput::handle(const SDL_Event& e, InputState& input, Actions& actions) {
         }
         case SDL_CONTROLLERBUTTONDOWN:
             switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: input.queue_swipe(SwipeDirection::left); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: input.queue_swipe(SwipeDirection::right); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_UP: input.queue_swipe(SwipeDirection::up); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: input.queue_swipe(SwipeDirection::down); break;
-                case SDL_CONTROLLER_BUTTON_BACK: input.press_back(); break;
-                default: break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                    input.queue_swipe(SwipeDirection::left);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                    input.queue_swipe(SwipeDirection::right);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                    input.queue_swipe(SwipeDirection::up);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                    input.queue_swipe(SwipeDirection::down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_BACK:
+                    input.press_back();
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_IsGameController(e.cdevice.which))
                 if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
                     SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-                    bool known = std::any_of(pads_.begin(), pads_.end(), [&](SDL_GameController* p) {
-                        return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p)) == id;
-                    });
+                    bool known =
+                        std::any_of(pads_.begin(), pads_.end(), [&](SDL_GameController* p) {
+                            return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p)) == id;
+                        });
                     if (known)
                         SDL_GameControllerClose(pad);  // opened twice: drop the extra reference
                     else
@@ -124,7 +149,8 @@ void SdlInput::handle(const SDL_Event& e, InputState& input, Actions& actions) {
                     break;
                 }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

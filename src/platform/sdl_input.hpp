@@ -14,7 +14,7 @@ namespace skv {
 class InputState;
 
 class SdlInput {
-public:
+  public:
     // Window requests that the events carry.
     struct Actions {
         bool quit = false;
@@ -34,7 +34,7 @@ public:
     void open_pads();
     void close_pads();
 
-private:
+  private:
     void map(float x, float y, float& px, float& py) const;
     bool key_to_swipe(SDL_Keycode k, InputState& input) const;
 

@@ -9,7 +9,9 @@
 
 namespace skv {
 
-SdlWindow::~SdlWindow() { close(); }
+SdlWindow::~SdlWindow() {
+    close();
+}
 
 bool SdlWindow::open(const std::string& title, int width, int height, bool fullscreen, bool vsync,
                      std::string& error) {
@@ -98,6 +100,8 @@ void SdlWindow::read_pixels(int w, int h, std::vector<uint8_t>& rgba) const {
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
 }
 
-uint32_t SdlWindow::id() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+uint32_t SdlWindow::id() const {
+    return window_ ? SDL_GetWindowID(window_) : 0;
+}
 
 }  // namespace skv

@@ -10,7 +10,7 @@ struct SDL_Window;
 namespace skv {
 
 class SdlWindow {
-public:
+  public:
     SdlWindow() = default;
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
@@ -33,7 +33,7 @@ public:
     void read_pixels(int w, int h, std::vector<uint8_t>& rgba) const;
     uint32_t id() const;
 
-private:
+  private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool fullscreen_ = false;

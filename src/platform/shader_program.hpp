@@ -8,7 +8,7 @@
 namespace skv {
 
 class ShaderProgram {
-public:
+  public:
     ShaderProgram() = default;
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
@@ -20,7 +20,7 @@ public:
     GLint uniform(const char* name) const { return glGetUniformLocation(program_, name); }
     void use() const { glUseProgram(program_); }
 
-private:
+  private:
     GLuint program_ = 0;
 };
 

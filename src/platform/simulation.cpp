@@ -29,8 +29,10 @@ constexpr const char* kDemoInput = R"(# demo race
 )";
 
 int no_such_level(int level, const LevelList& levels, std::FILE* err) {
-    std::fprintf(err, "skarvello: there is no level %d; the levels are %s\nTry 'skarvello --help' for more.\n", level,
-                 SceneCatalog::level_numbers(levels).c_str());
+    std::fprintf(
+        err,
+        "skarvello: there is no level %d; the levels are %s\nTry 'skarvello --help' for more.\n",
+        level, SceneCatalog::level_numbers(levels).c_str());
     return 2;
 }
 
@@ -57,7 +59,8 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
             return 1;
         }
         store = std::make_unique<SqliteStore>(dir + "/" + std::string(SqliteStore::file_name));
-        for (const std::string& n : store->take_notices()) std::fprintf(err, "skarvello: %s\n", n.c_str());
+        for (const std::string& n : store->take_notices())
+            std::fprintf(err, "skarvello: %s\n", n.c_str());
     }
     std::FILE* trace = nullptr;
     if (!cmd.trace.empty()) {
@@ -83,14 +86,16 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
     }
     if (store) {
         store->flush();
-        for (const std::string& n : store->take_notices()) std::fprintf(err, "skarvello: %s\n", n.c_str());
+        for (const std::string& n : store->take_notices())
+            std::fprintf(err, "skarvello: %s\n", n.c_str());
     }
     if (!ok) {
         std::fprintf(err, "skarvello: %s\n", error.c_str());
         return 1;
     }
     if (!trace_ok) {
-        std::fprintf(err, "skarvello: %s: the trace could not be written in full\n", cmd.trace.c_str());
+        std::fprintf(err, "skarvello: %s: the trace could not be written in full\n",
+                     cmd.trace.c_str());
         return 1;
     }
     std::fprintf(out, "%s\n", summary.to_json().c_str());
@@ -122,8 +127,9 @@ int Simulation::demo(int level, std::FILE* out, std::FILE* err) {
         std::fprintf(err, "skarvello: %s\n", error.c_str());
         return 1;
     }
-    std::fprintf(out, "Demo race of %s, %.0f game seconds:\n%s\n", SceneCatalog::level_scene_name(level).c_str(),
-                 kDemoSeconds, summary.to_json().c_str());
+    std::fprintf(out, "Demo race of %s, %.0f game seconds:\n%s\n",
+                 SceneCatalog::level_scene_name(level).c_str(), kDemoSeconds,
+                 summary.to_json().c_str());
     return 0;
 }
 

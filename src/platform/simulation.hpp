@@ -9,7 +9,7 @@ namespace skv {
 class CommandLine;
 
 class Simulation {
-public:
+  public:
     // Game seconds of the demo race.
     static constexpr double kDemoSeconds = 60;
 

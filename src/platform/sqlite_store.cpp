@@ -2,12 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
-#include <unistd.h>
 #include <utility>
 
 namespace skv {
@@ -38,7 +38,7 @@ bool is_damage(int rc) {
 
 // A statement that finalizes itself.
 class Stmt {
-public:
+  public:
     Stmt(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &s_, nullptr); }
     ~Stmt() { sqlite3_finalize(s_); }
     Stmt(const Stmt&) = delete;
@@ -49,11 +49,12 @@ public:
     sqlite3_stmt* get() const { return s_; }
     std::string text(int col) const {
         const unsigned char* p = sqlite3_column_text(s_, col);
-        return p ? std::string(reinterpret_cast<const char*>(p), size_t(sqlite3_column_bytes(s_, col)))
+        return p ? std::string(reinterpret_cast<const char*>(p),
+                               size_t(sqlite3_column_bytes(s_, col)))
                  : std::string();
     }
 
-private:
+  private:
     sqlite3_stmt* s_ = nullptr;
     int rc_;
 };
@@ -81,7 +82,9 @@ std::string check_summary(const std::string& text) {
     return out;
 }
 
-bool exists(const std::string& p) { return ::access(p.c_str(), F_OK) == 0; }
+bool exists(const std::string& p) {
+    return ::access(p.c_str(), F_OK) == 0;
+}
 
 // rename() that never replaces an existing file.
 int rename_noreplace(const std::string& from, const std::string& to) {
@@ -165,7 +168,8 @@ void SqliteStore::mark_dirty(Map::iterator it) {
 void SqliteStore::flush() {
     if (!db_ || !commit(true) || !unsynced_) return;
     // Nothing was pending, but earlier frames' commits are not yet synced: a checkpoint syncs them.
-    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK)
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) ==
+        SQLITE_OK)
         unsynced_ = false;
 }
 
@@ -186,8 +190,9 @@ bool SqliteStore::commit(bool sync) {
     int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK && !schema_ready_) {
         char pragmas[96];
-        std::snprintf(pragmas, sizeof pragmas, "PRAGMA application_id = %d; PRAGMA user_version = %d",
-                      kApplicationId, kSchemaVersion);
+        std::snprintf(pragmas, sizeof pragmas,
+                      "PRAGMA application_id = %d; PRAGMA user_version = %d", kApplicationId,
+                      kSchemaVersion);
         rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_exec(db_, pragmas, nullptr, nullptr, nullptr);
     }
@@ -274,12 +279,13 @@ void SqliteStore::open() {
         std::string error;
         if (!move_aside(error)) {
             status_ = Status::memory_only;
-            post("Saved progress " + path_ + " is damaged (" + reason + ") and could not be moved aside (" +
-                 error + "). It is left untouched; progress is kept in memory only this run.");
+            post("Saved progress " + path_ + " is damaged (" + reason +
+                 ") and could not be moved aside (" + error +
+                 "). It is left untouched; progress is kept in memory only this run.");
             return;
         }
-        post("Saved progress " + path_ + " is damaged (" + reason + "). It was moved to " + moved_to_ +
-             " and the game starts with fresh progress.");
+        post("Saved progress " + path_ + " is damaged (" + reason + "). It was moved to " +
+             moved_to_ + " and the game starts with fresh progress.");
         r = try_open(reason);
     }
     if (r != OpenResult::ok) {
@@ -293,7 +299,8 @@ void SqliteStore::open() {
 
 SqliteStore::OpenResult SqliteStore::try_open(std::string& reason) {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, options_.vfs.empty() ? nullptr : options_.vfs.c_str());
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, flags,
+                             options_.vfs.empty() ? nullptr : options_.vfs.c_str());
     if (rc != SQLITE_OK) {
         reason = db_error(rc);
         return is_damage(rc) ? OpenResult::damaged : OpenResult::failed;
@@ -357,18 +364,19 @@ SqliteStore::OpenResult SqliteStore::check_and_load(std::string& reason) {
 
     char buf[160];
     if (app_id != kApplicationId) {
-        std::snprintf(buf, sizeof buf, "it is a database of another program (application id 0x%llx, expected 0x%x)",
+        std::snprintf(buf, sizeof buf,
+                      "it is a database of another program (application id 0x%llx, expected 0x%x)",
                       static_cast<unsigned long long>(app_id), unsigned(kApplicationId));
         return damaged(buf);
     }
     if (version != kSchemaVersion) {
-        std::snprintf(buf, sizeof buf, "unknown schema version %lld, expected %d", static_cast<long long>(version),
-                      kSchemaVersion);
+        std::snprintf(buf, sizeof buf, "unknown schema version %lld, expected %d",
+                      static_cast<long long>(version), kSchemaVersion);
         return damaged(buf);
     }
     if (!table_ok || objects != 1)
         return damaged(stranger.empty() ? std::string("the table of values is missing")
-                                                : "unexpected schema: " + stranger);
+                                        : "unexpected schema: " + stranger);
 
     Stmt rows(db_, "SELECT key, kind, int_value, text_value FROM saved_values");
     while ((rc = rows.step()) == SQLITE_ROW) {
@@ -423,7 +431,8 @@ bool SqliteStore::move_aside(std::string& error) {
         std::string from = path_ + c;
         if (!exists(from)) continue;
         if (int err = rename_noreplace(from, target + c)) {
-            error = "moved it to " + target + ", but renaming " + from + " failed: " + std::strerror(err);
+            error = "moved it to " + target + ", but renaming " + from +
+                    " failed: " + std::strerror(err);
             return false;
         }
     }

@@ -28,7 +28,7 @@ struct sqlite3_stmt;
 namespace skv {
 
 class SqliteStore : public SavedStore {
-public:
+  public:
     static constexpr std::string_view file_name = "skarvello.db";
 
     enum class Status {
@@ -38,9 +38,9 @@ public:
     };
 
     struct Options {
-        std::string vfs;              // SQLite VFS name; empty: the default
+        std::string vfs;                 // SQLite VFS name; empty: the default
         int retry_interval_frames = 30;  // frames between retries after a failed commit
-        int busy_timeout_ms = 200;    // wait for a lock held by another process
+        int busy_timeout_ms = 200;       // wait for a lock held by another process
     };
 
     explicit SqliteStore(std::string path);
@@ -69,7 +69,7 @@ public:
     std::vector<std::string> take_notices();
     size_t pending_count() const { return dirty_.size(); }
 
-private:
+  private:
     struct Entry {
         std::variant<int32_t, std::string> value;
         bool dirty = false;

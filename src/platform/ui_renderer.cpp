@@ -55,7 +55,9 @@ bool live(const Component& c) {
     return c.enabled() && !c.game_object().destroyed();
 }
 
-Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color times(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 }  // namespace
 
@@ -122,8 +124,9 @@ void UiRenderer::draw(const World& world, GpuResourceCache& cache, int width, in
     }
     if (canvases_.empty()) return;
     std::sort(canvases_.begin(), canvases_.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
-        return a.canvas->sort_order != b.canvas->sort_order ? a.canvas->sort_order < b.canvas->sort_order
-                                                            : a.order < b.order;
+        return a.canvas->sort_order != b.canvas->sort_order
+                   ? a.canvas->sort_order < b.canvas->sort_order
+                   : a.order < b.order;
     });
 
     glViewport(0, 0, width, height);
@@ -207,9 +210,15 @@ void UiRenderer::draw_image(const UiImage& img, const ScreenRect& r, Color tint)
         ++quads_;
     };
     switch (img.fill) {
-        case UiImage::Fill::none: quad(0, 0, 1, 1); break;
-        case UiImage::Fill::horizontal: quad(0, 0, amount, 1); break;  // from the left
-        case UiImage::Fill::vertical: quad(0, 0, 1, amount); break;    // from the bottom
+        case UiImage::Fill::none:
+            quad(0, 0, 1, 1);
+            break;
+        case UiImage::Fill::horizontal:
+            quad(0, 0, amount, 1);
+            break;  // from the left
+        case UiImage::Fill::vertical:
+            quad(0, 0, 1, amount);
+            break;  // from the bottom
         case UiImage::Fill::radial: {
             // Clockwise from the top, as a fan from the centre to the rectangle's edge.
             auto edge = [&](float deg, float& fx, float& fy) {
@@ -290,9 +299,9 @@ void UiRenderer::draw_text(const UiText& t, const ScreenRect& r, float scale) {
     use_texture(f->texture());
     for (size_t pos = 0; pos <= text.size();) {
         Line l = next_line(text, pos, max_w, *f, k);
-        float x = t.align == UiText::Align::left     ? r.x
-                  : t.align == UiText::Align::right  ? r.x + r.w - l.width
-                                                     : r.x + (r.w - l.width) * 0.5f;
+        float x = t.align == UiText::Align::left    ? r.x
+                  : t.align == UiText::Align::right ? r.x + r.w - l.width
+                                                    : r.x + (r.w - l.width) * 0.5f;
         x = std::round(x);
         for (size_t i = l.begin; i < l.end;) {
             uint32_t cp = next_codepoint(text, i);

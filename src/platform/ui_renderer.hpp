@@ -23,7 +23,7 @@ class UiImage;
 class UiText;
 
 class UiRenderer {
-public:
+  public:
     static constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
@@ -37,7 +37,7 @@ public:
 
     int last_quad_count() const { return quads_; }
 
-private:
+  private:
     struct UiVertex {
         float x, y, u, v, r, g, b, a;
     };
@@ -48,7 +48,8 @@ private:
     void draw_tree(const GameObject& o, float scale);
     void draw_image(const UiImage& img, const ScreenRect& r, Color tint);
     void draw_text(const UiText& t, const ScreenRect& r, float scale);
-    Line next_line(std::string_view text, size_t pos, float max_width, const FontAtlas& f, float k) const;
+    Line next_line(std::string_view text, size_t pos, float max_width, const FontAtlas& f,
+                   float k) const;
     FontAtlas* font(bool bold, float pixel_size);
     void use_texture(GLuint tex);
     void push(float x, float y, float u, float v, Color c);

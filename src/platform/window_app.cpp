@@ -95,7 +95,8 @@ int WindowApp::run(World& world, const WindowConfig& config) {
     {
         SdlWindow window;
         std::string error;
-        if (!window.open(config.title, config.width, config.height, config.fullscreen, config.vsync, error)) {
+        if (!window.open(config.title, config.width, config.height, config.fullscreen, config.vsync,
+                         error)) {
             std::fprintf(stderr, "skarvello: %s\n", error.c_str());
             stop_sdl();
             return 1;
@@ -157,7 +158,8 @@ int WindowApp::run(World& world, const WindowConfig& config) {
             ++frames_;
             if (actions.screenshot) {
                 std::string name = PngWriter::screenshot_name();
-                if (save_picture(window, dw, dh, name, pixels)) std::printf("skarvello: wrote %s\n", name.c_str());
+                if (save_picture(window, dw, dh, name, pixels))
+                    std::printf("skarvello: wrote %s\n", name.c_str());
             }
             if (fixed_step && frames_ >= config.screenshot_frames) {
                 if (!config.screenshot_path.empty() &&
@@ -165,12 +167,14 @@ int WindowApp::run(World& world, const WindowConfig& config) {
                     code = 1;
                 window.swap();
                 if (frames_ == 1)
-                    first_frame_seconds_ = std::chrono::duration<double>(steady::now() - started).count();
+                    first_frame_seconds_ =
+                        std::chrono::duration<double>(steady::now() - started).count();
                 break;
             }
             window.swap();
             if (frames_ == 1) {
-                first_frame_seconds_ = std::chrono::duration<double>(steady::now() - started).count();
+                first_frame_seconds_ =
+                    std::chrono::duration<double>(steady::now() - started).count();
                 output.open();
                 bank = clips.get();
                 mixer = std::make_unique<AudioMixer>(bank, output.sample_rate());

@@ -20,7 +20,7 @@ struct WindowConfig {
 };
 
 class WindowApp {
-public:
+  public:
     // True when a window can be opened (a display is reachable).
     static bool display_available();
     // Runs until the window closes or the world asks to quit; returns the exit code.
@@ -33,7 +33,7 @@ public:
     // Frames shown by the last run().
     long frames() const { return frames_; }
 
-private:
+  private:
     double first_frame_seconds_ = 0;
     long frames_ = 0;
 };

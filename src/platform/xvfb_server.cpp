@@ -34,9 +34,13 @@ std::string find_in_path(const char* name) {
 
 }  // namespace
 
-XvfbServer::~XvfbServer() { stop(); }
+XvfbServer::~XvfbServer() {
+    stop();
+}
 
-bool XvfbServer::installed() { return !find_in_path("Xvfb").empty(); }
+bool XvfbServer::installed() {
+    return !find_in_path("Xvfb").empty();
+}
 
 bool XvfbServer::start(std::string& error, int width, int height) {
     stop();
@@ -53,8 +57,8 @@ bool XvfbServer::start(std::string& error, int width, int height) {
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);
     std::string fd = std::to_string(fds[1]);
     std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    std::vector<std::string> args = {exe, "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp",
-                                      "-noreset"};
+    std::vector<std::string> args = {exe,    "-displayfd", fd,    "-screen", "0",
+                                     screen, "-nolisten",  "tcp", "-noreset"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -8,7 +8,7 @@
 namespace skv {
 
 class XvfbServer {
-public:
+  public:
     XvfbServer() = default;
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
@@ -24,7 +24,7 @@ public:
     void stop();
     const std::string& display() const { return display_; }
 
-private:
+  private:
     pid_t pid_ = -1;
     std::string display_;
     std::string old_display_;

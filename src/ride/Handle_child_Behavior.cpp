@@ -28,7 +28,9 @@ OpTable Handle_child_Behavior::ops() const {
     return table;
 }
 
-int Handle_child_Behavior::texture_index(int bike) { return bike >= 2 && bike <= 5 ? bike - 1 : 0; }
+int Handle_child_Behavior::texture_index(int bike) {
+    return bike >= 2 && bike <= 5 ? bike - 1 : 0;
+}
 
 void Handle_child_Behavior::awake() {
     player_is_heavy = true;

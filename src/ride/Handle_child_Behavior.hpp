@@ -11,7 +11,7 @@
 namespace skv {
 
 class Handle_child_Behavior : public Component {
-public:
+  public:
     // Settings.
     Handle<GameObject> heavy;  // the bike object, carrying swipe
     std::array<TextureRef, 5> bike_texture;

@@ -2,8 +2,8 @@
 
 namespace skv {
 
-void MessageOptions::add(std::string name, ValueType t, Handle<GameObject> o, std::string txt, float n,
-                         Vec2 v2, Vec3 v3) {
+void MessageOptions::add(std::string name, ValueType t, Handle<GameObject> o, std::string txt,
+                         float n, Vec2 v2, Vec3 v3) {
     message.push_back(std::move(name));
     type.push_back(t);
     obj.push_back(o);

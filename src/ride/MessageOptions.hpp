@@ -11,7 +11,7 @@
 namespace skv {
 
 class MessageOptions {
-public:
+  public:
     enum class ValueType { None = 0, Object = 1, Text = 2, Numeric = 3, Vector2 = 4, Vector3 = 5 };
 
     std::vector<std::string> message;

@@ -10,7 +10,7 @@
 namespace skv {
 
 class PathManager : public Component {
-public:
+  public:
     std::vector<Handle<GameObject>> waypoints;
 };
 

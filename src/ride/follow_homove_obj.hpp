@@ -7,7 +7,7 @@
 namespace skv {
 
 class follow_homove_obj : public Component {
-public:
+  public:
     Handle<GameObject> player_homove_parent;  // the carrier to trail
 
     void update() override;

@@ -7,7 +7,7 @@
 namespace skv {
 
 class fuel_generation : public Component {
-public:
+  public:
     Handle<GameObject> fuel_1, fuel_2;
 
     void generate();

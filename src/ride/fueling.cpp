@@ -7,7 +7,9 @@
 
 namespace skv {
 
-void fueling::start() { fuel_amount = 1; }
+void fueling::start() {
+    fuel_amount = 1;
+}
 
 void fueling::update() {
     World& w = world();

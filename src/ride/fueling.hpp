@@ -9,9 +9,9 @@ namespace skv {
 class UiImage;
 
 class fueling : public Component {
-public:
-    Handle<UiImage> fuel_image;  // the gauge; its fill amount is the fuel level
-    float fuel_amount = 1;       // 1 = full
+  public:
+    Handle<UiImage> fuel_image;       // the gauge; its fill amount is the fuel level
+    float fuel_amount = 1;            // 1 = full
     float fuel_consuption = 0.0135f;  // per second of game time
 
     void start() override;

@@ -6,8 +6,8 @@ namespace skv {
 
 OpTable global_variable_during_play_mode::ops() const {
     static constexpr OpEntry table[] = {
-        op<static_cast<void (global_variable_during_play_mode::*)()>(&global_variable_during_play_mode::reset)>(
-            "reset"),
+        op<static_cast<void (global_variable_during_play_mode::*)()>(
+            &global_variable_during_play_mode::reset)>("reset"),
     };
     return table;
 }
@@ -30,7 +30,9 @@ void global_variable_during_play_mode::update_lane_diff(World& w, int ist, int s
     v.lane_3_diff -= trd;
 }
 
-void global_variable_during_play_mode::reset() { reset(world()); }
+void global_variable_during_play_mode::reset() {
+    reset(world());
+}
 
 void global_variable_during_play_mode::update_lane_diff(int ist, int sec, int trd) {
     update_lane_diff(world(), ist, sec, trd);

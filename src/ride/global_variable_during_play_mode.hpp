@@ -8,7 +8,7 @@ namespace skv {
 class World;
 
 class global_variable_during_play_mode : public Component {
-public:
+  public:
     // One copy per world (per run), kept across scene loads.
     struct lanes {
         int lane_1_diff = 0;

@@ -10,10 +10,10 @@
 namespace skv {
 
 class help_boost_slowdown : public Component {
-public:
+  public:
     // Settings.
-    Handle<GameObject> play_cat;       // the in-play heads-up group
-    Handle<GameObject> help_cat_main;  // the tutorial panel
+    Handle<GameObject> play_cat;                         // the in-play heads-up group
+    Handle<GameObject> help_cat_main;                    // the tutorial panel
     std::array<Handle<GameObject>, 2> help_nested_cats;  // [0] boost page, [1] slow-motion page
     Handle<GameObject> boost_pallet, slow_down_pallet;
     int swape_distt = 50;
@@ -27,7 +27,7 @@ public:
     void update() override;
     OpTable ops() const override;
 
-private:
+  private:
     static void show(const Handle<GameObject>& o, bool on);
     bool in_play() const;
 

@@ -9,15 +9,17 @@ namespace skv {
 
 OpTable hoMove::ops() const {
     static constexpr OpEntry table[] = {
-        op<&hoMove::StartMove>("StartMove"),     op<&hoMove::Stop>("Stop"),
-        op<&hoMove::Pause>("Pause"),             op<&hoMove::Resume>("Resume"),
-        op<&hoMove::Reset>("Reset"),             op<&hoMove::ChangeSpeed>("ChangeSpeed"),
+        op<&hoMove::StartMove>("StartMove"),   op<&hoMove::Stop>("Stop"),
+        op<&hoMove::Pause>("Pause"),           op<&hoMove::Resume>("Resume"),
+        op<&hoMove::Reset>("Reset"),           op<&hoMove::ChangeSpeed>("ChangeSpeed"),
         op<&hoMove::SetPathObject>("SetPath"),
     };
     return table;
 }
 
-void hoMove::awake() { rand.reseed(world().random().next_u64()); }
+void hoMove::awake() {
+    rand.reseed(world().random().next_u64());
+}
 
 void hoMove::start() {
     if (!anim) anim = game_object().get_component_in_children<Animation>(true);
@@ -79,7 +81,9 @@ void hoMove::SetPath(PathManager* newPath) {
     StartMove();
 }
 
-void hoMove::SetPathObject(GameObject* path) { SetPath(path ? path->get_component<PathManager>() : nullptr); }
+void hoMove::SetPathObject(GameObject* path) {
+    SetPath(path ? path->get_component<PathManager>() : nullptr);
+}
 
 void hoMove::ChangeSpeed(float value) {
     speed = value;
@@ -109,7 +113,9 @@ void hoMove::place_on(Vec3 p) {
 }
 
 float hoMove::stop_time() const {
-    return size_t(currentPoint) < StopAtPoint.size() && currentPoint >= 0 ? StopAtPoint[size_t(currentPoint)] : 0;
+    return size_t(currentPoint) < StopAtPoint.size() && currentPoint >= 0
+               ? StopAtPoint[size_t(currentPoint)]
+               : 0;
 }
 
 void hoMove::InitWaypoints() {
@@ -164,7 +170,8 @@ Routine hoMove::Move() {
         if (wpPos.empty()) co_return;
         int cp = std::clamp(currentPoint, 0, int(wpPos.size()) - 1);
         place_on(wpPos[size_t(cp)]);
-        if (orientToPath && cp != int(wpPos.size()) - 1) game_object().look_at(wpPos[size_t(cp) + 1]);
+        if (orientToPath && cp != int(wpPos.size()) - 1)
+            game_object().look_at(wpPos[size_t(cp) + 1]);
     }
     if (looptype == LoopType::random)
         ReachedEnd();
@@ -292,7 +299,8 @@ Routine hoMove::MoveToPath() {
 }
 
 void hoMove::SendMessages() {
-    if (_messages.size() != waypoints.size() || currentPoint < 0 || size_t(currentPoint) >= _messages.size())
+    if (_messages.size() != waypoints.size() || currentPoint < 0 ||
+        size_t(currentPoint) >= _messages.size())
         return;
     const MessageOptions& m = _messages[size_t(currentPoint)];
     for (size_t i = 0; i < m.size(); ++i) {

@@ -16,7 +16,7 @@
 namespace skv {
 
 class hoMove : public Component {
-public:
+  public:
     enum class TimeValue { time = 0, speed = 1 };
     enum class LoopType { none = 0, loop = 1, pingPong = 2, random = 3 };
 
@@ -70,7 +70,7 @@ public:
     void start() override;
     OpTable ops() const override;
 
-private:
+  private:
     void InitWaypoints();
     void CreateTween();
     void PlayWalk();

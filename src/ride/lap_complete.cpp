@@ -72,14 +72,18 @@ void lap_complete::count_lap() {
     }
     flag = true;
     Laps_covered += 1;
-    int clip = Laps_covered < total_Laps ? kAnotherLap : Laps_covered == total_Laps ? kLastLap : kRaceOver;
-    if (GameObject* s = level_num_sound.get()) s->send_message("play_game_play_commentry", float(clip));
+    int clip = Laps_covered < total_Laps    ? kAnotherLap
+               : Laps_covered == total_Laps ? kLastLap
+                                            : kRaceOver;
+    if (GameObject* s = level_num_sound.get())
+        s->send_message("play_game_play_commentry", float(clip));
     if (Laps_covered > total_Laps) {
         Revert_flag();
         return;
     }
     if (GameObject* t = lap_text.get()) show_number(t->get_component<UiText>(), Laps_covered);
-    global_variable_during_play_mode::update_lane_diff(w, lane_1_decrease, lane_2_decrease, lane_3_decrease);
+    global_variable_during_play_mode::update_lane_diff(w, lane_1_decrease, lane_2_decrease,
+                                                       lane_3_decrease);
     if (psb) psb->lap_complete_animate_cam_follow();
     invoke("Revert_flag", 3);
 }

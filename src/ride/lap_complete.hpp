@@ -9,7 +9,7 @@
 namespace skv {
 
 class lap_complete : public Component {
-public:
+  public:
     // Radius of the lap line's zone.
     static constexpr float kLineRadius = 10;
 
@@ -34,7 +34,7 @@ public:
     void update() override;
     OpTable ops() const override;
 
-private:
+  private:
     void count_lap();
 
     Handle<GameObject> level_num_sound;

@@ -9,7 +9,7 @@ namespace skv {
 class hoMove;
 
 class move_camfollow_at_turn : public Component {
-public:
+  public:
     Handle<GameObject> homove_obj;  // carries the path mover
     int rotate_angle_r = 45;
     int rotate_angle_l = 315;
@@ -20,7 +20,7 @@ public:
     void awake() override;
     void update() override;
 
-private:
+  private:
     hoMove* hm = nullptr;
     GameObject* way_point = nullptr;
 };

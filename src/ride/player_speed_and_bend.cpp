@@ -14,7 +14,8 @@ OpTable player_speed_and_bend::ops() const {
         op<&player_speed_and_bend::out_of_fuel>("out_of_fuel"),
         op<&player_speed_and_bend::alive_again>("alive_again"),
         op<&player_speed_and_bend::lap_complete>("lap_complete"),
-        op<&player_speed_and_bend::lap_complete_animate_cam_follow>("lap_complete_animate_cam_follow"),
+        op<&player_speed_and_bend::lap_complete_animate_cam_follow>(
+            "lap_complete_animate_cam_follow"),
         op<&player_speed_and_bend::boost_up>("boost_up"),
         op<&player_speed_and_bend::slow>("slow"),
         op<&player_speed_and_bend::normal>("normal"),
@@ -55,7 +56,8 @@ void player_speed_and_bend::update() {
     switch (current_state) {
         case state::alive: {
             way_point = hm->get_current_way_point();
-            std::string_view name = way_point ? std::string_view(way_point->name()) : std::string_view{};
+            std::string_view name =
+                way_point ? std::string_view(way_point->name()) : std::string_view{};
             if (name == "r" || name == "l") {
                 at_turn = true;
                 float s = hm->speed;
@@ -128,7 +130,8 @@ void player_speed_and_bend::out_of_fuel() {
 void player_speed_and_bend::alive_again() {
     set_swipe_enabled(true);
     current_state = state::alive;
-    if (GameObject* canvas = world().find("Canvas handler")) canvas->send_message("activate_play_mode");
+    if (GameObject* canvas = world().find("Canvas handler"))
+        canvas->send_message("activate_play_mode");
 }
 
 void player_speed_and_bend::lap_complete() {
@@ -156,6 +159,8 @@ void player_speed_and_bend::slow() {
     straight_speed -= 60;
 }
 
-void player_speed_and_bend::normal() { straight_speed = straight_speed_bef_boost; }
+void player_speed_and_bend::normal() {
+    straight_speed = straight_speed_bef_boost;
+}
 
 }  // namespace skv

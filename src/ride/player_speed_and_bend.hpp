@@ -10,7 +10,7 @@ namespace skv {
 class hoMove;
 
 class player_speed_and_bend : public Component {
-public:
+  public:
     enum class state { alive = 0, death = 1, lap_complete = 2, out_of_fuel = 3 };
 
     // Settings.
@@ -43,7 +43,7 @@ public:
     void update() override;
     OpTable ops() const override;
 
-private:
+  private:
     void lean(float angle, float rate);
     void set_swipe_enabled(bool on);
     void hand_over_to_canvas(std::string_view message);

@@ -6,7 +6,9 @@
 
 namespace skv {
 
-void speed_text::awake() { hm = get_component<hoMove>(); }
+void speed_text::awake() {
+    hm = get_component<hoMove>();
+}
 
 void speed_text::update() {
     if (!hm) return;

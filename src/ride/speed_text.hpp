@@ -10,7 +10,7 @@ class UiText;
 class hoMove;
 
 class speed_text : public Component {
-public:
+  public:
     Handle<UiText> speed_textfield;
 
     int shown_speed() const { return speed; }
@@ -18,7 +18,7 @@ public:
     void awake() override;
     void update() override;
 
-private:
+  private:
     int speed = 0;
     bool written_ = false;
     hoMove* hm = nullptr;

@@ -59,11 +59,21 @@ void swipe::awake() {
     move = false;
     wait_for_touch_again = false;
     switch (world().store().get_int(keys::Player, 0)) {
-        case 5: step = 65; break;
-        case 4: step = 60; break;
-        case 3: step = 55; break;
-        case 2: step = 50; break;
-        default: step = 45; break;
+        case 5:
+            step = 65;
+            break;
+        case 4:
+            step = 60;
+            break;
+        case 3:
+            step = 55;
+            break;
+        case 2:
+            step = 50;
+            break;
+        default:
+            step = 45;
+            break;
     }
     track_num = 2;
 
@@ -78,7 +88,9 @@ void swipe::awake() {
     invoke("get_slow_motion_boost_val", 5);
 }
 
-player_speed_and_bend* swipe::speed_controller() const { return get_component<player_speed_and_bend>(); }
+player_speed_and_bend* swipe::speed_controller() const {
+    return get_component<player_speed_and_bend>();
+}
 
 void swipe::sound(std::string_view operation, int clip) {
     if (GameObject* o = sound_obj.get()) o->send_message(operation, float(clip));
@@ -123,10 +135,18 @@ void swipe::refuse() {
     wait_for_touch_again = false;
 }
 
-void swipe::move_right() { request_right(true); }
-void swipe::move_left() { request_left(true); }
-void swipe::move_right_btn() { request_right(false); }
-void swipe::move_left_btn() { request_left(false); }
+void swipe::move_right() {
+    request_right(true);
+}
+void swipe::move_left() {
+    request_left(true);
+}
+void swipe::move_right_btn() {
+    request_right(false);
+}
+void swipe::move_left_btn() {
+    request_left(false);
+}
 
 void swipe::swape_player() {
     GameObject& bike = game_object();
@@ -374,8 +394,12 @@ void swipe::show_slowmotion_hand() {
     invoke("disable_slowmotion_hand", 3);
 }
 
-void swipe::disable_boost_hand() { show(boost_hand, false); }
-void swipe::disable_slowmotion_hand() { show(slow_motion_hand, false); }
+void swipe::disable_boost_hand() {
+    show(boost_hand, false);
+}
+void swipe::disable_slowmotion_hand() {
+    show(slow_motion_hand, false);
+}
 
 float swipe::MapInterval(float val, float srcMin, float srcMax, float dstMin, float dstMax) {
     return map_interval(val, srcMin, srcMax, dstMin, dstMax);

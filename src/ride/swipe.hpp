@@ -13,7 +13,7 @@ class UiText;
 class player_speed_and_bend;
 
 class swipe : public Component {
-public:
+  public:
     // Sideways offsets of the three lanes in the bike parent's space.
     static constexpr float kLaneOffset = 14.5f;
 
@@ -75,7 +75,7 @@ public:
     void update() override;
     OpTable ops() const override;
 
-private:
+  private:
     void read_touch();
     void vertical_gesture();
     void request_right(bool block);

@@ -25,7 +25,7 @@ struct FreeValue {
 };
 
 class FreeSettings {
-public:
+  public:
     void set(std::string key, FreeValue v) { values_[std::move(key)] = std::move(v); }
     bool has(std::string_view key) const { return values_.find(key) != values_.end(); }
     const FreeValue* find(std::string_view key) const;
@@ -43,7 +43,7 @@ public:
     std::vector<std::string> keys() const;
     bool empty() const { return values_.empty(); }
 
-private:
+  private:
     std::map<std::string, FreeValue, std::less<>> values_;
 };
 

@@ -9,7 +9,9 @@ namespace skv {
 
 namespace {
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 // A token as it may be shown in a message: printable, and not too long.
 std::string shown(std::string_view t) {
@@ -52,7 +54,8 @@ bool parse_coordinate(std::string_view t, float& out) {
 
 }  // namespace
 
-bool InputScript::parse(std::string_view text, std::string_view name, InputScript& out, std::string& error) {
+bool InputScript::parse(std::string_view text, std::string_view name, InputScript& out,
+                        std::string& error) {
     out.events_.clear();
     error.clear();
     long last_frame = 0;
@@ -69,7 +72,8 @@ bool InputScript::parse(std::string_view text, std::string_view name, InputScrip
         std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
         ++line_no;
-        if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        if (size_t hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
 
         std::string_view tok[5];
         size_t count = 0, i = 0;
@@ -78,7 +82,9 @@ bool InputScript::parse(std::string_view text, std::string_view name, InputScrip
             if (i >= line.size()) break;
             size_t start = i;
             while (i < line.size() && !is_space(line[i])) ++i;
-            if (count == 5) return fail("unexpected '" + shown(line.substr(start, i - start)) + "' at the end of the line");
+            if (count == 5)
+                return fail("unexpected '" + shown(line.substr(start, i - start)) +
+                            "' at the end of the line");
             tok[count++] = line.substr(start, i - start);
         }
         if (count == 0) continue;
@@ -86,24 +92,29 @@ bool InputScript::parse(std::string_view text, std::string_view name, InputScrip
         InputEvent e;
         e.line = line_no;
         if (!parse_frame(tok[0], e.frame))
-            return fail("expected a frame number from 0 to " + std::to_string(kMaxFrame) + ", found '" +
-                        shown(tok[0]) + "'");
+            return fail("expected a frame number from 0 to " + std::to_string(kMaxFrame) +
+                        ", found '" + shown(tok[0]) + "'");
         if (e.frame < last_frame)
-            return fail("frame " + std::to_string(e.frame) + " comes after frame " + std::to_string(last_frame) +
-                        "; expected frames that never decrease");
+            return fail("frame " + std::to_string(e.frame) + " comes after frame " +
+                        std::to_string(last_frame) + "; expected frames that never decrease");
         if (count < 2)
-            return fail("expected an event after the frame: touch_down X Y, touch_move X Y, touch_up, swipe "
-                        "DIRECTION or back");
+            return fail(
+                "expected an event after the frame: touch_down X Y, touch_move X Y, touch_up, "
+                "swipe "
+                "DIRECTION or back");
         std::string_view kind = tok[1];
         size_t args = 0;
         if (kind == "touch_down" || kind == "touch_move") {
-            e.kind = kind == "touch_down" ? InputEvent::Kind::touch_down : InputEvent::Kind::touch_move;
+            e.kind =
+                kind == "touch_down" ? InputEvent::Kind::touch_down : InputEvent::Kind::touch_move;
             args = 2;
-            if (count < 4) return fail("expected '" + std::string(kind) + " X Y' with two screen coordinates");
+            if (count < 4)
+                return fail("expected '" + std::string(kind) + " X Y' with two screen coordinates");
             for (int k = 0; k < 2; ++k)
                 if (!parse_coordinate(tok[2 + k], k == 0 ? e.position.x : e.position.y))
-                    return fail("expected a coordinate from -100000 to 100000 for " + std::string(k == 0 ? "X" : "Y") +
-                                ", found '" + shown(tok[2 + k]) + "'");
+                    return fail("expected a coordinate from -100000 to 100000 for " +
+                                std::string(k == 0 ? "X" : "Y") + ", found '" + shown(tok[2 + k]) +
+                                "'");
         } else if (kind == "touch_up") {
             e.kind = InputEvent::Kind::touch_up;
         } else if (kind == "back") {
@@ -111,7 +122,8 @@ bool InputScript::parse(std::string_view text, std::string_view name, InputScrip
         } else if (kind == "swipe") {
             e.kind = InputEvent::Kind::swipe;
             args = 1;
-            if (count < 3) return fail("expected 'swipe left', 'swipe right', 'swipe up' or 'swipe down'");
+            if (count < 3)
+                return fail("expected 'swipe left', 'swipe right', 'swipe up' or 'swipe down'");
             std::string_view d = tok[2];
             if (d == "left")
                 e.direction = SwipeDirection::left;
@@ -122,13 +134,16 @@ bool InputScript::parse(std::string_view text, std::string_view name, InputScrip
             else if (d == "down")
                 e.direction = SwipeDirection::down;
             else
-                return fail("expected a swipe direction left, right, up or down, found '" + shown(d) + "'");
+                return fail("expected a swipe direction left, right, up or down, found '" +
+                            shown(d) + "'");
         } else {
-            return fail("expected an event touch_down, touch_move, touch_up, swipe or back, found '" + shown(kind) +
-                        "'");
+            return fail(
+                "expected an event touch_down, touch_move, touch_up, swipe or back, found '" +
+                shown(kind) + "'");
         }
         if (count > 2 + args)
-            return fail("unexpected '" + shown(tok[2 + args]) + "' after the " + std::string(kind) + " event");
+            return fail("unexpected '" + shown(tok[2 + args]) + "' after the " + std::string(kind) +
+                        " event");
         last_frame = e.frame;
         out.events_.push_back(e);
     }

@@ -27,13 +27,14 @@ struct InputEvent {
 };
 
 class InputScript {
-public:
+  public:
     static constexpr size_t kMaxBytes = 16u << 20;
     static constexpr long kMaxFrame = 100'000'000;
     static constexpr float kMaxCoordinate = 100'000;
 
     // Parses a script; on a bad line returns false with "NAME:LINE: ..." in `error`.
-    static bool parse(std::string_view text, std::string_view name, InputScript& out, std::string& error);
+    static bool parse(std::string_view text, std::string_view name, InputScript& out,
+                      std::string& error);
     static bool load(const std::string& path, InputScript& out, std::string& error);
 
     const std::vector<InputEvent>& events() const { return events_; }
@@ -43,7 +44,7 @@ public:
     // the first event not fed.
     size_t feed(long frame, size_t next, InputState& input) const;
 
-private:
+  private:
     std::vector<InputEvent> events_;
 };
 

@@ -1,9 +1,9 @@
 #include "scenes/level_file.hpp"
 
+#include <toml++/toml.h>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
-#include <toml++/toml.h>
 
 #include "scenes/text_file.hpp"
 #include "scenes/track_layout.hpp"
@@ -18,11 +18,13 @@ std::string fmt_number(double v) {
     return buf;
 }
 
-int line_of(const toml::source_region& r) { return int(r.begin.line); }
+int line_of(const toml::source_region& r) {
+    return int(r.begin.line);
+}
 
 // Walks one document and keeps the first problem found.
 class Reader {
-public:
+  public:
     explicit Reader(const std::string& path) : path_(path) {}
 
     bool failed() const { return !error_.empty(); }
@@ -45,14 +47,16 @@ public:
     }
 
     // Unknown keys are refused by name.
-    bool only_keys(const toml::table& t, std::string_view prefix, std::initializer_list<std::string_view> known) {
+    bool only_keys(const toml::table& t, std::string_view prefix,
+                   std::initializer_list<std::string_view> known) {
         for (auto&& [k, v] : t) {
             bool ok = false;
             for (std::string_view n : known) ok = ok || k.str() == n;
             if (ok) continue;
             std::string list;
             for (std::string_view n : known) list += (list.empty() ? "" : ", ") + std::string(n);
-            fail(line_of(k.source()), join(prefix, k.str()), "unknown key; expected one of " + list);
+            fail(line_of(k.source()), join(prefix, k.str()),
+                 "unknown key; expected one of " + list);
             return false;
         }
         return true;
@@ -63,8 +67,8 @@ public:
     }
 
     // Field readers: a missing optional field keeps `out`; a missing required one fails.
-    void integer(const toml::table& t, std::string_view prefix, std::string_view key, int64_t lo, int64_t hi,
-                 int& out, bool required = false) {
+    void integer(const toml::table& t, std::string_view prefix, std::string_view key, int64_t lo,
+                 int64_t hi, int& out, bool required = false) {
         std::string field = join(prefix, key);
         std::string what = "an integer from " + std::to_string(lo) + " to " + std::to_string(hi);
         const toml::node* n = t.get(key);
@@ -73,12 +77,13 @@ public:
             return;
         }
         const auto* v = n->as_integer();
-        if (!v || v->get() < lo || v->get() > hi) return expected(line_of(n->source()), field, what);
+        if (!v || v->get() < lo || v->get() > hi)
+            return expected(line_of(n->source()), field, what);
         out = int(v->get());
     }
 
-    void number(const toml::table& t, std::string_view prefix, std::string_view key, double lo, double hi,
-                float& out, bool required = false) {
+    void number(const toml::table& t, std::string_view prefix, std::string_view key, double lo,
+                double hi, float& out, bool required = false) {
         std::string field = join(prefix, key);
         std::string what = "a number from " + fmt_number(lo) + " to " + fmt_number(hi);
         const toml::node* n = t.get(key);
@@ -87,7 +92,8 @@ public:
             return;
         }
         double v = 0;
-        if (!as_number(*n, v) || v < lo || v > hi) return expected(line_of(n->source()), field, what);
+        if (!as_number(*n, v) || v < lo || v > hi)
+            return expected(line_of(n->source()), field, what);
         out = float(v);
     }
 
@@ -100,7 +106,8 @@ public:
     }
 
     void text(const toml::table& t, std::string_view key, size_t max_len, std::string& out) {
-        std::string what = "a text of 1 to " + std::to_string(max_len) + " characters, without control characters";
+        std::string what =
+            "a text of 1 to " + std::to_string(max_len) + " characters, without control characters";
         const toml::node* n = t.get(key);
         if (!n) return fail(line_of(t.source()), key, "missing; expected " + what);
         const auto* v = n->as_string();
@@ -111,17 +118,19 @@ public:
         out = v->get();
     }
 
-    void three_ints(const toml::table& t, std::string_view prefix, std::string_view key, int lo, int hi,
-                    std::array<int, 3>& out) {
+    void three_ints(const toml::table& t, std::string_view prefix, std::string_view key, int lo,
+                    int hi, std::array<int, 3>& out) {
         const toml::node* n = t.get(key);
         if (!n) return;
-        std::string what = "a list of 3 integers from " + std::to_string(lo) + " to " + std::to_string(hi);
+        std::string what =
+            "a list of 3 integers from " + std::to_string(lo) + " to " + std::to_string(hi);
         const toml::array* a = n->as_array();
         if (!a || a->size() != 3) return expected(line_of(n->source()), join(prefix, key), what);
         std::array<int, 3> v{};
         for (size_t i = 0; i < 3; ++i) {
             const auto* e = (*a)[i].as_integer();
-            if (!e || e->get() < lo || e->get() > hi) return expected(line_of(n->source()), join(prefix, key), what);
+            if (!e || e->get() < lo || e->get() > hi)
+                return expected(line_of(n->source()), join(prefix, key), what);
             v[i] = int(e->get());
         }
         out = v;
@@ -149,19 +158,27 @@ public:
 
     void segments(const toml::table& track, LevelSettings& level) {
         const toml::node* n = track.get("segments");
-        const char* what = "a list of segments such as { straight = 200 } or { right = 90, radius = 120 }";
-        if (!n) return fail(line_of(track.source()), "track.segments", std::string("missing; expected ") + what);
+        const char* what =
+            "a list of segments such as { straight = 200 } or { right = 90, radius = 120 }";
+        if (!n)
+            return fail(line_of(track.source()), "track.segments",
+                        std::string("missing; expected ") + what);
         const toml::array* a = n->as_array();
         if (!a || a->empty() || a->size() > 1000)
-            return expected(line_of(n->source()), "track.segments", std::string(what) + " (1 to 1000 of them)");
+            return expected(line_of(n->source()), "track.segments",
+                            std::string(what) + " (1 to 1000 of them)");
         for (size_t i = 0; i < a->size() && !failed(); ++i) {
             std::string field = "track.segments[" + std::to_string(i) + "]";
             const toml::node& e = (*a)[i];
             const toml::table* s = e.as_table();
             int line = line_of(e.source());
-            if (!s) return expected(line, field, "a segment such as { straight = 200 } or { right = 90, radius = 120 }");
+            if (!s)
+                return expected(
+                    line, field,
+                    "a segment such as { straight = 200 } or { right = 90, radius = 120 }");
             if (!only_keys(*s, field, {"straight", "left", "right", "radius"})) return;
-            int kinds = int(s->contains("straight")) + int(s->contains("left")) + int(s->contains("right"));
+            int kinds =
+                int(s->contains("straight")) + int(s->contains("left")) + int(s->contains("right"));
             if (kinds != 1) return expected(line, field, "exactly one of straight, left or right");
             TrackSegment seg;
             seg.line = line;
@@ -169,7 +186,8 @@ public:
                 seg.kind = TrackSegment::Kind::straight;
                 number(*s, field, "straight", 1, 20000, seg.length);
                 if (const toml::node* r = s->get("radius"))
-                    return fail(line_of(r->source()), field + ".radius", "a straight has no radius");
+                    return fail(line_of(r->source()), field + ".radius",
+                                "a straight has no radius");
             } else {
                 bool right = s->contains("right");
                 seg.kind = right ? TrackSegment::Kind::right : TrackSegment::Kind::left;
@@ -217,7 +235,9 @@ public:
             out.kind = FreeValue::Kind::list;
             out.items.resize(a->size());
             for (size_t k = 0; k < a->size(); ++k)
-                if (!free_value((*a)[k], field + "[" + std::to_string(k) + "]", out.items[k], depth + 1)) return false;
+                if (!free_value((*a)[k], field + "[" + std::to_string(k) + "]", out.items[k],
+                                depth + 1))
+                    return false;
         } else {
             expected(out.line, field, "a number, true or false, a text, or a list of them");
             return false;
@@ -225,7 +245,7 @@ public:
         return true;
     }
 
-private:
+  private:
     const std::string& path_;
     std::string error_;
 };
@@ -242,8 +262,8 @@ LevelLoad parse_document(std::string_view text, const std::string& path, int exp
         root = toml::parse(text, std::string_view(path));
     } catch (const toml::parse_error& e) {
         const auto& src = e.source();
-        std::string msg = path + ":" + std::to_string(src.begin.line) + ": syntax error: " +
-                          std::string(e.description());
+        std::string msg = path + ":" + std::to_string(src.begin.line) +
+                          ": syntax error: " + std::string(e.description());
         if (src.begin.column > 0) msg += " (column " + std::to_string(src.begin.column) + ")";
         return failure(msg);
     }
@@ -252,8 +272,8 @@ LevelLoad parse_document(std::string_view text, const std::string& path, int exp
     auto level = std::make_shared<LevelSettings>();
     level->path = path;
     rd.only_keys(root, "",
-                 {"name", "number", "laps", "track", "player", "mover", "fuel", "lanes", "spawners", "objectives",
-                  "traffic", "hurdles"});
+                 {"name", "number", "laps", "track", "player", "mover", "fuel", "lanes", "spawners",
+                  "objectives", "traffic", "hurdles"});
     rd.text(root, "name", 64, level->name);
     rd.integer(root, "", "number", 1, 9, level->number, true);
     if (!rd.failed() && expected_number > 0 && level->number != expected_number)
@@ -262,8 +282,10 @@ LevelLoad parse_document(std::string_view text, const std::string& path, int exp
     rd.integer(root, "", "laps", 1, 99, level->laps, true);
 
     const toml::table* track = rd.section(root, "track");
-    if (!track && !rd.failed()) rd.fail(1, "track", "missing; expected a [track] table with its segments");
-    if (track && rd.only_keys(*track, "track", {"closed", "waypoint_spacing", "lap_line_distance", "segments"})) {
+    if (!track && !rd.failed())
+        rd.fail(1, "track", "missing; expected a [track] table with its segments");
+    if (track && rd.only_keys(*track, "track",
+                              {"closed", "waypoint_spacing", "lap_line_distance", "segments"})) {
         rd.boolean(*track, "track", "closed", level->closed);
         rd.number(*track, "track", "waypoint_spacing", 5, 500, level->waypoint_spacing);
         rd.number(*track, "track", "lap_line_distance", 11, 1000, level->lap_line_distance);
@@ -273,8 +295,8 @@ LevelLoad parse_document(std::string_view text, const std::string& path, int exp
 
     if (const toml::table* t = rd.section(root, "player");
         t && rd.only_keys(*t, "player",
-                          {"turn_speed", "straight_speed", "acceleration", "turn_reduction", "turn_angle",
-                           "speed_per_lap"})) {
+                          {"turn_speed", "straight_speed", "acceleration", "turn_reduction",
+                           "turn_angle", "speed_per_lap"})) {
         PlayerSpeeds& p = level->player;
         rd.integer(*t, "player", "turn_speed", 1, 1000, p.turn_speed);
         rd.integer(*t, "player", "straight_speed", 1, 1000, p.straight_speed);
@@ -291,7 +313,8 @@ LevelLoad parse_document(std::string_view text, const std::string& path, int exp
         rd.number(*t, "mover", "lookAhead", 0, 0.5, m.lookAhead);
         rd.number(*t, "mover", "sizeToAdd", -100, 100, m.sizeToAdd);
     }
-    if (const toml::table* t = rd.section(root, "fuel"); t && rd.only_keys(*t, "fuel", {"consumption", "per_lap"})) {
+    if (const toml::table* t = rd.section(root, "fuel");
+        t && rd.only_keys(*t, "fuel", {"consumption", "per_lap"})) {
         rd.number(*t, "fuel", "consumption", 0, 1, level->fuel.consumption);
         rd.number(*t, "fuel", "per_lap", 0, 1, level->fuel.per_lap);
     }
@@ -301,14 +324,16 @@ LevelLoad parse_document(std::string_view text, const std::string& path, int exp
         rd.three_ints(*t, "lanes", "difficulty_decrease", -1000, 1000, level->lanes.decrease);
     }
     for (std::string_view s : {"spawners", "objectives", "traffic", "hurdles"})
-        if (const toml::table* t = rd.section(root, s)) rd.free_table(*t, std::string(s), level->extra);
+        if (const toml::table* t = rd.section(root, s))
+            rd.free_table(*t, std::string(s), level->extra);
     if (rd.failed()) return failure(rd.error());
 
     // The track.
     int seg_line = 1;
     if (const toml::node* n = track->get("segments")) seg_line = line_of(n->source());
     TrackLayout layout(level->segments);
-    double estimate = double(layout.length()) / double(level->waypoint_spacing) + double(level->segments.size());
+    double estimate =
+        double(layout.length()) / double(level->waypoint_spacing) + double(level->segments.size());
     if (estimate > double(LevelFile::kMaxWaypoints)) {
         rd.expected(seg_line, "track.segments",
                     "a track of at most " + std::to_string(LevelFile::kMaxWaypoints) +
@@ -327,8 +352,9 @@ LevelLoad parse_document(std::string_view text, const std::string& path, int exp
     if (level->lap_line_distance * 2 > level->track_length) {
         int line = 1;
         if (const toml::node* n = track->get("lap_line_distance")) line = line_of(n->source());
-        rd.expected(line, "track.lap_line_distance",
-                    "at most half the track's length (" + fmt_number(double(level->track_length)) + ")");
+        rd.expected(
+            line, "track.lap_line_distance",
+            "at most half the track's length (" + fmt_number(double(level->track_length)) + ")");
         return failure(rd.error());
     }
     LevelLoad ok;
@@ -346,14 +372,16 @@ std::string LevelFile::generate_track(LevelSettings& level) {
     TrackLayout::Pose e = layout.end();
     double turn = 0;
     for (const TrackSegment& s : level.segments)
-        turn += s.kind == TrackSegment::Kind::right ? double(s.angle)
+        turn += s.kind == TrackSegment::Kind::right  ? double(s.angle)
                 : s.kind == TrackSegment::Kind::left ? -double(s.angle)
                                                      : 0.0;
     char buf[256];
-    std::snprintf(buf, sizeof buf,
-                  "a closed track must end where it began, heading +z; it ends at (%.1f, %.1f) heading %.1f "
-                  "degrees, %.1f units from the start (a total turn of %.1f degrees)",
-                  double(e.position.x), double(e.position.z), double(e.heading), double(layout.closing_gap()), turn);
+    std::snprintf(
+        buf, sizeof buf,
+        "a closed track must end where it began, heading +z; it ends at (%.1f, %.1f) heading %.1f "
+        "degrees, %.1f units from the start (a total turn of %.1f degrees)",
+        double(e.position.x), double(e.position.z), double(e.heading), double(layout.closing_gap()),
+        turn);
     return buf;
 }
 
@@ -374,7 +402,9 @@ int LevelFile::number_in_name(std::string_view path) {
     return n;
 }
 
-LevelLoad LevelFile::parse(std::string_view text, const std::string& path) { return parse(text, path, 0); }
+LevelLoad LevelFile::parse(std::string_view text, const std::string& path) {
+    return parse(text, path, 0);
+}
 
 LevelLoad LevelFile::parse(std::string_view text, const std::string& path, int expected_number) {
     try {

@@ -21,7 +21,7 @@ struct LevelLoad {
 };
 
 class LevelFile {
-public:
+  public:
     // Largest level file read.
     static constexpr size_t kMaxFileBytes = 1 << 20;
     // Most waypoints a track may generate.

@@ -12,7 +12,7 @@ namespace skv {
 class World;
 
 class LowPolyModels {
-public:
+  public:
     struct Part {
         MeshRef mesh;
         Vec3 position;
@@ -28,8 +28,9 @@ public:
     static MeshRef unit_sphere();
 
     // An object with a mesh renderer of the given colour.
-    static GameObject& add_mesh(World& world, GameObject* parent, std::string name, MeshRef mesh, Color color,
-                                Vec3 position = {}, Vec3 euler = {}, Vec3 scale = {1, 1, 1});
+    static GameObject& add_mesh(World& world, GameObject* parent, std::string name, MeshRef mesh,
+                                Color color, Vec3 position = {}, Vec3 euler = {},
+                                Vec3 scale = {1, 1, 1});
 
     // The bike ("bike_crb") and the rider ("biker-v3") under `heavy`, facing +z with the
     // wheels on the ground; each carries its main mesh renderer, the smaller parts are
@@ -39,7 +40,8 @@ public:
     // Scenery standing on the ground at a position; `size` scales it.
     static GameObject& tree(World& world, GameObject* parent, Vec3 position, float size);
     static GameObject& rock(World& world, GameObject* parent, Vec3 position, float size, float yaw);
-    static GameObject& building(World& world, GameObject* parent, Vec3 position, Vec3 size, float yaw, Color color);
+    static GameObject& building(World& world, GameObject* parent, Vec3 position, Vec3 size,
+                                float yaw, Color color);
 };
 
 }  // namespace skv

@@ -39,8 +39,8 @@ UiRect& place(GameObject& o, Vec2 anchor, Vec2 position, Vec2 size) {
     return r;
 }
 
-GameObject& make_text(World& world, GameObject& parent, std::string name, std::string text, Vec2 anchor,
-                      Vec2 position, Vec2 size, float font_size, bool bold = false) {
+GameObject& make_text(World& world, GameObject& parent, std::string name, std::string text,
+                      Vec2 anchor, Vec2 position, Vec2 size, float font_size, bool bold = false) {
     GameObject& o = world.create_object(std::move(name), &parent);
     place(o, anchor, position, size);
     UiText& t = o.add_component<UiText>();
@@ -50,8 +50,8 @@ GameObject& make_text(World& world, GameObject& parent, std::string name, std::s
     return o;
 }
 
-GameObject& make_button(World& world, GameObject& parent, std::string name, std::string label, Vec2 position,
-                        GameObject& target, std::string operation) {
+GameObject& make_button(World& world, GameObject& parent, std::string name, std::string label,
+                        Vec2 position, GameObject& target, std::string operation) {
     GameObject& o = world.create_object(name, &parent);
     place(o, {0.5f, 0.5f}, position, {320, 80});
     o.add_component<UiImage>().color = kButton;
@@ -71,7 +71,8 @@ void make_stage(World& world, Vec3 camera_position, Vec3 camera_euler) {
     GameObject& ground = world.create_object("Ground");
     MeshRenderer& g = ground.add_component<MeshRenderer>();
     g.mesh = make_ground(600, 30);
-    g.material.main_texture = make_checker_texture({0.30f, 0.33f, 0.36f, 1}, {0.26f, 0.29f, 0.32f, 1}, 8);
+    g.material.main_texture =
+        make_checker_texture({0.30f, 0.33f, 0.36f, 1}, {0.26f, 0.29f, 0.32f, 1}, 8);
 }
 
 GameObject& make_show_bike(World& world, Vec3 position, float yaw) {
@@ -80,7 +81,8 @@ GameObject& make_show_bike(World& world, Vec3 position, float yaw) {
     bike.set_euler({0, yaw, 0});
     GameObject& heavy_parnt = world.create_object("heavy_parnt", &bike);
     GameObject& heavy = world.create_object("heavy", &heavy_parnt);
-    LowPolyModels::build_bike_and_rider(world, heavy, {0.80f, 0.10f, 0.12f, 1}, {0.12f, 0.22f, 0.55f, 1});
+    LowPolyModels::build_bike_and_rider(world, heavy, {0.80f, 0.10f, 0.12f, 1},
+                                        {0.12f, 0.22f, 0.55f, 1});
     return bike;
 }
 
@@ -92,7 +94,8 @@ void MenuScenes::build_splash(World& world) {
     make_show_bike(world, {0, 0, 0}, 150);
     GameObject& canvas = make_canvas(world);
     make_text(world, canvas, "title", "Skarvello", {0.5f, 0.78f}, {}, {900, 140}, 110, true);
-    make_text(world, canvas, "subtitle", "a motorbike lane racer", {0.5f, 0.66f}, {}, {900, 60}, 36);
+    make_text(world, canvas, "subtitle", "a motorbike lane racer", {0.5f, 0.66f}, {}, {900, 60},
+              36);
     GameObject& link = world.create_object("load_menu");
     SceneLink& l = link.add_component<SceneLink>();
     l.scene_name = "menu";
@@ -119,7 +122,8 @@ void MenuScenes::build_menu(World& world) {
     make_button(world, panel, "PlayBtn", "Play", {0, 110}, play, "load");
     make_button(world, panel, "GarageBtn", "Garage", {0, 20}, garage, "load");
     make_button(world, panel, "QuitBtn", "Quit", {0, -70}, quit, "quit");
-    make_text(world, panel, "hint", "Swipe or arrow keys: change lanes", {0.5f, 0.5f}, {0, -140}, {400, 30}, 22);
+    make_text(world, panel, "hint", "Swipe or arrow keys: change lanes", {0.5f, 0.5f}, {0, -140},
+              {400, 30}, 22);
 }
 
 void MenuScenes::build_garage(World& world) {

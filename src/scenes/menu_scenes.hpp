@@ -7,7 +7,7 @@ namespace skv {
 class World;
 
 class MenuScenes {
-public:
+  public:
     // Seconds the splash shows before the menu.
     static constexpr float kSplashSeconds = 2.5f;
 

@@ -8,8 +8,9 @@ namespace skv {
 struct LevelSettings;
 
 struct RaceRig {
-    GameObject* path = nullptr;          // carries PathManager; its children are the waypoints
-    GameObject* carrier = nullptr;       // hoMove (the object other components call player_homove_parent)
+    GameObject* path = nullptr;  // carries PathManager; its children are the waypoints
+    GameObject* carrier =
+        nullptr;  // hoMove (the object other components call player_homove_parent)
     GameObject* bike_parent = nullptr;   // follows the carrier; fueling, Handle_child_Behavior
     GameObject* bike = nullptr;          // tagged "Player": player_speed_and_bend, swipe, ...
     GameObject* rotation_obj = nullptr;  // the leaning body under the bike

@@ -11,9 +11,9 @@
 #include "common/mesh_renderer.hpp"
 #include "common/random.hpp"
 #include "common/world.hpp"
+#include "menus/saved_keys.hpp"
 #include "ride/PathManager.hpp"
 #include "ride/hoMove.hpp"
-#include "menus/saved_keys.hpp"
 #include "ride/player_speed_and_bend.hpp"
 #include "scenes/active_race.hpp"
 #include "scenes/low_poly_models.hpp"
@@ -37,7 +37,8 @@ GameObject& build_path(World& world, const LevelSettings& level) {
     return path;
 }
 
-void build_ground_and_road(World& world, const LevelSettings& level, const std::vector<Vec3>& centre) {
+void build_ground_and_road(World& world, const LevelSettings& level,
+                           const std::vector<Vec3>& centre) {
     Vec3 lo{1e9f, 0, 1e9f}, hi{-1e9f, 0, -1e9f};
     for (const Vec3& p : centre) {
         lo = {std::min(lo.x, p.x), 0, std::min(lo.z, p.z)};
@@ -48,12 +49,14 @@ void build_ground_and_road(World& world, const LevelSettings& level, const std::
     ground.set_position({(lo.x + hi.x) * 0.5f, -0.05f, (lo.z + hi.z) * 0.5f});
     MeshRenderer& g = ground.add_component<MeshRenderer>();
     g.mesh = make_ground(span, span / 40);
-    g.material.main_texture = make_checker_texture({0.36f, 0.55f, 0.27f, 1}, {0.33f, 0.51f, 0.25f, 1}, 8);
+    g.material.main_texture =
+        make_checker_texture({0.36f, 0.55f, 0.27f, 1}, {0.33f, 0.51f, 0.25f, 1}, 8);
     g.cast_shadow = false;
 
     GameObject& road = world.create_object("Road");
     MeshRenderer& r = road.add_component<MeshRenderer>();
-    r.mesh = make_ribbon(centre, RaceSceneBuilder::kRoadWidth, level.closed, 1 / RaceSceneBuilder::kRoadWidth, 0.05f);
+    r.mesh = make_ribbon(centre, RaceSceneBuilder::kRoadWidth, level.closed,
+                         1 / RaceSceneBuilder::kRoadWidth, 0.05f);
     r.material.main_texture = make_road_texture();
     r.cast_shadow = false;
     // Kerbs along both edges.
@@ -66,12 +69,14 @@ void build_ground_and_road(World& world, const LevelSettings& level, const std::
             Vec3 b = centre[i + 1 < n ? i + 1 : (level.closed ? 0 : n - 1)];
             Vec3 dir = (b - a).normalized();
             Vec3 right{dir.z, 0, -dir.x};
-            edge.push_back(centre[i] + right * (side * (RaceSceneBuilder::kRoadWidth * 0.5f + 1.0f)));
+            edge.push_back(centre[i] +
+                           right * (side * (RaceSceneBuilder::kRoadWidth * 0.5f + 1.0f)));
         }
         GameObject& kerb = world.create_object(side < 0 ? "Kerb_left" : "Kerb_right", &road);
         MeshRenderer& k = kerb.add_component<MeshRenderer>();
         k.mesh = make_ribbon(edge, 2, level.closed, 0.25f, 0.08f);
-        k.material.main_texture = make_checker_texture({0.85f, 0.12f, 0.10f, 1}, {0.95f, 0.95f, 0.95f, 1}, 2, 16);
+        k.material.main_texture =
+            make_checker_texture({0.85f, 0.12f, 0.10f, 1}, {0.95f, 0.95f, 0.95f, 1}, 2, 16);
         k.cast_shadow = false;
     }
 }
@@ -86,7 +91,9 @@ void build_scenery(World& world, const LevelSettings& level, const std::vector<V
             if ((c - p).length_sq() < need * need) return false;
         return true;
     };
-    const Color walls[] = {{0.85f, 0.80f, 0.70f, 1}, {0.70f, 0.75f, 0.82f, 1}, {0.88f, 0.70f, 0.55f, 1},
+    const Color walls[] = {{0.85f, 0.80f, 0.70f, 1},
+                           {0.70f, 0.75f, 0.82f, 1},
+                           {0.88f, 0.70f, 0.55f, 1},
                            {0.78f, 0.78f, 0.74f, 1}};
     for (const TrackWaypoint& w : level.waypoints) {
         Vec3 right = TrackLayout::right(w.heading);
@@ -101,9 +108,11 @@ void build_scenery(World& world, const LevelSettings& level, const std::vector<V
                 if (clear_of_road(p, 4 * s)) LowPolyModels::tree(world, &root, p, s);
             } else if (kind < 8) {
                 float s = rnd.range_float(2, 5);
-                if (clear_of_road(p, 1.6f * s)) LowPolyModels::rock(world, &root, p, s, rnd.range_float(0, 360));
+                if (clear_of_road(p, 1.6f * s))
+                    LowPolyModels::rock(world, &root, p, s, rnd.range_float(0, 360));
             } else {
-                Vec3 size{rnd.range_float(12, 24), rnd.range_float(10, 36), rnd.range_float(12, 24)};
+                Vec3 size{rnd.range_float(12, 24), rnd.range_float(10, 36),
+                          rnd.range_float(12, 24)};
                 Vec3 q = w.position + right * (side * (off + 30)) + along;
                 const Color& c = walls[rnd.range_int(0, 3)];
                 if (clear_of_road(q, 0.75f * std::max(size.x, size.z)))
@@ -122,16 +131,18 @@ GameObject& build_lap_line(World& world, const LevelSettings& level, const Track
     box.is_trigger = true;
     box.center = {0, 6, 0};
     box.size = {RaceSceneBuilder::kRoadWidth, 12, 4};
-    GameObject& strip = LowPolyModels::add_mesh(world, &line, "lap_strip", LowPolyModels::unit_box(), {1, 1, 1, 1},
-                                                {0, 0.08f, 0}, {}, {RaceSceneBuilder::kRoadWidth, 0.1f, 4});
+    GameObject& strip =
+        LowPolyModels::add_mesh(world, &line, "lap_strip", LowPolyModels::unit_box(), {1, 1, 1, 1},
+                                {0, 0.08f, 0}, {}, {RaceSceneBuilder::kRoadWidth, 0.1f, 4});
     strip.get_component<MeshRenderer>()->material.main_texture =
         make_checker_texture({0.05f, 0.05f, 0.05f, 1}, {0.95f, 0.95f, 0.95f, 1}, 8);
     float half = RaceSceneBuilder::kRoadWidth * 0.5f + 2;
     for (float side : {-1.0f, 1.0f})
-        LowPolyModels::add_mesh(world, &line, "lap_post", LowPolyModels::unit_box(), {0.9f, 0.9f, 0.92f, 1},
-                                {side * half, 8, 0}, {}, {1.5f, 16, 1.5f});
-    LowPolyModels::add_mesh(world, &line, "lap_banner", LowPolyModels::unit_box(), {0.85f, 0.15f, 0.12f, 1},
-                            {0, 15.5f, 0}, {}, {half * 2 + 1.5f, 3, 0.6f});
+        LowPolyModels::add_mesh(world, &line, "lap_post", LowPolyModels::unit_box(),
+                                {0.9f, 0.9f, 0.92f, 1}, {side * half, 8, 0}, {}, {1.5f, 16, 1.5f});
+    LowPolyModels::add_mesh(world, &line, "lap_banner", LowPolyModels::unit_box(),
+                            {0.85f, 0.15f, 0.12f, 1}, {0, 15.5f, 0}, {},
+                            {half * 2 + 1.5f, 3, 0.6f});
     return line;
 }
 
@@ -178,7 +189,8 @@ RaceRig RaceSceneBuilder::build(World& world, std::shared_ptr<const LevelSetting
     rig.bike = &bike;
     GameObject& heavy_parnt = world.create_object("heavy_parnt", &bike);
     GameObject& heavy = world.create_object("heavy", &heavy_parnt);
-    LowPolyModels::build_bike_and_rider(world, heavy, {0.80f, 0.10f, 0.12f, 1}, {0.12f, 0.22f, 0.55f, 1});
+    LowPolyModels::build_bike_and_rider(world, heavy, {0.80f, 0.10f, 0.12f, 1},
+                                        {0.12f, 0.22f, 0.55f, 1});
     rig.heavy_parnt = &heavy_parnt;
     rig.rotation_obj = &heavy_parnt;
 

@@ -12,7 +12,7 @@ namespace skv {
 class World;
 
 class RaceSceneBuilder {
-public:
+  public:
     // Lane offsets across the road, and the road's width.
     static constexpr float kLaneOffset = 14.5f;
     static constexpr float kRoadWidth = 44;

@@ -19,10 +19,18 @@ void append_json_string(std::string& out, std::string_view s) {
     out += '"';
     for (unsigned char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char b[8];
@@ -54,11 +62,16 @@ void append_int(std::string& out, const char* key, long long v) {
 
 const char* RaceSimulation::state_name(int state) {
     switch (state) {
-        case 0: return "alive";
-        case 1: return "death";
-        case 2: return "lap_complete";
-        case 3: return "out_of_fuel";
-        default: return "none";
+        case 0:
+            return "alive";
+        case 1:
+            return "death";
+        case 2:
+            return "lap_complete";
+        case 3:
+            return "out_of_fuel";
+        default:
+            return "none";
     }
 }
 
@@ -83,14 +96,14 @@ std::string SimulationSummary::to_json() const {
     append_number(o, "lane_offset", lane_offset, 3);
     append_number(o, "time_scale", time_scale, 3);
     char b[160];
-    std::snprintf(b, sizeof b, "\"position\":[%.3f,%.3f,%.3f]}", double(position.x), double(position.y),
-                  double(position.z));
+    std::snprintf(b, sizeof b, "\"position\":[%.3f,%.3f,%.3f]}", double(position.x),
+                  double(position.y), double(position.z));
     o += b;
     return o;
 }
 
-bool RaceSimulation::run(const LevelList& levels, const SimulationOptions& options, SimulationSummary& out,
-                         std::string& error) {
+bool RaceSimulation::run(const LevelList& levels, const SimulationOptions& options,
+                         SimulationSummary& out, std::string& error) {
     World world(options.seed);
     return run_in(world, levels, options, out, error);
 }
@@ -157,7 +170,8 @@ bool RaceSimulation::run_in(World& world, const LevelList& levels, const Simulat
     }
     out.time_scale = world.clock().time_scale();
     if (options.trace) std::fflush(options.trace);
-    out.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+    out.wall_seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
     return true;
 }
 

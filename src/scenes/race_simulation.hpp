@@ -44,13 +44,13 @@ struct SimulationSummary {
 };
 
 class RaceSimulation {
-public:
+  public:
     static constexpr double kStep = 1.0 / 60.0;
 
     // Runs "Level_N" of the levels for the given game seconds in steps of kStep; false with
     // a message when the level does not exist.
-    static bool run(const LevelList& levels, const SimulationOptions& options, SimulationSummary& out,
-                    std::string& error);
+    static bool run(const LevelList& levels, const SimulationOptions& options,
+                    SimulationSummary& out, std::string& error);
     // The same in a world the caller made (its scenes not yet registered).
     static bool run_in(World& world, const LevelList& levels, const SimulationOptions& options,
                        SimulationSummary& out, std::string& error);

@@ -45,8 +45,10 @@ double saved(const RaceTrace::Source& s, std::string_view key) {
 const RaceTrace::Column kColumns[] = {
     {"frame", 0, [](const RaceTrace::Source& s) { return double(s.world.clock().frame_count()); }},
     {"game_time", 5, [](const RaceTrace::Source& s) { return s.world.clock().time(); }},
-    {"real_time", 5, [](const RaceTrace::Source& s) { return s.world.clock().real_time_since_startup(); }},
-    {"time_scale", 3, [](const RaceTrace::Source& s) { return double(s.world.clock().time_scale()); }},
+    {"real_time", 5,
+     [](const RaceTrace::Source& s) { return s.world.clock().real_time_since_startup(); }},
+    {"time_scale", 3,
+     [](const RaceTrace::Source& s) { return double(s.world.clock().time_scale()); }},
     {"pos_x", 3, [](const RaceTrace::Source& s) { return bike_axis(s, 0); }},
     {"pos_y", 3, [](const RaceTrace::Source& s) { return bike_axis(s, 1); }},
     {"pos_z", 3, [](const RaceTrace::Source& s) { return bike_axis(s, 2); }},
@@ -71,7 +73,8 @@ const RaceTrace::Column kColumns[] = {
      }},
     {"fuel", 4,
      [](const RaceTrace::Source& s) {
-         const fueling* f = s.rig && s.rig->bike_parent ? s.rig->bike_parent->get_component<fueling>() : nullptr;
+         const fueling* f =
+             s.rig && s.rig->bike_parent ? s.rig->bike_parent->get_component<fueling>() : nullptr;
          return f ? double(f->fuel_amount) : kNone;
      }},
     {"laps_covered", 0,
@@ -90,7 +93,9 @@ const RaceTrace::Column kColumns[] = {
 
 }  // namespace
 
-std::span<const RaceTrace::Column> RaceTrace::columns() { return kColumns; }
+std::span<const RaceTrace::Column> RaceTrace::columns() {
+    return kColumns;
+}
 
 void RaceTrace::write_header() {
     bool first = true;
@@ -114,8 +119,10 @@ void RaceTrace::write_row(const Source& s) {
         double v = c.value(s);
         if (std::isnan(v)) continue;
         if (std::fabs(v) < 0.5 * std::pow(10.0, -c.decimals)) v = 0;  // no "-0.000"
-        auto r = c.decimals == 0 ? std::to_chars(buf + n, buf + sizeof buf, (long long)std::llround(v))
-                                 : std::to_chars(buf + n, buf + sizeof buf, v, std::chars_format::fixed, c.decimals);
+        auto r =
+            c.decimals == 0
+                ? std::to_chars(buf + n, buf + sizeof buf, (long long)std::llround(v))
+                : std::to_chars(buf + n, buf + sizeof buf, v, std::chars_format::fixed, c.decimals);
         if (r.ec == std::errc()) n = size_t(r.ptr - buf);
     }
     buf[n++] = '\n';

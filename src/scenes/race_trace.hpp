@@ -12,7 +12,7 @@ class World;
 struct RaceRig;
 
 class RaceTrace {
-public:
+  public:
     struct Source {
         World& world;
         const RaceRig* rig;  // null while no race scene is loaded: race columns stay empty
@@ -29,7 +29,7 @@ public:
     void write_header();
     void write_row(const Source& s);
 
-private:
+  private:
     std::FILE* out_;
 };
 

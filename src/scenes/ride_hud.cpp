@@ -49,8 +49,12 @@ struct Place {
     Vec2 size{100, 100};
 };
 
-Place at(Vec2 anchor, Vec2 position, Vec2 size) { return {anchor, anchor, anchor, position, size}; }
-Place stretch() { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}}; }
+Place at(Vec2 anchor, Vec2 position, Vec2 size) {
+    return {anchor, anchor, anchor, position, size};
+}
+Place stretch() {
+    return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}};
+}
 
 GameObject& node(World& w, GameObject& parent, std::string name, const Place& p) {
     GameObject& o = w.create_object(std::move(name), &parent);
@@ -69,8 +73,9 @@ UiImage& image(World& w, GameObject& parent, std::string name, const Place& p, C
     return img;
 }
 
-UiText& text(World& w, GameObject& parent, std::string name, const Place& p, std::string s, float size,
-             Color c = kWhite, bool bold = false, UiText::Align align = UiText::Align::center) {
+UiText& text(World& w, GameObject& parent, std::string name, const Place& p, std::string s,
+             float size, Color c = kWhite, bool bold = false,
+             UiText::Align align = UiText::Align::center) {
     UiText& t = node(w, parent, std::move(name), p).add_component<UiText>();
     t.text = std::move(s);
     t.font_size = size;
@@ -116,8 +121,8 @@ GameObject& nitro_flame(World& w, GameObject& body) {
     GameObject& n = w.create_object("nitro", &body);
     n.set_local_position({0.75f, 1.7f, -3.6f});
     GameObject& outer = LowPolyModels::add_mesh(w, &n, "flame", LowPolyModels::unit_cylinder(),
-                                                {1.0f, 0.45f, 0.05f, 0.85f}, {0, 0, -0.9f}, {90, 0, 0},
-                                                {0.8f, 2.4f, 0.8f});
+                                                {1.0f, 0.45f, 0.05f, 0.85f}, {0, 0, -0.9f},
+                                                {90, 0, 0}, {0.8f, 2.4f, 0.8f});
     GameObject& inner = LowPolyModels::add_mesh(w, &n, "core", LowPolyModels::unit_cylinder(),
                                                 {1.0f, 0.92f, 0.45f, 1}, {0, 0, -0.6f}, {90, 0, 0},
                                                 {0.4f, 1.6f, 0.4f});
@@ -147,8 +152,8 @@ GameObject& trailing_parent(World& w, RaceRig& rig) {
 
 GameObject& finish_banner(World& w, GameObject& line) {
     float span = RaceSceneBuilder::kRoadWidth + 5.5f;
-    GameObject& b = LowPolyModels::add_mesh(w, &line, "finish_lane", LowPolyModels::unit_box(), kWhite,
-                                            {0, 15.5f, 0}, {}, {span, 3, 0.7f});
+    GameObject& b = LowPolyModels::add_mesh(w, &line, "finish_lane", LowPolyModels::unit_box(),
+                                            kWhite, {0, 15.5f, 0}, {}, {span, 3, 0.7f});
     b.get_component<MeshRenderer>()->material.main_texture =
         make_checker_texture({0.05f, 0.05f, 0.05f, 1}, {0.95f, 0.95f, 0.95f, 1}, 8);
     return b;
@@ -159,12 +164,13 @@ GameObject& fuel_can(World& w, GameObject& parent, std::string name, Vec3 positi
     can.set_tag("Fuel");
     can.set_position(position);
     can.set_euler({0, heading, 0});
-    LowPolyModels::add_mesh(w, &can, "can", LowPolyModels::unit_box(), {0.85f, 0.12f, 0.10f, 1}, {0, 2.6f, 0}, {},
-                            {3.2f, 4.2f, 1.8f});
+    LowPolyModels::add_mesh(w, &can, "can", LowPolyModels::unit_box(), {0.85f, 0.12f, 0.10f, 1},
+                            {0, 2.6f, 0}, {}, {3.2f, 4.2f, 1.8f});
     LowPolyModels::add_mesh(w, &can, "handle", LowPolyModels::unit_box(), {0.2f, 0.2f, 0.2f, 1},
                             {0, 5.0f, 0}, {}, {1.8f, 0.5f, 0.5f});
-    LowPolyModels::add_mesh(w, &can, "spout", LowPolyModels::unit_cylinder(), {0.95f, 0.85f, 0.2f, 1},
-                            {1.1f, 5.0f, 0}, {0, 0, -30}, {0.5f, 0.9f, 0.5f});
+    LowPolyModels::add_mesh(w, &can, "spout", LowPolyModels::unit_cylinder(),
+                            {0.95f, 0.85f, 0.2f, 1}, {1.1f, 5.0f, 0}, {0, 0, -30},
+                            {0.5f, 0.9f, 0.5f});
     BoxCollider& box = can.add_component<BoxCollider>();
     box.is_trigger = true;
     box.center = {0, 2.6f, 0};
@@ -178,8 +184,10 @@ fuel_generation& fuel_pickups(World& w, const LevelSettings& level) {
     TrackLayout layout(level.segments);
     TrackLayout::Pose pose = layout.pose_at(layout.length() * 0.45f);
     Vec3 right = TrackLayout::right(pose.heading);
-    GameObject& a = fuel_can(w, root, "fuel_1", pose.position - right * RaceSceneBuilder::kLaneOffset, pose.heading);
-    GameObject& b = fuel_can(w, root, "fuel_2", pose.position + right * RaceSceneBuilder::kLaneOffset, pose.heading);
+    GameObject& a = fuel_can(w, root, "fuel_1",
+                             pose.position - right * RaceSceneBuilder::kLaneOffset, pose.heading);
+    GameObject& b = fuel_can(w, root, "fuel_2",
+                             pose.position + right * RaceSceneBuilder::kLaneOffset, pose.heading);
     b.set_active(false);
     gen.fuel_1 = &a;
     gen.fuel_2 = &b;
@@ -217,7 +225,8 @@ struct Hud {
 void fuel_panel(World& w, GameObject& play, Hud& h) {
     GameObject& p = node(w, play, "fuel_panel", at({0, 1}, {20, -20}, {270, 56}));
     p.add_component<UiImage>().color = kPanel;
-    text(w, p, "fuel_caption", at({0, 0.5f}, {14, 0}, {70, 40}), "FUEL", 22, kCaption, true, UiText::Align::left);
+    text(w, p, "fuel_caption", at({0, 0.5f}, {14, 0}, {70, 40}), "FUEL", 22, kCaption, true,
+         UiText::Align::left);
     image(w, p, "fuel_track", at({0, 0.5f}, {86, 0}, {168, 20}), kTrack);
     h.fuel_gauge = &image(w, p, "fuel_gauge", at({0, 0.5f}, {86, 0}, {168, 20}), kFuel);
     h.fuel_gauge->fill = UiImage::Fill::horizontal;
@@ -226,11 +235,13 @@ void fuel_panel(World& w, GameObject& play, Hud& h) {
 void lap_panel(World& w, GameObject& play, const LevelSettings& level, Hud& h) {
     GameObject& p = node(w, play, "lap_panel", at({1, 1}, {-20, -20}, {180, 56}));
     p.add_component<UiImage>().color = kPanel;
-    text(w, p, "lap_caption", at({0, 0.5f}, {14, 0}, {60, 40}), "LAP", 22, kCaption, true, UiText::Align::left);
-    UiText& n = text(w, p, "lap_text", at({0, 0.5f}, {72, 0}, {44, 48}), "1", 36, kWhite, true, UiText::Align::right);
+    text(w, p, "lap_caption", at({0, 0.5f}, {14, 0}, {60, 40}), "LAP", 22, kCaption, true,
+         UiText::Align::left);
+    UiText& n = text(w, p, "lap_text", at({0, 0.5f}, {72, 0}, {44, 48}), "1", 36, kWhite, true,
+                     UiText::Align::right);
     h.lap_number = &n.game_object();
-    text(w, p, "lap_total", at({0, 0.5f}, {120, 0}, {52, 40}), "/" + std::to_string(level.laps), 26, kCaption,
-         false, UiText::Align::left);
+    text(w, p, "lap_total", at({0, 0.5f}, {120, 0}, {52, 40}), "/" + std::to_string(level.laps), 26,
+         kCaption, false, UiText::Align::left);
 }
 
 void speedometer(World& w, GameObject& play, Hud& h) {
@@ -241,16 +252,18 @@ void speedometer(World& w, GameObject& play, Hud& h) {
 }
 
 // A charge panel: icon, count and caption, with the hint and the pickup mark to its left.
-GameObject& charge_panel(World& w, GameObject& play, const char* name, const char* caption, const char* arrow,
-                         float y, UiImage*& icon, UiText*& count, GameObject*& hand, GameObject*& got,
-                         const char* hand_name, const char* got_name, const char* hint, Color mark) {
+GameObject& charge_panel(World& w, GameObject& play, const char* name, const char* caption,
+                         const char* arrow, float y, UiImage*& icon, UiText*& count,
+                         GameObject*& hand, GameObject*& got, const char* hand_name,
+                         const char* got_name, const char* hint, Color mark) {
     GameObject& p = node(w, play, name, at({1, 0.5f}, {-20, y}, {150, 84}));
     p.add_component<UiImage>().color = kPanel;
     icon = &image(w, p, std::string(name) + "_icon", at({0, 0.5f}, {12, 6}, {54, 54}), kWhite);
     text(w, icon->game_object(), "arrow", stretch(), arrow, 40, {0.08f, 0.08f, 0.1f, 1}, true);
-    count = &text(w, p, std::string(name) + "_counter", at({1, 0.5f}, {-12, 8}, {70, 50}), "0", 40, kWhite, true,
-                  UiText::Align::right);
-    text(w, p, std::string(name) + "_caption", at({0.5f, 0}, {0, 2}, {146, 22}), caption, 17, kCaption, true);
+    count = &text(w, p, std::string(name) + "_counter", at({1, 0.5f}, {-12, 8}, {70, 50}), "0", 40,
+                  kWhite, true, UiText::Align::right);
+    text(w, p, std::string(name) + "_caption", at({0.5f, 0}, {0, 2}, {146, 22}), caption, 17,
+         kCaption, true);
 
     GameObject& hint_obj = hidden(node(w, p, hand_name, at({0, 0.5f}, {-12, 0}, {170, 84})));
     hint_obj.get_component<UiRect>()->pivot = {1, 0.5f};
@@ -265,7 +278,8 @@ GameObject& charge_panel(World& w, GameObject& play, const char* name, const cha
     return p;
 }
 
-GameObject& time_bar(World& w, GameObject& play, const char* name, const char* caption, Color c, UiImage*& bar) {
+GameObject& time_bar(World& w, GameObject& play, const char* name, const char* caption, Color c,
+                     UiImage*& bar) {
     GameObject& p = hidden(node(w, play, name, at({0.5f, 1}, {0, -96}, {380, 40})));
     p.get_component<UiRect>()->pivot = {0.5f, 1};
     p.add_component<UiImage>().color = kPanel;
@@ -276,8 +290,8 @@ GameObject& time_bar(World& w, GameObject& play, const char* name, const char* c
     return p;
 }
 
-GameObject& help_page(World& w, GameObject& main, const char* name, const char* arrow, const char* title,
-                      const char* body, Color c) {
+GameObject& help_page(World& w, GameObject& main, const char* name, const char* arrow,
+                      const char* title, const char* body, Color c) {
     GameObject& page = hidden(node(w, main, name, at({0.5f, 0.5f}, {0, 0}, {620, 420})));
     page.add_component<UiImage>().color = {0.06f, 0.08f, 0.12f, 0.92f};
     text(w, page, "arrow", at({0.5f, 0.5f}, {0, 100}, {200, 160}), arrow, 120, c, true);
@@ -309,13 +323,13 @@ void build_canvas(World& w, RaceRig& rig, const LevelSettings& level, Hud& h) {
     fuel_panel(w, play, h);
     lap_panel(w, play, level, h);
     speedometer(w, play, h);
-    h.boost_pallet = &charge_panel(w, play, "boost_pallet", "BOOST", "\u2191", 52, h.boost_icon, h.boost_count,
-                                   h.boost_hand, h.boost_got, "boost_hand", "boost_animated_obj",
-                                   "No boost left \u2191", {1, 0.57f, 0, 1});
-    h.slow_down_pallet = &charge_panel(w, play, "slow_down_pallet", "SLOW MOTION", "\u2193", -52, h.slow_icon,
-                                       h.slow_count, h.slow_hand, h.slow_got, "slow_motion_hand",
-                                       "slow_motion_animated_obj", "No slow motion left \u2193",
-                                       {0.314f, 0.59f, 1, 1});
+    h.boost_pallet = &charge_panel(w, play, "boost_pallet", "BOOST", "\u2191", 52, h.boost_icon,
+                                   h.boost_count, h.boost_hand, h.boost_got, "boost_hand",
+                                   "boost_animated_obj", "No boost left \u2191", {1, 0.57f, 0, 1});
+    h.slow_down_pallet = &charge_panel(w, play, "slow_down_pallet", "SLOW MOTION", "\u2193", -52,
+                                       h.slow_icon, h.slow_count, h.slow_hand, h.slow_got,
+                                       "slow_motion_hand", "slow_motion_animated_obj",
+                                       "No slow motion left \u2193", {0.314f, 0.59f, 1, 1});
     h.boost_timer = &time_bar(w, play, "boost_motion_pallet", "BOOST", kBoostBar, h.boost_bar);
     h.slow_timer = &time_bar(w, play, "slow_motion_pallet", "SLOW MOTION", kSlowBar, h.slow_bar);
 
@@ -323,14 +337,16 @@ void build_canvas(World& w, RaceRig& rig, const LevelSettings& level, Hud& h) {
     GameObject& help = hidden(node(w, canvas, "help_cat_main", stretch()));
     help.add_component<UiImage>().color = {0, 0, 0, 0.5f};
     h.help_main = &help;
-    h.help_boost = &help_page(w, help, "boost_help", "\u2191", "Swipe up to boost",
-                              "Double speed and a shield for five seconds. Here are three boosts, three slow "
-                              "motions and two revives to start with.",
-                              kBoostBar);
-    h.help_slow = &help_page(w, help, "slow_motion_help", "\u2193", "Swipe down for slow motion",
-                             "The world slows to half speed and your lane changes get quicker. Swipe up to end "
-                             "it early.",
-                             kSlowBar);
+    h.help_boost =
+        &help_page(w, help, "boost_help", "\u2191", "Swipe up to boost",
+                   "Double speed and a shield for five seconds. Here are three boosts, three slow "
+                   "motions and two revives to start with.",
+                   kBoostBar);
+    h.help_slow = &help_page(
+        w, help, "slow_motion_help", "\u2193", "Swipe down for slow motion",
+        "The world slows to half speed and your lane changes get quicker. Swipe up to end "
+        "it early.",
+        kSlowBar);
 }
 
 }  // namespace
@@ -384,7 +400,8 @@ void build_ride_hud(World& world, RaceRig& rig, const LevelSettings& level) {
     sw.boost_animated_obj = h.boost_got;
     sw.slow_motion_animated_obj = h.slow_got;
 
-    if (rig.cam_follow) rig.cam_follow->add_component<move_camfollow_at_turn>().homove_obj = rig.carrier;
+    if (rig.cam_follow)
+        rig.cam_follow->add_component<move_camfollow_at_turn>().homove_obj = rig.carrier;
 
     rig.carrier->add_component<speed_text>().speed_textfield = h.speed;
 

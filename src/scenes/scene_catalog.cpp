@@ -32,7 +32,8 @@ bool SceneCatalog::load_levels(const std::string& content_dir, LevelList& out, s
     std::sort(files.begin(), files.end());
     for (size_t i = 1; i < files.size(); ++i)
         if (files[i].first == files[i - 1].first) {
-            error = files[i].second + ": level " + std::to_string(files[i].first) + " is also " + files[i - 1].second;
+            error = files[i].second + ": level " + std::to_string(files[i].first) + " is also " +
+                    files[i - 1].second;
             return false;
         }
     for (const auto& [n, path] : files) {
@@ -53,7 +54,8 @@ void SceneCatalog::register_scenes(World& world, const LevelList& levels) {
     s.add("menu", [](World& w) { MenuScenes::build_menu(w); });
     s.add("garage", [](World& w) { MenuScenes::build_garage(w); });
     for (const auto& level : levels)
-        s.add(level_scene_name(level->number), [level](World& w) { RaceSceneBuilder::build(w, level); });
+        s.add(level_scene_name(level->number),
+              [level](World& w) { RaceSceneBuilder::build(w, level); });
 }
 
 std::shared_ptr<const LevelSettings> SceneCatalog::find_level(const LevelList& levels, int number) {

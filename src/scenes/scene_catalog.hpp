@@ -15,7 +15,7 @@ class World;
 using LevelList = std::vector<std::shared_ptr<const LevelSettings>>;
 
 class SceneCatalog {
-public:
+  public:
     // Reads content_dir/levels/level_N.toml for every N found, in order of N. On a bad file
     // (or none at all) returns false with the message in `error`.
     static bool load_levels(const std::string& content_dir, LevelList& out, std::string& error);

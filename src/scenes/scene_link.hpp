@@ -9,11 +9,11 @@
 namespace skv {
 
 class SceneLink : public Component {
-public:
-    std::string scene_name;     // loaded by "load" and after the delay
-    float delay = -1;           // seconds of game time before "load" runs by itself; < 0: never
-    std::string back_scene;     // loaded on the back key; empty: see back_quits
-    bool back_quits = false;    // the back key quits the game
+  public:
+    std::string scene_name;   // loaded by "load" and after the delay
+    float delay = -1;         // seconds of game time before "load" runs by itself; < 0: never
+    std::string back_scene;   // loaded on the back key; empty: see back_quits
+    bool back_quits = false;  // the back key quits the game
 
     void load();
     void quit();

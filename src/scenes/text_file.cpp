@@ -7,7 +7,8 @@
 
 namespace skv {
 
-bool TextFile::read(const std::string& path, size_t max_bytes, std::string& out, std::string& error) {
+bool TextFile::read(const std::string& path, size_t max_bytes, std::string& out,
+                    std::string& error) {
     out.clear();
     try {
         std::error_code ec;

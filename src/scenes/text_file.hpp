@@ -7,10 +7,11 @@
 namespace skv {
 
 class TextFile {
-public:
+  public:
     // False with "PATH: ..." in `error` when the file is missing, a folder, unreadable or
     // larger than `max_bytes` (pipes and devices are read up to that limit).
-    static bool read(const std::string& path, size_t max_bytes, std::string& out, std::string& error);
+    static bool read(const std::string& path, size_t max_bytes, std::string& out,
+                     std::string& error);
 };
 
 }  // namespace skv

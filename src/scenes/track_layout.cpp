@@ -29,8 +29,9 @@ TrackLayout::TrackLayout(const std::vector<TrackSegment>& segments) {
         p.x = x;
         p.z = z;
         p.heading = heading;
-        p.length = seg.kind == TrackSegment::Kind::straight ? double(seg.length)
-                                                            : double(seg.radius) * double(seg.angle) * kRad;
+        p.length = seg.kind == TrackSegment::Kind::straight
+                       ? double(seg.length)
+                       : double(seg.radius) * double(seg.angle) * kRad;
         pieces_.push_back(p);
         if (seg.kind == TrackSegment::Kind::right) heading += double(seg.angle);
         if (seg.kind == TrackSegment::Kind::left) heading -= double(seg.angle);
@@ -58,7 +59,8 @@ TrackLayout::Pose TrackLayout::pose_in(const Piece& p, double d) const {
     const TrackSegment& seg = p.segment;
     double h0 = p.heading * kRad;
     if (seg.kind == TrackSegment::Kind::straight) {
-        return {{float(p.x + std::sin(h0) * d), 0, float(p.z + std::cos(h0) * d)}, float(p.heading)};
+        return {{float(p.x + std::sin(h0) * d), 0, float(p.z + std::cos(h0) * d)},
+                float(p.heading)};
     }
     double sign = seg.kind == TrackSegment::Kind::right ? 1 : -1;
     double r = double(seg.radius);
@@ -82,7 +84,9 @@ TrackLayout::Pose TrackLayout::pose_at(float distance) const {
     return end_;
 }
 
-float TrackLayout::closing_gap() const { return end_.position.length(); }
+float TrackLayout::closing_gap() const {
+    return end_.position.length();
+}
 
 float TrackLayout::closing_heading_error() const {
     float h = end_.heading;
@@ -118,7 +122,8 @@ std::vector<Vec3> TrackLayout::sample(float step, bool closed) const {
         int n = std::max(1, int(std::ceil(p.length / double(step))));
         if (p.segment.kind != TrackSegment::Kind::straight)
             n = std::max(n, int(std::ceil(double(p.segment.angle) / 5.0)));
-        for (int k = 0; k < n; ++k) out.push_back(pose_in(p, p.length * double(k) / double(n)).position);
+        for (int k = 0; k < n; ++k)
+            out.push_back(pose_in(p, p.length * double(k) / double(n)).position);
     }
     if (!closed && !pieces_.empty()) out.push_back(end_.position);
     return out;

@@ -12,7 +12,7 @@
 namespace skv {
 
 class TrackLayout {
-public:
+  public:
     // A closed track must end within this distance of the start, heading the same way.
     static constexpr float kCloseTolerance = 1.0f;
     static constexpr float kHeadingTolerance = 1.0f;
@@ -48,7 +48,7 @@ public:
     static Vec3 forward(float heading);
     static Vec3 right(float heading);
 
-private:
+  private:
     struct Piece {
         TrackSegment segment;
         double start_distance = 0, length = 0;

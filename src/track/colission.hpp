@@ -6,7 +6,7 @@
 namespace skv {
 
 class colission : public Component {
-public:
+  public:
     bool have_shield = false;
     bool death = false;              // the rider is down; contacts are ignored
     bool lap_complete_flag = false;  // the race is over; contacts are ignored

@@ -51,7 +51,11 @@ TEST(MeshPrimitives, ShapesHaveExpectedCountsAndOutwardFaces) {
         size_t vertices, triangles;
     };
     const Case cases[] = {
-        {"box", [] { return make_box({2, 4, 6}); }, 24, 12},
+        {"box",
+         [] {
+             return make_box({2, 4, 6});
+         },
+         24, 12},
         // side: 2 x (16 + 1) vertices, caps: 2 x (1 + 16); 32 side and 32 cap triangles
         {"cylinder", [] { return make_cylinder(0.5f, 2, 16); }, 34 + 34, 64},
         // 9 rings of 17; the pole rows have one triangle per quad
@@ -133,7 +137,8 @@ TEST(MeshPrimitives, ClosedRibbonKeepsItsWidthRoundATurn) {
         EXPECT_NEAR(edge_gap(*m, r), 44, 0.1f);
         // Perpendicular to the path: the edges sit at radius 200 -+ 22.
         float rl = Vec3{m->vertices[r * 2].position.x, 0, m->vertices[r * 2].position.z}.length();
-        float rr = Vec3{m->vertices[r * 2 + 1].position.x, 0, m->vertices[r * 2 + 1].position.z}.length();
+        float rr =
+            Vec3{m->vertices[r * 2 + 1].position.x, 0, m->vertices[r * 2 + 1].position.z}.length();
         EXPECT_NEAR(std::min(rl, rr), 178, 0.2f);
         EXPECT_NEAR(std::max(rl, rr), 222, 0.2f);
     }
@@ -185,7 +190,8 @@ TEST(MeshPrimitives, RoadTextureHasLaneAndEdgeLines) {
     }
     // The lanes themselves are dark asphalt.
     for (float lane : {-14.5f, 0.0f, 14.5f})
-        for (int y : {dash_row, gap_row}) EXPECT_LT(pixel(*t, int((lane + 22) / 44 * 256), y)[0], 90);
+        for (int y : {dash_row, gap_row})
+            EXPECT_LT(pixel(*t, int((lane + 22) / 44 * 256), y)[0], 90);
 }
 
 }  // namespace

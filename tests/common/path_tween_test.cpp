@@ -12,7 +12,8 @@ struct TweenFixture : ::testing::Test {
     World w;
     GameObject* obj = nullptr;
     void SetUp() override { obj = &w.create_object("runner"); }
-    PathTween& make(const std::vector<Vec3>& pts, PathOptions o, float value, TweenHandle* out = nullptr) {
+    PathTween& make(const std::vector<Vec3>& pts, PathOptions o, float value,
+                    TweenHandle* out = nullptr) {
         obj->set_position(pts[0]);
         TweenHandle h = w.tweens().create_path(Handle<GameObject>(obj), pts, o, value);
         if (out) *out = h;
@@ -167,7 +168,8 @@ TEST(Input, TouchPhasesFollowTheQueuedEventsOnePhasePerFrame) {
         in.begin_frame();
         if (in.touch_count()) seen.push_back(in.touch().phase);
     }
-    EXPECT_EQ(seen, (std::vector<TouchPhase>{TouchPhase::began, TouchPhase::moved, TouchPhase::ended}));
+    EXPECT_EQ(seen,
+              (std::vector<TouchPhase>{TouchPhase::began, TouchPhase::moved, TouchPhase::ended}));
     in.pointer_down({5, 5});
     in.begin_frame();
     in.begin_frame();

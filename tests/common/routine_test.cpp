@@ -10,7 +10,7 @@ namespace skv {
 namespace {
 
 class Script : public Component {
-public:
+  public:
     std::vector<std::string> log;
     int ticks = 0;
 
@@ -59,8 +59,9 @@ public:
 
     OpTable ops() const override {
         static constexpr OpEntry table[] = {
-            op<&Script::poke>("poke"),         op<&Script::shout>("shout"), op<&Script::amount>("amount"),
-            op<&Script::where>("where"),       op<&Script::flat>("flat"),   op<&Script::who>("who"),
+            op<&Script::poke>("poke"),           op<&Script::shout>("shout"),
+            op<&Script::amount>("amount"),       op<&Script::where>("where"),
+            op<&Script::flat>("flat"),           op<&Script::who>("who"),
             op<&Script::game_wait>("game_wait"),
         };
         return table;
@@ -104,7 +105,8 @@ TEST_F(RoutineFixture, NestedRoutinesRunInsideTheirCaller) {
     s->start_routine(s->parent());
     EXPECT_EQ(s->log, (std::vector<std::string>{"parent_in", "child_in"}));
     w.step(test::kFrame);
-    EXPECT_EQ(s->log, (std::vector<std::string>{"parent_in", "child_in", "child_out", "parent_out"}));
+    EXPECT_EQ(s->log,
+              (std::vector<std::string>{"parent_in", "child_in", "child_out", "parent_out"}));
     EXPECT_EQ(w.routines().live_count(), 0u);
 }
 

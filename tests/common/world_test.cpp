@@ -11,7 +11,7 @@ namespace {
 
 // Records its lifecycle calls into a shared journal.
 class Recorder : public Component {
-public:
+  public:
     std::vector<std::string>* journal = nullptr;
     std::string id;
     void note(const char* what) {
@@ -42,8 +42,9 @@ TEST(World, LifecycleRunsAwakeEnableStartThenUpdatesInCreationOrder) {
     w.finish_setup();
     w.step(test::kFrame);
     w.step(test::kFrame);
-    EXPECT_EQ(j, (std::vector<std::string>{"b:awake", "b:enable", "a:awake", "a:enable", "b:start", "a:start",
-                                            "b:update", "a:update", "b:update", "a:update"}));
+    EXPECT_EQ(
+        j, (std::vector<std::string>{"b:awake", "b:enable", "a:awake", "a:enable", "b:start",
+                                     "a:start", "b:update", "a:update", "b:update", "a:update"}));
 }
 
 TEST(World, InactiveObjectsAndDisabledComponentsDoNotUpdate) {
@@ -60,7 +61,8 @@ TEST(World, InactiveObjectsAndDisabledComponentsDoNotUpdate) {
     w.step(test::kFrame);
     r.set_enabled(false);
     w.step(test::kFrame);
-    EXPECT_EQ(j, (std::vector<std::string>{"c:awake", "c:enable", "c:start", "c:update", "c:disable"}));
+    EXPECT_EQ(
+        j, (std::vector<std::string>{"c:awake", "c:enable", "c:start", "c:update", "c:disable"}));
     EXPECT_FALSE(child.active_in_hierarchy() && r.is_active_and_enabled());
 }
 

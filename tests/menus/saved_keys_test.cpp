@@ -13,8 +13,10 @@ TEST(SavedKeys, FamiliesJoinPrefixNumberAndSuffix) {
         std::string key, expected;
     };
     const Case cases[] = {
-        {keys::player_unlocked(1), "Player_1Unlocked"}, {keys::player_unlocked(5), "Player_5Unlocked"},
-        {keys::level_unlocked(1), "level_1"},           {keys::level_unlocked(2), "level_2"},
+        {keys::player_unlocked(1), "Player_1Unlocked"},
+        {keys::player_unlocked(5), "Player_5Unlocked"},
+        {keys::level_unlocked(1), "level_1"},
+        {keys::level_unlocked(2), "level_2"},
         {keys::level_unlocked(10), "level_10"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.key, c.expected);

@@ -26,7 +26,7 @@ AudioClipBank ramp_bank() {
 }
 
 class AudioMixerTest : public ::testing::Test {
-protected:
+  protected:
     AudioMixerTest() : bank(ramp_bank()), mixer(bank, kRate), obj(world.create_object("speaker")) {
         src = &obj.add_component<AudioSource>();
         src->clip = "ramp";
@@ -45,7 +45,8 @@ protected:
     }
     static void expect_near(const std::vector<float>& got, const std::vector<float>& want) {
         ASSERT_EQ(got.size(), want.size());
-        for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-5f) << "frame " << i;
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_NEAR(got[i], want[i], 1e-5f) << "frame " << i;
     }
 
     World world;
@@ -65,7 +66,9 @@ TEST_F(AudioMixerTest, PitchResamplesTheClip) {
         {"ramp", 1, {0, 0.1f, 0.2f, 0.3f}},
         {"ramp", 2, {0, 0.2f, 0.4f, 0.6f}},
         {"ramp", 0.5f, {0, 0.05f, 0.1f, 0.15f}},
-        {"ramp_half_rate", 1, {0, 0.05f, 0.1f, 0.15f}},  // a clip at half the rate plays half as fast
+        {"ramp_half_rate",
+         1,
+         {0, 0.05f, 0.1f, 0.15f}},  // a clip at half the rate plays half as fast
         {"ramp_half_rate", 2, {0, 0.1f, 0.2f, 0.3f}},
     };
     for (const Case& c : cases) {
@@ -175,8 +178,8 @@ TEST(AudioClipBank, SynthesisesEveryClipOfTheTable) {
     auto names = AudioClipBank::names();
     EXPECT_EQ(bank.size(), names.size());
     for (std::string_view n :
-         {"engine", "hit", "crash", "coin", "fuel", "star", "checkpoint", "boost", "slowmo", "win", "lose",
-          "wheel_tick", "click", "commentary_start", "commentary_lap", "commentary_finish"})
+         {"engine", "hit", "crash", "coin", "fuel", "star", "checkpoint", "boost", "slowmo", "win",
+          "lose", "wheel_tick", "click", "commentary_start", "commentary_lap", "commentary_finish"})
         EXPECT_NE(bank.find(n), nullptr) << n;
     for (std::string_view n : names) {
         const AudioClip* c = bank.find(n);

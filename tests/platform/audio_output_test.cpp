@@ -23,7 +23,7 @@ namespace skv {
 namespace {
 
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, const std::string& value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old, had_ = true;
         setenv(name, value.c_str(), 1);
@@ -35,7 +35,7 @@ public:
             unsetenv(name_);
     }
 
-private:
+  private:
     const char* name_;
     std::string old_;
     bool had_ = false;
@@ -43,7 +43,8 @@ private:
 
 TEST(AudioOutput, QueuedMixReachesTheDevice) {
     const std::string file = (std::filesystem::temp_directory_path() /
-                              ("skv-audio-" + std::to_string(getpid()) + ".raw")).string();
+                              ("skv-audio-" + std::to_string(getpid()) + ".raw"))
+                                 .string();
     {
         ScopedEnv driver("SDL_AUDIODRIVER", "disk");
         ScopedEnv out("SDL_DISKAUDIOFILE", file);

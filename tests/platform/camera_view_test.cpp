@@ -20,9 +20,9 @@ TEST(RenderCameraView, LeftHandedWorldMapsOntoTheScreen) {
     };
     const Case cases[] = {
         {{0, 0, 10}, {100, 100}},
-        {{5, 0, 10}, {150, 100}},   // +x is right
-        {{0, 5, 10}, {100, 150}},   // +y is up
-        {{-10, -10, 10}, {0, 0}},   // the corner of a 90 degree view
+        {{5, 0, 10}, {150, 100}},  // +x is right
+        {{0, 5, 10}, {100, 150}},  // +y is up
+        {{-10, -10, 10}, {0, 0}},  // the corner of a 90 degree view
     };
     for (const Case& c : cases) {
         Vec2 s;
@@ -58,15 +58,13 @@ TEST(RenderCameraView, SpheresOutsideTheViewAreCulled) {
         bool visible;
     };
     const Case cases[] = {
-        {{0, 0, 10}, 1, true},
-        {{0, 0, -10}, 1, false},     // behind
-        {{0, 0, -0.5f}, 1.2f, true}, // reaches past the near plane
-        {{0, 0, 150}, 10, false},    // past the far plane
-        {{0, 0, 105}, 10, true},     // straddles it
-        {{30, 0, 10}, 1, false},     // beside, to the right
-        {{-30, 0, 10}, 1, false},
-        {{0, 30, 10}, 1, false},
-        {{12, 0, 10}, 2, true},      // just over the edge, but its radius reaches in
+        {{0, 0, 10}, 1, true},       {{0, 0, -10}, 1, false},  // behind
+        {{0, 0, -0.5f}, 1.2f, true},                           // reaches past the near plane
+        {{0, 0, 150}, 10, false},                              // past the far plane
+        {{0, 0, 105}, 10, true},                               // straddles it
+        {{30, 0, 10}, 1, false},                               // beside, to the right
+        {{-30, 0, 10}, 1, false},    {{0, 30, 10}, 1, false},
+        {{12, 0, 10}, 2, true},  // just over the edge, but its radius reaches in
         {{13, 0, 10}, 2, false},
     };
     for (const Case& c : cases)

@@ -33,7 +33,7 @@ std::string slurp(const fs::path& p) {
 }
 
 class Cli : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
               ("skv_cli_" + std::to_string(::getpid()) + "_" +
@@ -77,15 +77,18 @@ std::string without_wall_seconds(std::string json) {
     return json.erase(at, end == std::string::npos ? std::string::npos : end + 1 - at);
 }
 
-std::string level_file(int n) { return std::string(SKV_CONTENT_DIR) + "/levels/level_" + std::to_string(n) + ".toml"; }
+std::string level_file(int n) {
+    return std::string(SKV_CONTENT_DIR) + "/levels/level_" + std::to_string(n) + ".toml";
+}
 
 TEST_F(Cli, HelpDescribesEveryCommandAndOption) {
     Result r = run({"--help"});
     EXPECT_EQ(r.code, 0);
-    for (const char* s : {"Usage:", "validate FILE", "simulate", "--level N", "--data-dir DIR", "--fullscreen",
-                          "--no-vsync", "--screenshot FILE", "--frames N", "--seconds S", "--seed K", "--input FILE",
-                          "--trace FILE", "touch_down X Y", "swipe left|right|up|down", "wall_seconds",
-                          "Exit codes"})
+    for (const char* s :
+         {"Usage:", "validate FILE", "simulate", "--level N", "--data-dir DIR", "--fullscreen",
+          "--no-vsync", "--screenshot FILE", "--frames N", "--seconds S", "--seed K",
+          "--input FILE", "--trace FILE", "touch_down X Y", "swipe left|right|up|down",
+          "wall_seconds", "Exit codes"})
         EXPECT_NE(r.out.find(s), std::string::npos) << s;
     EXPECT_EQ(run({"simulate", "--help"}).code, 0);
 }
@@ -120,17 +123,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"--level", "1", "--level", "2"}, "option --level is given twice"},
         BadArgs{{"--fullscreen=yes"}, "option --fullscreen takes no value"},
         BadArgs{{"--frames", "10"}, "--frames goes with --screenshot FILE"},
-        BadArgs{{"--screenshot", "a.png", "--frames", "0"}, "--frames: expected a number of frames"},
+        BadArgs{{"--screenshot", "a.png", "--frames", "0"},
+                "--frames: expected a number of frames"},
         BadArgs{{"--seed", "3"}, "option --seed does not apply to play"},
         BadArgs{{"--data-dir="}, "option --data-dir needs a non-empty value"},
         BadArgs{{"validate"}, "validate needs a FILE"},
         BadArgs{{"validate", "a.toml", "b.toml"}, "validate takes one FILE; unexpected 'b.toml'"},
-        BadArgs{{"validate", "--level", "1", "a.toml"}, "option --level does not apply to validate"},
+        BadArgs{{"validate", "--level", "1", "a.toml"},
+                "option --level does not apply to validate"},
         BadArgs{{"simulate", "--seconds", "5"}, "simulate needs --level N"},
         BadArgs{{"simulate", "--level", "1"}, "simulate needs --seconds S"},
-        BadArgs{{"simulate", "--level", "1", "--seconds", "-3"}, "--seconds: expected game seconds"},
-        BadArgs{{"simulate", "--level", "1", "--seconds", "nan"}, "--seconds: expected game seconds"},
-        BadArgs{{"simulate", "--level", "1", "--seconds", "5", "--seed", "-1"}, "--seed: expected a whole number"},
+        BadArgs{{"simulate", "--level", "1", "--seconds", "-3"},
+                "--seconds: expected game seconds"},
+        BadArgs{{"simulate", "--level", "1", "--seconds", "nan"},
+                "--seconds: expected game seconds"},
+        BadArgs{{"simulate", "--level", "1", "--seconds", "5", "--seed", "-1"},
+                "--seed: expected a whole number"},
         BadArgs{{"simulate", "--level", "1", "--seconds", "5", "--seed", "99999999999999999999"},
                 "--seed: expected a whole number"},
         BadArgs{{"simulate", "--level", "1", "--seconds", "5", "--fullscreen"},
@@ -154,19 +162,21 @@ TEST_F(Cli, ValidateGoodAndBadFiles) {
 }
 
 TEST_F(Cli, SimulateIsDeterministicApartFromWallTime) {
-    std::string input = write("input.txt", "# lane changes\n30 swipe right\n90 touch_down 640 360\n"
-                                           "92 touch_move 400 360\n94 touch_up\n200 back\n");
+    std::string input = write("input.txt",
+                              "# lane changes\n30 swipe right\n90 touch_down 640 360\n"
+                              "92 touch_move 400 360\n94 touch_up\n200 back\n");
     auto once = [&](const std::string& trace) {
-        Result r = run({"simulate", "--level", "1", "--seconds", "12", "--seed", "5", "--input", input, "--trace",
-                        (dir / trace).string()});
+        Result r = run({"simulate", "--level", "1", "--seconds", "12", "--seed", "5", "--input",
+                        input, "--trace", (dir / trace).string()});
         EXPECT_EQ(r.code, 0) << r.err;
         return r.out;
     };
     std::string a = once("a.csv"), b = once("b.csv");
     EXPECT_NE(a.find("\"wall_seconds\":"), std::string::npos) << a;
     EXPECT_EQ(without_wall_seconds(a), without_wall_seconds(b));
-    for (const char* key : {"\"level\":1", "\"seed\":5", "\"frames\":720", "\"game_seconds\":12.0000",
-                            "\"real_seconds\":12.0000", "\"current_point\":", "\"player_state\":\"alive\""})
+    for (const char* key :
+         {"\"level\":1", "\"seed\":5", "\"frames\":720", "\"game_seconds\":12.0000",
+          "\"real_seconds\":12.0000", "\"current_point\":", "\"player_state\":\"alive\""})
         EXPECT_NE(a.find(key), std::string::npos) << key << " in " << a;
     EXPECT_EQ(std::count(a.begin(), a.end(), '\n'), 1);  // one JSON object on one line
     std::string ta = slurp(dir / "a.csv");
@@ -178,11 +188,13 @@ TEST_F(Cli, SimulateRefusesABadInputFileByLine) {
     std::string input = write("input.txt", "10 swipe left\n20 swipe nowhere\n");
     Result r = run({"simulate", "--level", "1", "--seconds", "1", "--input", input});
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find(input + ":2: expected a swipe direction left, right, up or down, found 'nowhere'"),
+    EXPECT_NE(r.err.find(input +
+                         ":2: expected a swipe direction left, right, up or down, found 'nowhere'"),
               std::string::npos)
         << r.err;
     EXPECT_TRUE(r.out.empty());
-    Result missing = run({"simulate", "--level", "1", "--seconds", "1", "--input", (dir / "none.txt").string()});
+    Result missing =
+        run({"simulate", "--level", "1", "--seconds", "1", "--input", (dir / "none.txt").string()});
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.err.find("none.txt: no such file"), std::string::npos);
 }
@@ -198,10 +210,13 @@ TEST_F(Cli, SimulateWithADataDirKeepsASavedStoreThere) {
 TEST_F(Cli, WithoutADisplayPlayRunsTheHeadlessDemo) {
     Result r = run({}, "env -u DISPLAY -u WAYLAND_DISPLAY");
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.err.find("no display found; running the headless demo race instead"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("no display found; running the headless demo race instead"),
+              std::string::npos)
+        << r.err;
     EXPECT_NE(r.out.find("Demo race of Level_1"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"frames\":3600"), std::string::npos) << r.out;
-    Result shot = run({"--screenshot", (dir / "a.png").string()}, "env -u DISPLAY -u WAYLAND_DISPLAY");
+    Result shot =
+        run({"--screenshot", (dir / "a.png").string()}, "env -u DISPLAY -u WAYLAND_DISPLAY");
     EXPECT_EQ(shot.code, 1);
     EXPECT_NE(shot.err.find("cannot take a screenshot"), std::string::npos) << shot.err;
 }

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 // A temporary home, with HOME and XDG_DATA_HOME put back afterwards.
 class DataDirTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_home_ = get("HOME");
         saved_xdg_ = get("XDG_DATA_HOME");
@@ -36,8 +36,10 @@ protected:
         return v ? std::optional<std::string>(v) : std::nullopt;
     }
     static void put(const char* name, const std::optional<std::string>& v) {
-        if (v) ::setenv(name, v->c_str(), 1);
-        else ::unsetenv(name);
+        if (v)
+            ::setenv(name, v->c_str(), 1);
+        else
+            ::unsetenv(name);
     }
     std::string root_;
     std::optional<std::string> saved_home_, saved_xdg_;
@@ -60,9 +62,12 @@ TEST_F(DataDirTest, ResolvesAndCreatesTheDirectory) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!c.xdg) ::unsetenv("XDG_DATA_HOME");
-        else if (std::string(c.xdg) == "XDG") ::setenv("XDG_DATA_HOME", (root_ + "/xdg").c_str(), 1);
-        else ::setenv("XDG_DATA_HOME", c.xdg, 1);
+        if (!c.xdg)
+            ::unsetenv("XDG_DATA_HOME");
+        else if (std::string(c.xdg) == "XDG")
+            ::setenv("XDG_DATA_HOME", (root_ + "/xdg").c_str(), 1);
+        else
+            ::setenv("XDG_DATA_HOME", c.xdg, 1);
         std::string error;
         EXPECT_EQ(resolve_data_dir(c.override_dir, &error), c.expected);
         EXPECT_EQ(error, "");
@@ -78,7 +83,8 @@ TEST_F(DataDirTest, ReportsADirectoryThatCannotBeCreated) {
     std::ofstream(file) << "x";
     std::string error;
     EXPECT_EQ(resolve_data_dir(file + "/data", &error), "");
-    EXPECT_EQ(error, "cannot create the data directory " + file + "/data (at " + file + "): Not a directory");
+    EXPECT_EQ(error, "cannot create the data directory " + file + "/data (at " + file +
+                         "): Not a directory");
     EXPECT_EQ(resolve_data_dir(file, &error), "");
     EXPECT_EQ(error, "cannot create the data directory " + file + ": Not a directory");
 }
@@ -92,7 +98,9 @@ TEST_F(DataDirTest, WithoutHomeOrXdgTheAccountsHomeIsUsed) {
         EXPECT_NE(error, "");
     } else {
         const std::string tail = "/.local/share/skarvello";
-        EXPECT_TRUE(dir.size() > tail.size() && dir.compare(dir.size() - tail.size(), tail.size(), tail) == 0) << dir;
+        EXPECT_TRUE(dir.size() > tail.size() &&
+                    dir.compare(dir.size() - tail.size(), tail.size(), tail) == 0)
+            << dir;
     }
 }
 

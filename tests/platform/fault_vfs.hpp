@@ -5,7 +5,7 @@
 namespace skv::test {
 
 class FaultVfs {
-public:
+  public:
     static constexpr const char* name = "skv_fault";
 
     // Registers the VFS on first use.
@@ -24,7 +24,7 @@ public:
     int code() const { return code_; }
     int failures() const { return failures_; }
 
-private:
+  private:
     FaultVfs();
     int writes_left_ = -1;  // -1: never fail
     int code_ = 0;

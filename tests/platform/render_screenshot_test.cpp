@@ -12,7 +12,7 @@ namespace skv {
 namespace {
 
 class RenderScreenshot : public ::testing::TestWithParam<std::pair<int, int>> {
-protected:
+  protected:
     void SetUp() override {
         std::string why;
         if (!test::ensure_display(why)) GTEST_SKIP() << "no display: " << why;
@@ -29,7 +29,8 @@ TEST_P(RenderScreenshot, ShowsRoadBikeAndUi) {
     cfg.height = height;
     cfg.vsync = false;
     cfg.screenshot_frames = 3;
-    cfg.screenshot_path = test::temp_png("render-" + std::to_string(width) + "x" + std::to_string(height));
+    cfg.screenshot_path =
+        test::temp_png("render-" + std::to_string(width) + "x" + std::to_string(height));
     WindowApp app;
     ASSERT_EQ(app.run(world, cfg), 0);
     EXPECT_EQ(app.frames(), 3);
@@ -54,7 +55,8 @@ TEST_P(RenderScreenshot, ShowsRoadBikeAndUi) {
     EXPECT_EQ(pic.count(0.0f, 0.0f, 0.5f, 1.0f, test::is_marker_blue), 0);
     // The title is white text at the top, centred.
     EXPECT_GT(pic.count(0.0f, 0.0f, 1.0f, 0.15f, test::is_white), 300);
-    EXPECT_GT(pic.count(0.3f, 0.0f, 0.7f, 0.15f, test::is_white), pic.count(0.0f, 0.0f, 0.3f, 0.15f, test::is_white));
+    EXPECT_GT(pic.count(0.3f, 0.0f, 0.7f, 0.15f, test::is_white),
+              pic.count(0.0f, 0.0f, 0.3f, 0.15f, test::is_white));
     // The bar, half filled from the left, sits in the bottom left corner.
     float scale = 1;  // the canvas matches width and height half way
     {

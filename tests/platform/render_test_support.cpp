@@ -41,11 +41,21 @@ bool is_asphalt(const uint8_t* p) {
     int r = p[0], g = p[1], b = p[2];
     return r > 25 && r < 120 && std::abs(r - g) < 16 && std::abs(g - b) < 24;
 }
-bool is_bike_red(const uint8_t* p) { return p[0] > 120 && p[1] < 70 && p[2] < 70; }
-bool is_marker_blue(const uint8_t* p) { return p[2] > 120 && p[0] < 60 && p[1] < 90; }
-bool is_bar_green(const uint8_t* p) { return p[1] > 170 && p[0] < 80 && p[2] < 80; }
-bool is_white(const uint8_t* p) { return p[0] > 230 && p[1] > 230 && p[2] > 230; }
-bool is_sky(const uint8_t* p) { return p[2] > 150 && p[2] > p[0] + 20; }
+bool is_bike_red(const uint8_t* p) {
+    return p[0] > 120 && p[1] < 70 && p[2] < 70;
+}
+bool is_marker_blue(const uint8_t* p) {
+    return p[2] > 120 && p[0] < 60 && p[1] < 90;
+}
+bool is_bar_green(const uint8_t* p) {
+    return p[1] > 170 && p[0] < 80 && p[2] < 80;
+}
+bool is_white(const uint8_t* p) {
+    return p[0] > 230 && p[1] > 230 && p[2] > 230;
+}
+bool is_sky(const uint8_t* p) {
+    return p[2] > 150 && p[2] > p[0] + 20;
+}
 
 namespace {
 
@@ -66,8 +76,8 @@ MeshRenderer& mesh(World& w, const char* name, GameObject* parent, MeshRef m, Co
 void build_test_scene(World& w) {
     std::vector<Vec3> centre;
     for (int z = -40; z <= 1200; z += 20) centre.push_back({0, 0, float(z)});
-    mesh(w, "road", nullptr, make_ribbon(centre, 44, false, 1.0f / 12.0f, 0.02f), {1, 1, 1, 1}, {}, {},
-         make_road_texture());
+    mesh(w, "road", nullptr, make_ribbon(centre, 44, false, 1.0f / 12.0f, 0.02f), {1, 1, 1, 1}, {},
+         {}, make_road_texture());
     mesh(w, "ground", nullptr, make_ground(4000, 200), {0.35f, 0.6f, 0.3f, 1}, {0, -0.05f, 0});
 
     // The bike: a frame, two wheels across x, a rider's head.

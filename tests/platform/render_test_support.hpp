@@ -13,14 +13,18 @@ namespace skv::test {
 
 // Makes sure a display is reachable, starting a private Xvfb when DISPLAY is unset.
 // Returns false (with the reason) when there is none to be had.
-inline bool ensure_display(std::string& why) { return XvfbServer::ensure_display(why); }
+inline bool ensure_display(std::string& why) {
+    return XvfbServer::ensure_display(why);
+}
 
 struct Picture {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;  // rows from the top
     bool load(const std::string& path);
     // Pixel at x from the left, y from the TOP.
-    const uint8_t* at(int x, int y) const { return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
+    const uint8_t* at(int x, int y) const {
+        return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+    }
     // How many pixels of a region (fractions of the picture, from the top left) pass a test.
     template <class F>
     int count(float x0, float y0, float x1, float y1, F pred) const {

@@ -6,7 +6,8 @@
 namespace skv {
 namespace {
 
-SDL_Event mouse_button(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
+SDL_Event mouse_button(Uint32 type, int x, int y, Uint32 which = 0,
+                       Uint8 button = SDL_BUTTON_LEFT) {
     SDL_Event e{};
     e.type = type;
     e.button.which = which;
@@ -46,7 +47,7 @@ SDL_Event pad(Uint8 button) {
 }
 
 class SdlInputTest : public ::testing::Test {
-protected:
+  protected:
     SdlInputTest() {
         // A window of 640 x 360 units drawn at 1280 x 720 pixels.
         sdl.set_sizes(640, 360, 1280, 720);
@@ -110,10 +111,14 @@ TEST_F(SdlInputTest, KeysAndPadMakeSwipesFromTheCentre) {
     };
     const float L = InputState::kKeySwipeLength;
     const Case cases[] = {
-        {key(SDLK_LEFT), {640 - L, 360}},  {key(SDLK_a), {640 - L, 360}},
-        {key(SDLK_RIGHT), {640 + L, 360}}, {key(SDLK_d), {640 + L, 360}},
-        {key(SDLK_UP), {640, 360 + L}},    {key(SDLK_w), {640, 360 + L}},
-        {key(SDLK_DOWN), {640, 360 - L}},  {key(SDLK_s), {640, 360 - L}},
+        {key(SDLK_LEFT), {640 - L, 360}},
+        {key(SDLK_a), {640 - L, 360}},
+        {key(SDLK_RIGHT), {640 + L, 360}},
+        {key(SDLK_d), {640 + L, 360}},
+        {key(SDLK_UP), {640, 360 + L}},
+        {key(SDLK_w), {640, 360 + L}},
+        {key(SDLK_DOWN), {640, 360 - L}},
+        {key(SDLK_s), {640, 360 - L}},
         {pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT), {640 - L, 360}},
         {pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), {640 + L, 360}},
         {pad(SDL_CONTROLLER_BUTTON_DPAD_UP), {640, 360 + L}},

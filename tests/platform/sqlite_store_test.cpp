@@ -35,7 +35,7 @@ using Disk = std::map<std::string, std::string>;
 using test::FaultVfs;
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string tmpl = (fs::temp_directory_path() / "skv-store-XXXXXX").string();
         path_ = ::mkdtemp(tmpl.data());
@@ -47,7 +47,7 @@ public:
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -92,8 +92,8 @@ Disk on_disk(const std::string& path) {
     }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, kind, int_value, text_value FROM saved_values", -1, &st, nullptr) ==
-        SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT key, kind, int_value, text_value FROM saved_values", -1, &st,
+                           nullptr) == SQLITE_OK) {
         while (sqlite3_step(st) == SQLITE_ROW) {
             std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
             std::string kind = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
@@ -112,13 +112,17 @@ Disk on_disk(const std::string& path) {
 Disk as_disk(const std::map<std::string, test::CrashValue>& values) {
     Disk out;
     for (auto& [k, v] : values) {
-        if (auto* i = std::get_if<int32_t>(&v)) out[k] = "int:" + std::to_string(*i);
-        else out[k] = "text:" + std::get<std::string>(v);
+        if (auto* i = std::get_if<int32_t>(&v))
+            out[k] = "int:" + std::to_string(*i);
+        else
+            out[k] = "text:" + std::get<std::string>(v);
     }
     return out;
 }
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 // ---- values ---------------------------------------------------------------------------------
 
@@ -128,8 +132,12 @@ TEST(SqliteStore, ValuesRoundTripThroughTheFile) {
     const std::vector<std::pair<std::string, int32_t>> ints = {
         {"Score", 0}, {"Health", 10}, {"boost_motion", -3}, {"min", INT32_MIN}, {"max", INT32_MAX}};
     const std::vector<std::pair<std::string, std::string>> strings = {
-        {"Daily_Deals", "31"},  {"empty", ""}, {"null", "null"},
-        {"accents", "prêt à rouler"}, {"nul byte", std::string("a\0b", 3)}, {"long", std::string(5000, 'x')}};
+        {"Daily_Deals", "31"},
+        {"empty", ""},
+        {"null", "null"},
+        {"accents", "prêt à rouler"},
+        {"nul byte", std::string("a\0b", 3)},
+        {"long", std::string(5000, 'x')}};
     {
         SqliteStore store(db);
         ASSERT_EQ(store.status(), Status::ok) << store.notice();
@@ -249,7 +257,8 @@ void read_out(int fd, std::string& into, std::chrono::microseconds limit) {
     auto end = std::chrono::steady_clock::now() + limit;
     char buf[4096];
     for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now());
         if (left.count() < 0) return;
         pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, int(left.count())) <= 0) return;
@@ -319,7 +328,8 @@ TEST(SqliteStoreProcesses, AKilledWriterLeavesEveryCompletedFrame) {
         ::close(c.out);
         int status = 0;
         ::waitpid(c.pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended on its own: " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "child ended on its own: " << status;
 
         int reported = -1;
         size_t end = out.rfind('\n');
@@ -361,7 +371,8 @@ TEST(SqliteStoreProcesses, AKilledWriterLeavesEveryCompletedFrame) {
 // A good file of the store with many values, closed.
 void make_good_file(const std::string& db) {
     SqliteStore store(db);
-    for (int i = 0; i < 300; ++i) store.set_string("key_" + std::to_string(i), std::string(500, char('a' + i % 26)));
+    for (int i = 0; i < 300; ++i)
+        store.set_string("key_" + std::to_string(i), std::string(500, char('a' + i % 26)));
     store.set_int("Score", 1234);
     store.end_frame();
 }
@@ -383,10 +394,14 @@ bool contains_one_of(const std::string& text, const std::string& alternatives) {
 }
 
 const DamageCase damage_cases[] = {
-    {"random bytes", [](const std::string& db) { write_file(db, random_bytes(8192, 1)); }, "not a database"},
-    {"text file", [](const std::string& db) { write_file(db, "Skarvello save\nScore=100\n"); }, "not a database"},
+    {"random bytes", [](const std::string& db) { write_file(db, random_bytes(8192, 1)); },
+     "not a database"},
+    {"text file", [](const std::string& db) { write_file(db, "Skarvello save\nScore=100\n"); },
+     "not a database"},
     {"header then garbage",
-     [](const std::string& db) { write_file(db, std::string("SQLite format 3\0", 16) + random_bytes(8176, 2)); },
+     [](const std::string& db) {
+         write_file(db, std::string("SQLite format 3\0", 16) + random_bytes(8176, 2));
+     },
      "not a database"},
     {"truncated database",
      [](const std::string& db) {
@@ -409,7 +424,10 @@ const DamageCase damage_cases[] = {
      },
      "pages are corrupt|integrity check failed: Page 4"},
     {"another program's database",
-     [](const std::string& db) { raw_exec(db, "CREATE TABLE prefs (name TEXT, value TEXT); INSERT INTO prefs VALUES ('a', 'b')"); },
+     [](const std::string& db) {
+         raw_exec(
+             db, "CREATE TABLE prefs (name TEXT, value TEXT); INSERT INTO prefs VALUES ('a', 'b')");
+     },
      "another program"},
     {"unknown schema version",
      [](const std::string& db) {
@@ -479,7 +497,8 @@ TEST(SqliteStoreDamageNames, AnEarlierDamagedFileIsNeverOverwritten) {
         SqliteStore store(db);
         moved.push_back(store.moved_aside_to());
     }
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(read_file(moved[i]), "damaged " + std::to_string(i)) << moved[i];
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(read_file(moved[i]), "damaged " + std::to_string(i)) << moved[i];
 }
 
 // The write-ahead log of a damaged file goes with it, so that the fresh file never reads it.
@@ -535,7 +554,7 @@ struct WriteFailure {
 };
 
 class SqliteStoreWriteFailure : public ::testing::TestWithParam<WriteFailure> {
-protected:
+  protected:
     void SetUp() override { FaultVfs::instance().heal(); }
     void TearDown() override { FaultVfs::instance().heal(); }
     SqliteStore::Options options() const {
@@ -608,14 +627,17 @@ TEST_P(SqliteStoreWriteFailure, ClosingWhileWritesFailLosesNothingSaved) {
     EXPECT_EQ(again.get_int("Score", 0), 100);
 }
 
-std::string failure_name(const ::testing::TestParamInfo<WriteFailure>& p) { return p.param.name; }
+std::string failure_name(const ::testing::TestParamInfo<WriteFailure>& p) {
+    return p.param.name;
+}
 
-INSTANTIATE_TEST_SUITE_P(Faults, SqliteStoreWriteFailure,
-                         ::testing::Values(WriteFailure{"full", SQLITE_FULL, 0, "full"},
-                                           WriteFailure{"full_mid_commit", SQLITE_FULL, 2, "full"},
-                                           WriteFailure{"io_error", SQLITE_IOERR_WRITE, 0, "I/O error"},
-                                           WriteFailure{"io_error_mid_commit", SQLITE_IOERR_WRITE, 3, "I/O error"}),
-                         failure_name);
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SqliteStoreWriteFailure,
+    ::testing::Values(WriteFailure{"full", SQLITE_FULL, 0, "full"},
+                      WriteFailure{"full_mid_commit", SQLITE_FULL, 2, "full"},
+                      WriteFailure{"io_error", SQLITE_IOERR_WRITE, 0, "I/O error"},
+                      WriteFailure{"io_error_mid_commit", SQLITE_IOERR_WRITE, 3, "I/O error"}),
+    failure_name);
 
 TEST(SqliteStoreFailure, ANewFileOnAFullDiskIsMadeOnALaterFrame) {
     TempDir dir;

@@ -23,7 +23,8 @@ GameObject& canvas(World& w, const char* name, int order) {
 }
 
 // An element at a screen rectangle (bottom-left origin; the canvas scale is 1 at 1280 x 720).
-GameObject& element(World& w, GameObject& parent, const char* name, float x, float y, float wd, float h) {
+GameObject& element(World& w, GameObject& parent, const char* name, float x, float y, float wd,
+                    float h) {
     GameObject& o = w.create_object(name, &parent);
     auto& r = o.add_component<UiRect>();
     r.anchor_min = r.anchor_max = {0, 0};
@@ -43,9 +44,15 @@ UiImage& image(GameObject& o, Color c, UiImage::Fill fill = UiImage::Fill::none,
 
 const Color kRed{1, 0, 0, 1}, kBlue{0, 0, 1, 1}, kGreen{0, 1, 0, 1};
 
-bool red(const uint8_t* p) { return p[0] > 200 && p[1] < 50 && p[2] < 50; }
-bool blue(const uint8_t* p) { return p[2] > 200 && p[0] < 50 && p[1] < 50; }
-bool green(const uint8_t* p) { return p[1] > 200 && p[0] < 50 && p[2] < 50; }
+bool red(const uint8_t* p) {
+    return p[0] > 200 && p[1] < 50 && p[2] < 50;
+}
+bool blue(const uint8_t* p) {
+    return p[2] > 200 && p[0] < 50 && p[1] < 50;
+}
+bool green(const uint8_t* p) {
+    return p[1] > 200 && p[0] < 50 && p[2] < 50;
+}
 
 TEST(RenderUi, CanvasesFillsAndTexts) {
     std::string why;
@@ -59,7 +66,8 @@ TEST(RenderUi, CanvasesFillsAndTexts) {
 
     image(element(w, top, "vertical", 300, 300, 100, 200), kGreen, UiImage::Fill::vertical, 0.25f);
     image(element(w, top, "radial", 500, 300, 200, 200), kGreen, UiImage::Fill::radial, 0.25f);
-    image(element(w, top, "horizontal", 800, 300, 200, 100), kGreen, UiImage::Fill::horizontal, 0.75f);
+    image(element(w, top, "horizontal", 800, 300, 200, 100), kGreen, UiImage::Fill::horizontal,
+          0.75f);
 
     GameObject& hidden = element(w, top, "hidden", 1100, 300, 100, 100);
     image(hidden, kBlue);

@@ -18,16 +18,20 @@ inline std::map<std::string, CrashValue> crash_frame_writes(int f) {
     w["frame"] = f;
     w["count_" + std::to_string(f % 13)] = f;
     w["text_" + std::to_string(f % 7)] = "t" + std::to_string(f);
-    if (f % 2) w["flip"] = f;
-    else w["flip"] = "f" + std::to_string(f);
+    if (f % 2)
+        w["flip"] = f;
+    else
+        w["flip"] = "f" + std::to_string(f);
     if (f % 5 == 0) w["big"] = std::string(3000, char('a' + f % 26));
     return w;
 }
 
 inline void write_crash_frame(SavedStore& store, int f) {
     for (auto& [k, v] : crash_frame_writes(f)) {
-        if (auto* i = std::get_if<int32_t>(&v)) store.set_int(k, *i);
-        else store.set_string(k, std::get<std::string>(v));
+        if (auto* i = std::get_if<int32_t>(&v))
+            store.set_int(k, *i);
+        else
+            store.set_string(k, std::get<std::string>(v));
     }
 }
 

@@ -16,7 +16,8 @@ struct Swing {
     move_camfollow_at_turn* turn = nullptr;
 
     explicit Swing(const std::string& next_name) {
-        GameObject& path = make_path(w, {{0, 0, 0}, {0, 0, 1000}, {0, 0, 2000}}, {"Waypoint", next_name, "Waypoint"});
+        GameObject& path = make_path(w, {{0, 0, 0}, {0, 0, 1000}, {0, 0, 2000}},
+                                     {"Waypoint", next_name, "Waypoint"});
         hoMove& m = make_mover(w, path, 1, false);
         cam = &w.create_object("cam_follow");
         cam->set_tag("Cam_follow");
@@ -121,9 +122,9 @@ TEST(TrailingFollower, ClosesTheGapAtRateFivePositionAndTwoOrThreeRotation) {
         Vec3 after_one_frame;
     };
     const Turn turns[] = {
-        {{0, 90, 0}, {0, 90 * 2.0f / 60, 0}},   // yaw: rate 2
-        {{30, 0, 0}, {30 * 3.0f / 60, 0, 0}},   // pitch: rate 3
-        {{0, 0, 40}, {0, 0, 40 * 3.0f / 60}},   // roll: rate 3
+        {{0, 90, 0}, {0, 90 * 2.0f / 60, 0}},         // yaw: rate 2
+        {{30, 0, 0}, {30 * 3.0f / 60, 0, 0}},         // pitch: rate 3
+        {{0, 0, 40}, {0, 0, 40 * 3.0f / 60}},         // roll: rate 3
         {{0, 300, 0}, {0, 360 - 60 * 2.0f / 60, 0}},  // the shorter way round
     };
     for (const Turn& t : turns) {
@@ -134,7 +135,8 @@ TEST(TrailingFollower, ClosesTheGapAtRateFivePositionAndTwoOrThreeRotation) {
         f.add_component<follow_homove_obj>().player_homove_parent = &carrier;
         run_frames(w, 1);
         Vec3 e = f.euler();
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(delta_angle(e[i], t.after_one_frame[i]), 0, 1e-2f) << i;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(delta_angle(e[i], t.after_one_frame[i]), 0, 1e-2f) << i;
     }
 }
 

@@ -18,7 +18,7 @@ using lanes = global_variable_during_play_mode;
 
 // Counts the lap camera moves and the race-over stop that reach an object.
 class AnimLog : public Component {
-public:
+  public:
     int laps = 0, race_over = 0;
     void lap_complete_anim() { ++laps; }
     void race_over_anim() { ++race_over; }
@@ -97,13 +97,14 @@ TEST(Fuel, BikeThreeBurnsFasterAndSlidesAtFiftyFive) {
 
 // Drives `player` round a circle through the lap line at the origin, starting opposite it.
 class CircleDriver : public Component {
-public:
+  public:
     float radius = 100;
     float period = 8;  // game seconds per lap
     float angle = kPi;
     void update() override {
         angle += 2 * kPi / period * world().clock().delta_time();
-        game_object().set_position({radius * std::sin(angle), 0, radius - radius * std::cos(angle)});
+        game_object().set_position(
+            {radius * std::sin(angle), 0, radius - radius * std::cos(angle)});
     }
 };
 
@@ -334,7 +335,8 @@ TEST(Speedometer, ShowsTheMoverSpeedTruncated) {
         float speed;
         const char* text;
     };
-    const Case cases[] = {{99.9f, "99"}, {0, "0"}, {120.5f, "120"}, {250, "250"}, {-0.5f, "0"}, {-3.7f, "-3"}};
+    const Case cases[] = {{99.9f, "99"}, {0, "0"},     {120.5f, "120"},
+                          {250, "250"},  {-0.5f, "0"}, {-3.7f, "-3"}};
     World w;
     GameObject& carrier = w.create_object("carrier");
     hoMove& m = carrier.add_component<hoMove>();

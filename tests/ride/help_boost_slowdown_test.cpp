@@ -105,11 +105,8 @@ TEST(BoostTutorial, WhatIsScheduledDependsOnTheSavedFlags) {
         int page;
     };
     const Case cases[] = {
-        {0, 0, false, false, 15, 0},
-        {0, 1, false, true, 15, 0},
-        {1, 0, true, false, 25, 1},
-        {1, 1, true, true, -1, 0},
-        {2, 0, true, false, 25, 1},
+        {0, 0, false, false, 15, 0}, {0, 1, false, true, 15, 0}, {1, 0, true, false, 25, 1},
+        {1, 1, true, true, -1, 0},   {2, 0, true, false, 25, 1},
     };
     for (const Case& c : cases) {
         Tutorial t;
@@ -137,7 +134,8 @@ TEST(BoostTutorial, ShortAndDiagonalSwipesDoNotDismiss) {
         Vec2 d;
         bool dismisses;
     };
-    const Case cases[] = {{{0, 50}, false}, {{0, 51}, true}, {{40, 40}, false}, {{39, 40}, true}, {{60, 10}, false}};
+    const Case cases[] = {
+        {{0, 50}, false}, {{0, 51}, true}, {{40, 40}, false}, {{39, 40}, true}, {{60, 10}, false}};
     for (const Case& c : cases) {
         Tutorial t;
         t.until_game_time(15.05);

@@ -16,7 +16,7 @@ using test::kFrame;
 
 // Records the waypoint messages that reach the mover's object.
 class Listener : public Component {
-public:
+  public:
     std::vector<std::string> got;
     void ping() { got.push_back("ping"); }
     void number(float f) { got.push_back("num:" + std::to_string(int(f * 100))); }
@@ -26,15 +26,18 @@ public:
     void flat(Vec2 v) { got.push_back("v2:" + std::to_string(int(v.x))); }
     OpTable ops() const override {
         static constexpr OpEntry table[] = {
-            op<&Listener::ping>("ping"),   op<&Listener::number>("number"), op<&Listener::words>("words"),
-            op<&Listener::thing>("thing"), op<&Listener::place>("place"),   op<&Listener::flat>("flat"),
+            op<&Listener::ping>("ping"),   op<&Listener::number>("number"),
+            op<&Listener::words>("words"), op<&Listener::thing>("thing"),
+            op<&Listener::place>("place"), op<&Listener::flat>("flat"),
         };
         return table;
     }
 };
 
 // A square of side 100 with a waypoint at every corner.
-std::vector<Vec3> square() { return {{0, 0, 0}, {0, 0, 100}, {100, 0, 100}, {100, 0, 0}}; }
+std::vector<Vec3> square() {
+    return {{0, 0, 0}, {0, 0, 100}, {100, 0, 100}, {100, 0, 0}};
+}
 
 // Records currentPoint each time it changes.
 std::vector<int> point_sequence(World& w, hoMove& m, int frames) {
@@ -65,7 +68,8 @@ TEST(hoMove, ClosedLoopVisitsEveryPointAndRunsTheClosingStretch) {
     EXPECT_EQ(m2.currentPoint, 3);
     EXPECT_NEAR(m2.game_object().position().x, 50, 0.5) << "half way home on the closing stretch";
     EXPECT_NEAR(m2.game_object().position().z, 0, 1e-3);
-    EXPECT_EQ(m2.get_way_point_for_cam()->position(), (Vec3{0, 0, 0})) << "after the last comes the first";
+    EXPECT_EQ(m2.get_way_point_for_cam()->position(), (Vec3{0, 0, 0}))
+        << "after the last comes the first";
 }
 
 TEST(hoMove, LoopWithoutClosePathJumpsBackToTheFirstWaypoint) {
@@ -105,7 +109,8 @@ TEST(hoMove, ChangeSpeedZeroHaltsAndALaterSpeedMovesOnWithoutAJump) {
     EXPECT_EQ(m.game_object().position(), held);
     m.ChangeSpeed(30);
     w.step(kFrame);
-    EXPECT_NEAR(distance(m.game_object().position(), held), 0.5f, 1e-3) << "30 units per second from the same spot";
+    EXPECT_NEAR(distance(m.game_object().position(), held), 0.5f, 1e-3)
+        << "30 units per second from the same spot";
 }
 
 TEST(hoMove, StartingAtSpeedZeroStillAcceleratesLater) {
@@ -128,11 +133,13 @@ TEST(hoMove, StopDelayCountsGameTime) {
     m.StopAtPoint = {0, 2};  // shorter than the path: filled with zeros
     w.clock().set_time_scale(0.5f);
     w.finish_setup();
-    test::run_until(w, [&] { return m.currentPoint == 1; }, 1000);
+    test::run_until(
+        w, [&] { return m.currentPoint == 1; }, 1000);
     EXPECT_EQ(m.StopAtPoint.size(), 4u);
     Vec3 at = m.game_object().position();
     double real0 = w.clock().real_time_since_startup();
-    int frames = test::run_until(w, [&] { return distance(m.game_object().position(), at) > 1e-3f; }, 1000);
+    int frames = test::run_until(
+        w, [&] { return distance(m.game_object().position(), at) > 1e-3f; }, 1000);
     // 2 game seconds at half speed are 4 real seconds (plus the frame that sets off again).
     EXPECT_NEAR(w.clock().real_time_since_startup() - real0, 4.0, 2.5 * kFrame);
     EXPECT_GT(frames, 230);
@@ -144,7 +151,8 @@ TEST(hoMove, PauseEndsAStopDelayAndTheMoverWaitsForResume) {
     hoMove& m = test::make_mover(w, path, 100);
     m.StopAtPoint = {0, 10, 0, 0};
     w.finish_setup();
-    test::run_until(w, [&] { return m.currentPoint == 1; }, 1000);
+    test::run_until(
+        w, [&] { return m.currentPoint == 1; }, 1000);
     test::run_frames(w, 10);
     m.Pause();
     test::run_frames(w, 60 * 12);
@@ -187,7 +195,8 @@ TEST(hoMove, ARebuiltTweenRunsAtTheCurrentSpeed) {
     m.looptype = hoMove::LoopType::pingPong;
     w.finish_setup();
     m.ChangeSpeed(50);
-    test::run_until(w, [&] { return m.is_reversed(); }, 1000);
+    test::run_until(
+        w, [&] { return m.is_reversed(); }, 1000);
     w.step(kFrame);
     Vec3 a = m.game_object().position();
     w.step(kFrame);
@@ -209,10 +218,13 @@ TEST(hoMove, RandomOrderVisitsEveryWaypointOncePerPassStartingWhereItStands) {
         EXPECT_EQ(order[0], start);
         EXPECT_EQ(std::set<int>(order.begin(), order.end()).size(), 6u);
         std::vector<int> seen{m.currentPoint};
-        test::run_until(w, [&] {
-            if (m.currentPoint != seen.back()) seen.push_back(m.currentPoint);
-            return m.random_order() != order;
-        }, 5000);
+        test::run_until(
+            w,
+            [&] {
+                if (m.currentPoint != seen.back()) seen.push_back(m.currentPoint);
+                return m.random_order() != order;
+            },
+            5000);
         EXPECT_EQ(seen, order);
     }
 }
@@ -235,8 +247,8 @@ TEST(hoMove, SendsTypedMessagesAtWaypointsAndSkipsEmptyNames) {
     m._messages[3].add("flat", VT::Vector2, {}, {}, 0, {9, 0});
     w.finish_setup();
     test::run_frames(w, 60 * 4 + 30);
-    EXPECT_EQ(l.got, (std::vector<std::string>{"ping", "num:250", "text:hello", "obj:target", "v3:7", "v2:9",
-                                                "ping", "num:250"}));
+    EXPECT_EQ(l.got, (std::vector<std::string>{"ping", "num:250", "text:hello", "obj:target",
+                                               "v3:7", "v2:9", "ping", "num:250"}));
 }
 
 TEST(hoMove, MessageTablesAreFittedToTheWaypoints) {
@@ -272,7 +284,8 @@ TEST(hoMove, LeadInTravelsFromWhereTheObjectStandsOntoTheFirstWaypoint) {
     w.step(kFrame);
     EXPECT_EQ(m.points().size(), 2u) << "the lead-in of a two-waypoint path has two points";
     EXPECT_NEAR(distance(m.game_object().position(), {-60, 0, 0}), 1, 1e-3);
-    test::run_until(w, [&] { return !m.moveToPath; }, 1000);
+    test::run_until(
+        w, [&] { return !m.moveToPath; }, 1000);
     EXPECT_NEAR(distance(m.game_object().position(), {0, 0, 0}), 0, 1e-3);
     test::run_frames(w, 60);
     EXPECT_GT(m.game_object().position().z, 50);

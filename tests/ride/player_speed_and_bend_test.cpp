@@ -8,8 +8,8 @@
 #include "ride/move_camfollow_at_turn.hpp"
 #include "ride/player_speed_and_bend.hpp"
 #include "ride/swipe.hpp"
-#include "track/colission.hpp"
 #include "support/scene_fixtures.hpp"
+#include "track/colission.hpp"
 
 namespace skv {
 namespace {
@@ -19,9 +19,11 @@ using State = player_speed_and_bend::state;
 
 // Stands in for the components of later rooms that the controller hands over to by name.
 class HandOver : public Component {
-public:
+  public:
     std::vector<std::string> calls;
-    void show_retrive_pallet(std::string_view m) { calls.push_back("show_retrive_pallet:" + std::string(m)); }
+    void show_retrive_pallet(std::string_view m) {
+        calls.push_back("show_retrive_pallet:" + std::string(m));
+    }
     void activate_play_mode() { calls.push_back("activate_play_mode"); }
     void play_retrive_anim() { calls.push_back("play_retrive_anim"); }
     void race_over_anim() { calls.push_back("race_over_anim"); }
@@ -61,7 +63,8 @@ struct Rig {
     swipe* lanes = nullptr;
 
     explicit Rig(const std::string& first_name, float start_speed = 50) {
-        GameObject& path = test::make_path(w, {{0, 0, 0}, {0, 0, 100000}, {0, 0, 200000}}, {first_name});
+        GameObject& path =
+            test::make_path(w, {{0, 0, 0}, {0, 0, 100000}, {0, 0, 200000}}, {first_name});
         mover = &test::make_mover(w, path, start_speed, false);
         mover->pathtype = PathType::linear;
         bike = &w.create_object("bike", &mover->game_object());
@@ -126,7 +129,8 @@ TEST(player_speed_and_bend, ACrashAtOneHundredRollsTwoAndAHalfSecondsThenCallsFo
     EXPECT_FALSE(r.lanes->enabled());
     EXPECT_EQ(r.psb->current_state, State::death);
     double t0 = r.w.clock().time();
-    int frames = test::run_until(r.w, [&] { return r.speed() == 0; }, 600);
+    int frames = test::run_until(
+        r.w, [&] { return r.speed() == 0; }, 600);
     EXPECT_NEAR(r.w.clock().time() - t0, 2.5, 2 * kFrame);
     EXPECT_LT(frames, 600);
     EXPECT_EQ(r.body->local_euler(), (Vec3{0, 0, 0})) << "upright at once";
@@ -143,8 +147,10 @@ TEST(player_speed_and_bend, RunningOutOfFuelDuringABoostBrakesThirtyPerGameSecon
     r.w.clock().set_time_scale(2);
     r.psb->out_of_fuel();
     double real0 = r.w.clock().real_time_since_startup();
-    test::run_until(r.w, [&] { return r.speed() == 0; }, 600);
-    EXPECT_NEAR(r.w.clock().real_time_since_startup() - real0, 2.0, 2 * kFrame) << "60 per real second";
+    test::run_until(
+        r.w, [&] { return r.speed() == 0; }, 600);
+    EXPECT_NEAR(r.w.clock().real_time_since_startup() - real0, 2.0, 2 * kFrame)
+        << "60 per real second";
     r.w.step(kFrame);
     EXPECT_TRUE(r.bike->get_component<colission>()->death);
     EXPECT_EQ(r.canvas_calls->count("show_retrive_pallet:Out Of Fuel"), 1);

@@ -29,7 +29,9 @@ void build_track(std::vector<Vec3>& pts, std::vector<std::string>& names) {
         p += Vec3{std::sin(heading * kDeg2Rad), 0, std::cos(heading * kDeg2Rad)} * len;
     };
     for (int side = 0; side < 4; ++side) {
-        for (int i = 0; i < 10; ++i) add(side == 2 && i == 4 ? "l" : "Waypoint", 60, side == 2 && i == 4 ? -10 : (side == 2 && i == 5 ? 10 : 0));
+        for (int i = 0; i < 10; ++i)
+            add(side == 2 && i == 4 ? "l" : "Waypoint", 60,
+                side == 2 && i == 4 ? -10 : (side == 2 && i == 5 ? 10 : 0));
         for (int i = 0; i < 8; ++i) add("r", 20, 90.0f / 8);
     }
 }
@@ -111,7 +113,8 @@ TEST(RideLoop, WalkAndIdleClipsFollowTheMover) {
     w.step(kFrame);
     EXPECT_EQ(m.anim, &anim) << "found on a child when unset";
     EXPECT_EQ(anim.current(), "run");
-    test::run_until(w, [&] { return m.currentPoint == 1; }, 200);
+    test::run_until(
+        w, [&] { return m.currentPoint == 1; }, 200);
     w.step(kFrame);
     EXPECT_EQ(anim.current(), "stand");
     EXPECT_EQ(anim.previous(), "run") << "cross-fading over 0.2 s";

@@ -22,7 +22,7 @@ namespace skv::test {
 
 // Records the clip requests that reach the object tagged "Sound".
 class SoundLog : public Component {
-public:
+  public:
     struct Call {
         std::string op;
         int clip;
@@ -41,7 +41,7 @@ public:
 
 // Records what reaches the full-screen tint panel.
 class PanelLog : public Component {
-public:
+  public:
     Vec3 color{-1, -1, -1};
     int locks = 0, fades = 0;
     void assign_color(Vec3 c) { color = c; }
@@ -61,7 +61,7 @@ struct RigOptions {
 // The carrier (or a trailing parent) holds fueling; the bike "Player" holds the speed
 // controller, lane control and the contact handler; "Cam_follow" sits under the bike.
 class RideRig {
-public:
+  public:
     explicit RideRig(const RigOptions& o = {});
 
     World w;

@@ -46,7 +46,8 @@ TEST(SwipeBoost, BoostRunsFiveGameSecondsAndItsBarEmptiesInRealTime) {
     EXPECT_TRUE(rig.col->have_shield);
     EXPECT_FALSE(rig.sw->in_normal());
 
-    while (!rig.sw->in_normal() && rig.w.clock().real_time_since_startup() - began < 4) rig.frames(1);
+    while (!rig.sw->in_normal() && rig.w.clock().real_time_since_startup() - began < 4)
+        rig.frames(1);
     EXPECT_NEAR(rig.w.clock().real_time_since_startup() - began, 2.5, 1.5 / 60);
     EXPECT_NEAR(rig.w.clock().time() - game_began, 5, 2.5 / 60);
     EXPECT_LT(rig.boost_bar->fill_amount, 0.02f);
@@ -83,7 +84,8 @@ TEST(SwipeBoost, SlowMotionRunsTwoAndAHalfGameSecondsAndFiveReal) {
     while (rig.w.clock().real_time_since_startup() - began < 2.5 - 1e-9) rig.frames(1);
     EXPECT_NEAR(rig.slow_bar->fill_amount, 0.5f, 0.01f);
     EXPECT_FALSE(rig.col->have_shield);
-    while (!rig.sw->in_normal() && rig.w.clock().real_time_since_startup() - began < 8) rig.frames(1);
+    while (!rig.sw->in_normal() && rig.w.clock().real_time_since_startup() - began < 8)
+        rig.frames(1);
     EXPECT_NEAR(rig.w.clock().real_time_since_startup() - began, 5, 1.5 / 60);
     EXPECT_EQ(rig.sw->slow_motion_step_bonus(), 0);
     EXPECT_EQ(rig.psb->straight_speed, straight);

@@ -16,8 +16,8 @@ TEST(SwipeLanes, SwipeSequencesEndInTheExpectedLane) {
         float offset;
     };
     const Case cases[] = {
-        {"", 2, 0},        {"R", 3, 14.5f},   {"RR", 3, 14.5f},  {"L", 1, -14.5f},  {"LL", 1, -14.5f},
-        {"LR", 2, 0},      {"RLL", 1, -14.5f}, {"LLRR", 3, 14.5f}, {"RRRL", 2, 0},
+        {"", 2, 0},   {"R", 3, 14.5f},    {"RR", 3, 14.5f},   {"L", 1, -14.5f}, {"LL", 1, -14.5f},
+        {"LR", 2, 0}, {"RLL", 1, -14.5f}, {"LLRR", 3, 14.5f}, {"RRRL", 2, 0},
     };
     for (const Case& c : cases) {
         RideRig rig;
@@ -88,14 +88,12 @@ TEST(SwipeLanes, SwipeLengthAndDirectionDecideTheRequest) {
     };
     // swape_distt is 50.
     const Case cases[] = {
-        {{50, 0}, 2},     // exactly the threshold: nothing
-        {{51, 0}, 3},     // just over
-        {{-51, 0}, 1},
-        {{40, 30}, 2},    // length 50
-        {{45, 30}, 3},    // diagonal, larger horizontal component
-        {{-60, -59}, 1},
-        {{30, 45}, 2},    // diagonal, larger vertical component: not a lane change
-        {{40, -40}, 2},   // equal components count as vertical
+        {{50, 0}, 2},                    // exactly the threshold: nothing
+        {{51, 0}, 3},                    // just over
+        {{-51, 0}, 1},   {{40, 30}, 2},  // length 50
+        {{45, 30}, 3},                   // diagonal, larger horizontal component
+        {{-60, -59}, 1}, {{30, 45}, 2},  // diagonal, larger vertical component: not a lane change
+        {{40, -40}, 2},                  // equal components count as vertical
         {{0, 300}, 2},
     };
     for (const Case& c : cases) {
@@ -273,8 +271,9 @@ TEST(HandleChildBehavior, DressesTheBikeAndSetsFuelUseBySavedBike) {
         float fuel;
     };
     const Case cases[] = {
-        {0, false, 0, 0.02f},   {1, false, 0, 0.02f},    {2, false, 1, 0.0135f}, {3, false, 2, 0.015f},
-        {4, false, 3, 0.0135f}, {5, false, 4, 0.0135f}, {9, false, 0, 0.02f},   {3, true, 2, 0.02f},
+        {0, false, 0, 0.02f},  {1, false, 0, 0.02f},   {2, false, 1, 0.0135f},
+        {3, false, 2, 0.015f}, {4, false, 3, 0.0135f}, {5, false, 4, 0.0135f},
+        {9, false, 0, 0.02f},  {3, true, 2, 0.02f},
     };
     for (const Case& c : cases) {
         Dressed d;

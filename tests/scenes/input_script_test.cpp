@@ -52,7 +52,9 @@ struct BadLine {
     std::string message;  // must appear in the error
 };
 // Names a case by the message it expects, so that test names stay readable and stable.
-void PrintTo(const BadLine& c, std::ostream* os) { *os << '"' << c.message << '"'; }
+void PrintTo(const BadLine& c, std::ostream* os) {
+    *os << '"' << c.message << '"';
+}
 
 class InputScriptErrors : public ::testing::TestWithParam<BadLine> {};
 
@@ -67,18 +69,25 @@ TEST_P(InputScriptErrors, NameTheFileTheLineAndWhatWasExpected) {
 INSTANTIATE_TEST_SUITE_P(
     Table, InputScriptErrors,
     ::testing::Values(
-        BadLine{"1 back\nfive back\n", "script.txt:2: expected a frame number from 0 to 100000000, found 'five'"},
+        BadLine{"1 back\nfive back\n",
+                "script.txt:2: expected a frame number from 0 to 100000000, found 'five'"},
         BadLine{"-1 back\n", "script.txt:1: expected a frame number"},
         BadLine{"1e3 back\n", ":1: expected a frame number"},
         BadLine{"999999999999 back\n", ":1: expected a frame number"},
-        BadLine{"5 back\n4 back\n", "script.txt:2: frame 4 comes after frame 5; expected frames that never decrease"},
+        BadLine{"5 back\n4 back\n",
+                "script.txt:2: frame 4 comes after frame 5; expected frames that never decrease"},
         BadLine{"7\n", ":1: expected an event after the frame"},
-        BadLine{"7 jump\n", ":1: expected an event touch_down, touch_move, touch_up, swipe or back, found 'jump'"},
+        BadLine{
+            "7 jump\n",
+            ":1: expected an event touch_down, touch_move, touch_up, swipe or back, found 'jump'"},
         BadLine{"7 Back\n", "found 'Back'"},
-        BadLine{"7 swipe\n", ":1: expected 'swipe left', 'swipe right', 'swipe up' or 'swipe down'"},
-        BadLine{"7 swipe sideways\n", ":1: expected a swipe direction left, right, up or down, found 'sideways'"},
+        BadLine{"7 swipe\n",
+                ":1: expected 'swipe left', 'swipe right', 'swipe up' or 'swipe down'"},
+        BadLine{"7 swipe sideways\n",
+                ":1: expected a swipe direction left, right, up or down, found 'sideways'"},
         BadLine{"7 touch_down 10\n", ":1: expected 'touch_down X Y' with two screen coordinates"},
-        BadLine{"7 touch_move 10 abc\n", ":1: expected a coordinate from -100000 to 100000 for Y, found 'abc'"},
+        BadLine{"7 touch_move 10 abc\n",
+                ":1: expected a coordinate from -100000 to 100000 for Y, found 'abc'"},
         BadLine{"7 touch_move nan 1\n", "for X, found 'nan'"},
         BadLine{"7 touch_move inf 1\n", "for X, found 'inf'"},
         BadLine{"7 touch_move 1e9 1\n", "for X, found '1e9'"},
@@ -104,12 +113,14 @@ TEST(InputScript, AnyBytesAreSafe) {
         std::string text;
         int n = rnd.range_int(0, 120);
         for (int k = 0; k < n; ++k)
-            text += i % 3 == 0 ? char(rnd.range_int(0, 255)) : alphabet[rnd.range_int(0, int(sizeof alphabet) - 2)];
+            text += i % 3 == 0 ? char(rnd.range_int(0, 255))
+                               : alphabet[rnd.range_int(0, int(sizeof alphabet) - 2)];
         InputScript s;
         std::string error;
         bool ok = InputScript::parse(text, "fuzz", s, error);
         if (ok) {
-            for (size_t k = 1; k < s.events().size(); ++k) EXPECT_LE(s.events()[k - 1].frame, s.events()[k].frame);
+            for (size_t k = 1; k < s.events().size(); ++k)
+                EXPECT_LE(s.events()[k - 1].frame, s.events()[k].frame);
         } else {
             EXPECT_EQ(error.rfind("fuzz:", 0), 0u) << error;
         }
@@ -120,7 +131,8 @@ TEST(InputScript, AnyBytesAreSafe) {
 TEST(InputScript, FeedsEachFrameBeforeItsStep) {
     InputScript s;
     std::string error;
-    ASSERT_TRUE(InputScript::parse("2 touch_down 50 60\n3 touch_move 80 60\n5 touch_up\n5 back\n", "f", s, error));
+    ASSERT_TRUE(InputScript::parse("2 touch_down 50 60\n3 touch_move 80 60\n5 touch_up\n5 back\n",
+                                   "f", s, error));
     World w;
     size_t next = 0;
     std::vector<std::string> seen;
@@ -132,16 +144,25 @@ TEST(InputScript, FeedsEachFrameBeforeItsStep) {
         std::string what = in.touch_count() == 0 ? "-" : "";
         if (in.touch_count()) {
             switch (in.touch().phase) {
-                case TouchPhase::began: what = "began"; break;
-                case TouchPhase::moved: what = "moved"; break;
-                case TouchPhase::stationary: what = "still"; break;
-                default: what = "ended"; break;
+                case TouchPhase::began:
+                    what = "began";
+                    break;
+                case TouchPhase::moved:
+                    what = "moved";
+                    break;
+                case TouchPhase::stationary:
+                    what = "still";
+                    break;
+                default:
+                    what = "ended";
+                    break;
             }
         }
         if (in.back_pressed()) what += "+back";
         seen.push_back(what);
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"-", "began", "moved", "still", "ended+back", "-", "-"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"-", "began", "moved", "still", "ended+back", "-", "-"}));
     EXPECT_EQ(next, s.events().size());
 }
 

@@ -98,7 +98,8 @@ TEST(LevelFile, ReadsEverySection) {
     ASSERT_EQ(sites->items.size(), 2u);
     EXPECT_EQ(sites->items[1].items[0].integer, 10);
     EXPECT_EQ(l.extra.get_int("traffic.missing", 7), 7);
-    // 4 x 200 straights at 40 and 4 quarter turns of 78.5 at 40 (3 stretches each, at most 30 degrees).
+    // 4 x 200 straights at 40 and 4 quarter turns of 78.5 at 40 (3 stretches each, at most 30
+    // degrees).
     EXPECT_EQ(l.waypoints.size(), 4u * 5u + 4u * 3u);
     EXPECT_NEAR(l.track_length, 800 + 2 * 3.14159265f * 50, 0.01f);
 }
@@ -114,7 +115,9 @@ struct BadCase {
     std::vector<std::string> parts;  // all must appear in the message
 };
 
-void PrintTo(const BadCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class LevelFileErrors : public ::testing::TestWithParam<BadCase> {};
 
@@ -122,68 +125,110 @@ TEST_P(LevelFileErrors, NameThePlaceTheFieldAndWhatWasExpected) {
     const BadCase& c = GetParam();
     LevelLoad r = LevelFile::parse(c.text, "content/levels/bad.toml");
     ASSERT_FALSE(r.ok()) << c.what;
-    for (const std::string& p : c.parts) EXPECT_NE(r.error.find(p), std::string::npos) << c.what << ": " << r.error;
+    for (const std::string& p : c.parts)
+        EXPECT_NE(r.error.find(p), std::string::npos) << c.what << ": " << r.error;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LevelFileErrors,
     ::testing::Values(
-        BadCase{"laps out of range", with_line(3, "laps = 0"),
+        BadCase{"laps out of range",
+                with_line(3, "laps = 0"),
                 {"content/levels/bad.toml:3: field 'laps': expected an integer from 1 to 99"}},
-        BadCase{"laps not an integer", with_line(3, "laps = 2.5"), {"bad.toml:3:", "'laps'", "an integer"}},
+        BadCase{"laps not an integer",
+                with_line(3, "laps = 2.5"),
+                {"bad.toml:3:", "'laps'", "an integer"}},
         BadCase{"laps as text", with_line(3, "laps = \"three\""), {":3:", "'laps'"}},
         BadCase{"laps missing", with_line(3, ""), {"'laps'", "missing", "integer from 1 to 99"}},
-        BadCase{"number beyond one digit", with_line(2, "number = 10"),
+        BadCase{"number beyond one digit",
+                with_line(2, "number = 10"),
                 {":2:", "'number'", "an integer from 1 to 9"}},
         BadCase{"name empty", with_line(1, "name = \"\""), {":1:", "'name'", "a text of 1 to 64"}},
-        BadCase{"name with a control character", with_line(1, "name = \"a\\u0007b\""), {":1:", "'name'"}},
-        BadCase{"unknown top-level key", with_line(3, "laps = 3\nlapz = 4"), {":4:", "'lapz'", "unknown key"}},
-        BadCase{"unknown key in a section", with_line(19, "top_speed = 200"),
+        BadCase{"name with a control character",
+                with_line(1, "name = \"a\\u0007b\""),
+                {":1:", "'name'"}},
+        BadCase{"unknown top-level key",
+                with_line(3, "laps = 3\nlapz = 4"),
+                {":4:", "'lapz'", "unknown key"}},
+        BadCase{"unknown key in a section",
+                with_line(19, "top_speed = 200"),
                 {":19:", "'player.top_speed'", "unknown key", "straight_speed"}},
-        BadCase{"speed of the wrong kind", with_line(20, "straight_speed = true"),
+        BadCase{"speed of the wrong kind",
+                with_line(20, "straight_speed = true"),
                 {":20:", "'player.straight_speed'", "an integer from 1 to 1000"}},
-        BadCase{"lean angle too large", with_line(19, "turn_angle = 90"), {":19:", "'player.turn_angle'", "0 to 89"}},
-        BadCase{"spacing too small", with_line(6, "waypoint_spacing = 1"),
+        BadCase{"lean angle too large",
+                with_line(19, "turn_angle = 90"),
+                {":19:", "'player.turn_angle'", "0 to 89"}},
+        BadCase{"spacing too small",
+                with_line(6, "waypoint_spacing = 1"),
                 {":6:", "'track.waypoint_spacing'", "a number from 5 to 500"}},
-        BadCase{"spacing infinite", with_line(6, "waypoint_spacing = inf"), {":6:", "'track.waypoint_spacing'"}},
-        BadCase{"closed not a flag", with_line(6, "closed = 1"), {":6:", "'track.closed'", "true or false"}},
-        BadCase{"segment of two kinds", with_line(8, "    { straight = 200, left = 10, radius = 50 },"),
+        BadCase{"spacing infinite",
+                with_line(6, "waypoint_spacing = inf"),
+                {":6:", "'track.waypoint_spacing'"}},
+        BadCase{"closed not a flag",
+                with_line(6, "closed = 1"),
+                {":6:", "'track.closed'", "true or false"}},
+        BadCase{"segment of two kinds",
+                with_line(8, "    { straight = 200, left = 10, radius = 50 },"),
                 {":8:", "'track.segments[0]'", "exactly one of straight, left or right"}},
-        BadCase{"segment of no kind", with_line(8, "    { radius = 50 },"), {":8:", "'track.segments[0]'"}},
-        BadCase{"turn without a radius", with_line(9, "    { right = 90 },"),
+        BadCase{"segment of no kind",
+                with_line(8, "    { radius = 50 },"),
+                {":8:", "'track.segments[0]'"}},
+        BadCase{"turn without a radius",
+                with_line(9, "    { right = 90 },"),
                 {":9:", "'track.segments[1].radius'", "missing", "a number from 30 to 20000"}},
-        BadCase{"radius on a straight", with_line(8, "    { straight = 200, radius = 40 },"),
+        BadCase{"radius on a straight",
+                with_line(8, "    { straight = 200, radius = 40 },"),
                 {":8:", "'track.segments[0].radius'", "a straight has no radius"}},
-        BadCase{"turn too sharp", with_line(9, "    { right = 90, radius = 10 },"), {":9:", "segments[1].radius"}},
-        BadCase{"unknown segment key", with_line(8, "    { straight = 200, bank = 3 },"),
+        BadCase{"turn too sharp",
+                with_line(9, "    { right = 90, radius = 10 },"),
+                {":9:", "segments[1].radius"}},
+        BadCase{"unknown segment key",
+                with_line(8, "    { straight = 200, bank = 3 },"),
                 {":8:", "'track.segments[0].bank'", "unknown key"}},
-        BadCase{"segment not a table", with_line(8, "    200,"),
+        BadCase{"segment not a table",
+                with_line(8, "    200,"),
                 {":8:", "'track.segments[0]': expected a segment such as { straight = 200 }"}},
-        BadCase{"track that does not close", with_line(8, "    { straight = 260 },"),
-                {":7:", "'track.segments'", "a closed track must end where it began", "60.0 units from the start"}},
-        BadCase{"turns that do not add up", with_line(9, "    { right = 80, radius = 50 },"),
+        BadCase{"track that does not close",
+                with_line(8, "    { straight = 260 },"),
+                {":7:", "'track.segments'", "a closed track must end where it began",
+                 "60.0 units from the start"}},
+        BadCase{"turns that do not add up",
+                with_line(9, "    { right = 80, radius = 50 },"),
                 {"'track.segments'", "a total turn of 350.0 degrees"}},
         BadCase{"no track", "name = \"x\"\nnumber = 1\nlaps = 1\n", {"'track'", "missing"}},
-        BadCase{"no segments", "name = \"x\"\nnumber = 1\nlaps = 1\n[track]\nclosed = true\n",
+        BadCase{"no segments",
+                "name = \"x\"\nnumber = 1\nlaps = 1\n[track]\nclosed = true\n",
                 {":4:", "'track.segments'", "missing"}},
-        BadCase{"track not a table", "name = \"x\"\nnumber = 1\nlaps = 1\ntrack = 3\n", {":4:", "'track'", "a table"}},
+        BadCase{"track not a table",
+                "name = \"x\"\nnumber = 1\nlaps = 1\ntrack = 3\n",
+                {":4:", "'track'", "a table"}},
         BadCase{"too many waypoints",
                 replaced(with_line(6, "waypoint_spacing = 5"), "{ straight = 200 }",
                          "{ straight = 20000 }, { straight = 20000 }"),
                 {"'track.segments'", "at most 5000 waypoints"}},
-        BadCase{"lane values not three", with_line(30, "difficulty_start = [3, 4]"),
+        BadCase{"lane values not three",
+                with_line(30, "difficulty_start = [3, 4]"),
                 {":30:", "'lanes.difficulty_start'", "a list of 3 integers"}},
-        BadCase{"free-form value of a kind not kept", with_line(33, "stars = 1979-05-27"),
+        BadCase{"free-form value of a kind not kept",
+                with_line(33, "stars = 1979-05-27"),
                 {":33:", "'spawners.stars'", "a number, true or false, a text, or a list of them"}},
         BadCase{"unknown section", "[weather]\nrain = true\n", {":1:", "'weather'", "unknown key"}},
-        BadCase{"lap line too far back", with_line(6, "lap_line_distance = 900"), {"'track.lap_line_distance'"}},
-        BadCase{"syntax error", with_line(20, "straight_speed = = 3"), {"content/levels/bad.toml:20: syntax error"}},
+        BadCase{"lap line too far back",
+                with_line(6, "lap_line_distance = 900"),
+                {"'track.lap_line_distance'"}},
+        BadCase{"syntax error",
+                with_line(20, "straight_speed = = 3"),
+                {"content/levels/bad.toml:20: syntax error"}},
         BadCase{"unterminated string", with_line(1, "name = \"Test"), {"bad.toml:1: syntax error"}},
         BadCase{"duplicate key", with_line(3, "laps = 3\nlaps = 4"), {"bad.toml:4: syntax error"}},
-        BadCase{"not text at all", std::string("\xff\xfe\x00\x01 = 3", 8), {"bad.toml:1: syntax error"}}));
+        BadCase{"not text at all",
+                std::string("\xff\xfe\x00\x01 = 3", 8),
+                {"bad.toml:1: syntax error"}}));
 
 TEST(LevelFile, OpenTrackNeedNotClose) {
-    std::string text = replaced(with_line(6, "closed = false"), "{ straight = 200 }", "{ straight = 100 }");
+    std::string text =
+        replaced(with_line(6, "closed = false"), "{ straight = 200 }", "{ straight = 100 }");
     LevelLoad r = LevelFile::parse(text, "open.toml");
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_FALSE(r.level->closed);
@@ -192,7 +237,8 @@ TEST(LevelFile, OpenTrackNeedNotClose) {
 }
 
 TEST(LevelFile, FileNamedAfterItsNumberMustHoldThatNumber) {
-    auto dir = std::filesystem::temp_directory_path() / ("skv_level_test_" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("skv_level_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::string path = (dir / "level_5.toml").string();
     { std::ofstream(path) << kGood; }
@@ -222,7 +268,8 @@ TEST(LevelFile, NumberInName) {
 
 TEST(LevelFile, ShippedLevelsAreValid) {
     for (int n = 1; n <= 3; ++n) {
-        std::string path = std::string(SKV_CONTENT_DIR) + "/levels/level_" + std::to_string(n) + ".toml";
+        std::string path =
+            std::string(SKV_CONTENT_DIR) + "/levels/level_" + std::to_string(n) + ".toml";
         LevelLoad r = LevelFile::load(path);
         ASSERT_TRUE(r.ok()) << r.error;
         EXPECT_EQ(r.level->number, n);
@@ -245,7 +292,8 @@ TEST(LevelFile, DamagedInputIsRefusedWithoutThrowing) {
         std::string text;
         if (i % 2 == 0) {
             text = good.substr(0, size_t(rnd.range_int(0, int(good.size()))));
-            if (!text.empty()) text[size_t(rnd.range_int(0, int(text.size()) - 1))] = char(rnd.range_int(0, 255));
+            if (!text.empty())
+                text[size_t(rnd.range_int(0, int(text.size()) - 1))] = char(rnd.range_int(0, 255));
         } else {
             int n = rnd.range_int(0, 200);
             for (int k = 0; k < n; ++k) text += char(rnd.range_int(0, 255));

@@ -19,9 +19,9 @@
 #include "common/ui_button.hpp"
 #include "common/ui_rect.hpp"
 #include "common/world.hpp"
+#include "menus/saved_keys.hpp"
 #include "ride/PathManager.hpp"
 #include "ride/hoMove.hpp"
-#include "menus/saved_keys.hpp"
 #include "ride/player_speed_and_bend.hpp"
 #include "scenes/active_race.hpp"
 #include "scenes/menu_scenes.hpp"
@@ -62,7 +62,8 @@ TEST(SceneCatalog, RegistersTheMenuScenesThenOneRacePerLevel) {
 }
 
 TEST(SceneCatalog, RefusesABadLevelFileWithItsMessage) {
-    auto dir = std::filesystem::temp_directory_path() / ("skv_catalog_" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("skv_catalog_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "levels");
     { std::ofstream(dir / "levels" / "level_1.toml") << "name = \"x\"\nnumber = 1\nlaps = 100\n"; }
     LevelList l;
@@ -118,7 +119,7 @@ TEST(MenuScenes, GarageAndBackKey) {
 }
 
 class RaceScene : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // A returning player: the boost and slow-motion tutorials have been shown.
         w.store().set_int(keys::play_help_boost_motion, 1);
@@ -241,7 +242,8 @@ TEST_F(RaceScene, CarrierLapsTheTrackAndSpeedsSettle) {
         }
         last = cp;
         // The carrier stays on the centre line, near its stretch's waypoints.
-        Vec3 a = level.waypoints[size_t(cp)].position, b = level.waypoints[size_t((cp + 1) % n)].position;
+        Vec3 a = level.waypoints[size_t(cp)].position,
+             b = level.waypoints[size_t((cp + 1) % n)].position;
         Vec3 p = rig.carrier->position();
         max_gap = std::max(max_gap, std::min(distance(p, a), distance(p, b)));
         if (psb->turn_speed != aim) {  // a lap raised the aims: give the speed time to follow

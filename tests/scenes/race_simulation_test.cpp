@@ -67,9 +67,10 @@ TEST(RaceSimulation, SummarisesTheRun) {
     EXPECT_EQ(s.player_state, "alive");
     EXPECT_GT(s.speed, 50);
     std::string json = s.to_json();
-    for (const char* key : {"\"level\":2,", "\"seed\":42,", "\"frames\":1200,", "\"game_seconds\":20.0000,",
-                            "\"real_seconds\":20.0000,", "\"wall_seconds\":", "\"current_point\":",
-                            "\"player_state\":\"alive\"", "\"position\":["})
+    for (const char* key : {"\"level\":2,", "\"seed\":42,", "\"frames\":1200,",
+                            "\"game_seconds\":20.0000,", "\"real_seconds\":20.0000,",
+                            "\"wall_seconds\":", "\"current_point\":", "\"player_state\":\"alive\"",
+                            "\"position\":["})
         EXPECT_NE(json.find(key), std::string::npos) << key << " in " << json;
     EXPECT_EQ(json.front(), '{');
     EXPECT_EQ(json.back(), '}');
@@ -79,7 +80,8 @@ TEST(RaceSimulation, SummarisesTheRun) {
 TEST(RaceSimulation, SameSeedAndInputGiveTheSameRun) {
     InputScript input;
     std::string error;
-    ASSERT_TRUE(InputScript::parse("60 swipe right\n200 swipe left\n300 back\n", "in", input, error));
+    ASSERT_TRUE(
+        InputScript::parse("60 swipe right\n200 swipe left\n300 back\n", "in", input, error));
     auto once = [&](uint64_t seed) {
         SimulationOptions o;
         o.level = 1;
@@ -137,7 +139,8 @@ TEST(RaceSimulation, TraceHasAHeaderAndOneRowPerFrame) {
         pos = end + 1;
     }
     ASSERT_EQ(lines.size(), 121u);
-    EXPECT_EQ(lines[0].rfind("frame,game_time,real_time,time_scale,pos_x,pos_y,pos_z,speed,current_point,lane_offset,"
+    EXPECT_EQ(lines[0].rfind("frame,game_time,real_time,time_scale,pos_x,pos_y,pos_z,speed,current_"
+                             "point,lane_offset,"
                              "player_state",
                              0),
               0u);

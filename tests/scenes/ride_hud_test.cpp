@@ -58,9 +58,10 @@ TEST(RideHud, TheRigCarriesEveryRideComponentWired) {
     auto* sw = r.rig.bike->get_component<swipe>();
     ASSERT_NE(sw, nullptr);
     EXPECT_TRUE(sw->nitro && sw->speed_up_down_panel && sw->sound_obj && sw->boost_motion_pallet &&
-                sw->slow_motion_pallet && sw->boost_motion_bar && sw->slow_motion_bar && sw->boost_motion_image &&
-                sw->slow_motion_image && sw->boost_motion_counter && sw->slow_motion_counter && sw->boost_hand &&
-                sw->slow_motion_hand && sw->boost_animated_obj && sw->slow_motion_animated_obj && sw->rotation_obj);
+                sw->slow_motion_pallet && sw->boost_motion_bar && sw->slow_motion_bar &&
+                sw->boost_motion_image && sw->slow_motion_image && sw->boost_motion_counter &&
+                sw->slow_motion_counter && sw->boost_hand && sw->slow_motion_hand &&
+                sw->boost_animated_obj && sw->slow_motion_animated_obj && sw->rotation_obj);
     EXPECT_TRUE(sw->sound_obj->compare_tag("Sound"));
 
     // The bike's parent trails the carrier; the bike is its first child.
@@ -69,7 +70,8 @@ TEST(RideHud, TheRigCarriesEveryRideComponentWired) {
     EXPECT_NE(parent, r.rig.carrier);
     EXPECT_EQ(parent->child(0), r.rig.bike);
     ASSERT_NE(parent->get_component<follow_homove_obj>(), nullptr);
-    EXPECT_EQ(parent->get_component<follow_homove_obj>()->player_homove_parent.get(), r.rig.carrier);
+    EXPECT_EQ(parent->get_component<follow_homove_obj>()->player_homove_parent.get(),
+              r.rig.carrier);
     auto* fuel = parent->get_component<fueling>();
     ASSERT_NE(fuel, nullptr);
     EXPECT_TRUE(fuel->fuel_image);
@@ -77,7 +79,8 @@ TEST(RideHud, TheRigCarriesEveryRideComponentWired) {
     ASSERT_NE(parent->get_component<Handle_child_Behavior>(), nullptr);
 
     ASSERT_NE(r.rig.cam_follow->get_component<move_camfollow_at_turn>(), nullptr);
-    EXPECT_EQ(r.rig.cam_follow->get_component<move_camfollow_at_turn>()->homove_obj.get(), r.rig.carrier);
+    EXPECT_EQ(r.rig.cam_follow->get_component<move_camfollow_at_turn>()->homove_obj.get(),
+              r.rig.carrier);
     ASSERT_NE(r.rig.carrier->get_component<speed_text>(), nullptr);
     EXPECT_TRUE(r.rig.carrier->get_component<speed_text>()->speed_textfield);
 
@@ -97,8 +100,8 @@ TEST(RideHud, TheRigCarriesEveryRideComponentWired) {
 
     auto* help = r.rig.canvas->get_component<help_boost_slowdown>();
     ASSERT_NE(help, nullptr);
-    EXPECT_TRUE(help->play_cat && help->help_cat_main && help->help_nested_cats[0] && help->help_nested_cats[1] &&
-                help->boost_pallet && help->slow_down_pallet);
+    EXPECT_TRUE(help->play_cat && help->help_cat_main && help->help_nested_cats[0] &&
+                help->help_nested_cats[1] && help->boost_pallet && help->slow_down_pallet);
 }
 
 TEST(RideHud, EachBikeWearsItsOwnLook) {
@@ -110,8 +113,10 @@ TEST(RideHud, EachBikeWearsItsOwnLook) {
         auto* d = r.rig.heavy_parnt->find("heavy/biker-v3")->get_component<MeshRenderer>();
         ASSERT_TRUE(b->material.main_texture && d->material.main_texture);
         EXPECT_EQ(b->material.color, (Color{1, 1, 1, 1}));
-        for (const TextureRef& t : bikes) EXPECT_NE(t->rgba, b->material.main_texture->rgba) << bike;
-        for (const TextureRef& t : riders) EXPECT_NE(t->rgba, d->material.main_texture->rgba) << bike;
+        for (const TextureRef& t : bikes)
+            EXPECT_NE(t->rgba, b->material.main_texture->rgba) << bike;
+        for (const TextureRef& t : riders)
+            EXPECT_NE(t->rgba, d->material.main_texture->rgba) << bike;
         bikes.push_back(b->material.main_texture);
         riders.push_back(d->material.main_texture);
     }
@@ -126,15 +131,18 @@ struct Layout {
 TEST(RideHud, PanelsFitOnLandscapeAndPortraitScreensWithoutOverlapping) {
     Race r;
     r.frames(1);
-    const char* panels[] = {"fuel_panel",          "lap_panel",          "speedometer",
-                            "boost_pallet",        "slow_down_pallet",   "boost_motion_pallet"};
-    const char* inside[] = {"fuel_gauge",  "lap_text",         "speed_text", "boost_pallet_counter",
-                            "boost_hand",  "slow_motion_hand", "boost_help", "slow_motion_help",
-                            "boost_animated_obj", "slow_motion_pallet"};
+    const char* panels[] = {"fuel_panel",   "lap_panel",        "speedometer",
+                            "boost_pallet", "slow_down_pallet", "boost_motion_pallet"};
+    const char* inside[] = {"fuel_gauge",           "lap_text",         "speed_text",
+                            "boost_pallet_counter", "boost_hand",       "slow_motion_hand",
+                            "boost_help",           "slow_motion_help", "boost_animated_obj",
+                            "slow_motion_pallet"};
     for (Vec2 screen : {Vec2{1280, 720}, Vec2{720, 1280}}) {
         SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
         std::vector<Layout> rects;
-        auto rect_of = [&](const char* n) { return r.named(n).get_component<UiRect>()->screen_rect(screen); };
+        auto rect_of = [&](const char* n) {
+            return r.named(n).get_component<UiRect>()->screen_rect(screen);
+        };
         auto on_screen = [&](const char* n, ScreenRect s) {
             EXPECT_GE(s.x, 0) << n;
             EXPECT_GE(s.y, 0) << n;
@@ -149,7 +157,8 @@ TEST(RideHud, PanelsFitOnLandscapeAndPortraitScreensWithoutOverlapping) {
         for (size_t i = 0; i < rects.size(); ++i)
             for (size_t j = i + 1; j < rects.size(); ++j) {
                 const ScreenRect &a = rects[i].rect, &b = rects[j].rect;
-                bool apart = a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+                bool apart =
+                    a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
                 EXPECT_TRUE(apart) << rects[i].name << " and " << rects[j].name;
             }
     }
@@ -159,12 +168,14 @@ TEST(RideHud, TheHudShowsTheRide) {
     Race r(1, 0, true, 2);
     r.frames(600);
     auto* mover = r.rig.carrier->get_component<hoMove>();
-    EXPECT_EQ(r.named("speed_text").get_component<UiText>()->text, std::to_string(int(mover->speed)));
+    EXPECT_EQ(r.named("speed_text").get_component<UiText>()->text,
+              std::to_string(int(mover->speed)));
     auto* fuel = r.rig.bike_parent->get_component<fueling>();
     EXPECT_FLOAT_EQ(r.named("fuel_gauge").get_component<UiImage>()->fill_amount, fuel->fuel_amount);
     EXPECT_LT(fuel->fuel_amount, 1);
     EXPECT_EQ(r.named("lap_text").get_component<UiText>()->text, "1");
-    EXPECT_EQ(r.named("lap_total").get_component<UiText>()->text, "/" + std::to_string(r.level->laps));
+    EXPECT_EQ(r.named("lap_total").get_component<UiText>()->text,
+              "/" + std::to_string(r.level->laps));
     EXPECT_EQ(r.named("boost_pallet_counter").get_component<UiText>()->text, "2");
     EXPECT_TRUE(r.named("boost_pallet").active_self());
 
@@ -183,7 +194,8 @@ TEST(RideHud, TheHudShowsTheRide) {
 TEST(RideHud, FirstRaceShowsTheBoostTutorial) {
     Race r;
     EXPECT_FALSE(r.named("boost_pallet").active_self());
-    run_until(r.w, [&] { return r.w.clock().time() >= 15.05; }, 60 * 20);
+    run_until(
+        r.w, [&] { return r.w.clock().time() >= 15.05; }, 60 * 20);
     EXPECT_TRUE(r.named("help_cat_main").active_self());
     EXPECT_TRUE(r.named("boost_help").active_in_hierarchy());
     EXPECT_FLOAT_EQ(r.w.clock().time_scale(), 0);
@@ -212,7 +224,8 @@ TEST(RideHud, ThreeLapsEndTheRace) {
     EXPECT_TRUE(r.named("finish_lane").active_self());
     EXPECT_FALSE(r.named("lap_banner").active_self());
     auto& lanes = global_variable_during_play_mode::values(r.w);
-    EXPECT_EQ(lanes.lane_1_diff, r.level->lanes.start[0] - (r.level->laps - 1) * r.level->lanes.decrease[0]);
+    EXPECT_EQ(lanes.lane_1_diff,
+              r.level->lanes.start[0] - (r.level->laps - 1) * r.level->lanes.decrease[0]);
 }
 
 }  // namespace

@@ -12,9 +12,15 @@
 namespace skv {
 namespace {
 
-TrackSegment straight(float l) { return {TrackSegment::Kind::straight, l, 0, 0, 0}; }
-TrackSegment right(float a, float r) { return {TrackSegment::Kind::right, 0, a, r, 0}; }
-TrackSegment left(float a, float r) { return {TrackSegment::Kind::left, 0, a, r, 0}; }
+TrackSegment straight(float l) {
+    return {TrackSegment::Kind::straight, l, 0, 0, 0};
+}
+TrackSegment right(float a, float r) {
+    return {TrackSegment::Kind::right, 0, a, r, 0};
+}
+TrackSegment left(float a, float r) {
+    return {TrackSegment::Kind::left, 0, a, r, 0};
+}
 
 void expect_near(Vec3 a, Vec3 b, float tol = 0.01f) {
     EXPECT_NEAR(a.x, b.x, tol);

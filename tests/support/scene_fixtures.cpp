@@ -4,7 +4,8 @@
 
 namespace skv::test {
 
-GameObject& make_path(World& w, const std::vector<Vec3>& points, const std::vector<std::string>& names) {
+GameObject& make_path(World& w, const std::vector<Vec3>& points,
+                      const std::vector<std::string>& names) {
     GameObject& root = w.create_object("path");
     auto& pm = root.add_component<PathManager>();
     for (size_t i = 0; i < points.size(); ++i) {

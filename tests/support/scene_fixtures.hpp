@@ -13,7 +13,8 @@ namespace skv::test {
 constexpr double kFrame = 1.0 / 60.0;
 
 // A path root with waypoints at the given positions and names ("Waypoint" when names run out).
-GameObject& make_path(World& w, const std::vector<Vec3>& points, const std::vector<std::string>& names = {});
+GameObject& make_path(World& w, const std::vector<Vec3>& points,
+                      const std::vector<std::string>& names = {});
 
 // Waypoints on a circle of the given radius, counter-clockwise seen from above.
 std::vector<Vec3> circle_points(int n, float radius);

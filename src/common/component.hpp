@@ -28,10 +28,11 @@ class Component {
     bool is_active_and_enabled() const { return live_; }
 
     // Lifecycle hooks. awake: once the creating code has finished setting the component up
-    // and its object is active; start: before its first update; update: every frame while
-    // active and enabled.
+    // and its object is active; on_start: before its first update; update: every frame while
+    // active and enabled. The start hook is named on_start so that it never meets an operation
+    // named "start".
     virtual void awake() {}
-    virtual void start() {}
+    virtual void on_start() {}
     virtual void on_enable() {}
     virtual void on_disable() {}
     virtual void update() {}

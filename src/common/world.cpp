@@ -198,7 +198,7 @@ void World::run_starts() {
         Component* c = components_[i];
         if (c && c->live_ && !c->started_) {
             c->started_ = true;
-            c->start();
+            c->on_start();
         }
     }
 }

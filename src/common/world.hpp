@@ -3,7 +3,7 @@
 //
 // One step of the world, in this fixed order:
 //   1. take the input of this frame;
-//   2. start() for components that are enabled and active for the first time;
+//   2. on_start() for components that are enabled and active for the first time;
 //   3. update() for every enabled component of every object active in the hierarchy, in
 //      creation order;
 //   4. tweens advance by the scaled frame time;

@@ -7,7 +7,7 @@
 
 namespace skv {
 
-void fueling::start() {
+void fueling::on_start() {
     fuel_amount = 1;
 }
 

@@ -14,7 +14,7 @@ class fueling : public Component {
     float fuel_amount = 1;            // 1 = full
     float fuel_consuption = 0.0135f;  // per second of game time
 
-    void start() override;
+    void on_start() override;
     void update() override;
 };
 

@@ -21,7 +21,7 @@ void hoMove::awake() {
     rand.reseed(world().random().next_u64());
 }
 
-void hoMove::start() {
+void hoMove::on_start() {
     if (!anim) anim = game_object().get_component_in_children<Animation>(true);
     if (onStart) StartMove();
 }

@@ -67,7 +67,7 @@ class hoMove : public Component {
     const std::vector<int>& random_order() const { return rndArray; }
 
     void awake() override;
-    void start() override;
+    void on_start() override;
     OpTable ops() const override;
 
   private:

@@ -18,7 +18,7 @@ void SceneLink::quit() {
     world().set_quit_requested();
 }
 
-void SceneLink::start() {
+void SceneLink::on_start() {
     if (delay >= 0) invoke("load", delay);
 }
 

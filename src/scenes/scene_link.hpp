@@ -18,7 +18,7 @@ class SceneLink : public Component {
     void load();
     void quit();
 
-    void start() override;
+    void on_start() override;
     void update() override;
     OpTable ops() const override;
 };

@@ -18,7 +18,7 @@ class Recorder : public Component {
         if (journal) journal->push_back(id + ":" + what);
     }
     void awake() override { note("awake"); }
-    void start() override { note("start"); }
+    void on_start() override { note("start"); }
     void on_enable() override { note("enable"); }
     void on_disable() override { note("disable"); }
     void update() override { note("update"); }

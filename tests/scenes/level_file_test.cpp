@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -371,9 +372,17 @@ TEST(LevelFile, OpenTrackNeedNotClose) {
 }
 
 TEST(LevelFile, FileNamedAfterItsNumberMustHoldThatNumber) {
-    auto dir =
-        std::filesystem::temp_directory_path() / ("skv_level_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    std::string pattern = (std::filesystem::temp_directory_path() / "skv_level_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    std::filesystem::path dir = pattern;
+    // Removed however the test ends.
+    struct Cleanup {
+        std::filesystem::path dir;
+        ~Cleanup() {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+    } cleanup{dir};
     std::string path = (dir / "level_5.toml").string();
     { std::ofstream(path) << kGood; }
     LevelLoad r = LevelFile::load(path);
@@ -388,7 +397,6 @@ TEST(LevelFile, FileNamedAfterItsNumberMustHoldThatNumber) {
     EXPECT_NE(missing.error.find("level_9.toml: no such file"), std::string::npos) << missing.error;
     LevelLoad folder = LevelFile::load(dir.string());
     EXPECT_NE(folder.error.find("is a folder, not a file"), std::string::npos) << folder.error;
-    std::filesystem::remove_all(dir);
 }
 
 TEST(LevelFile, NumberInName) {

@@ -1,5 +1,7 @@
 #include "platform/command_line.hpp"
 
+#include <sys/stat.h>
+
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -53,14 +55,16 @@ Usage:
   skarvello [options]             play: opens a window (without a display it says so
                                   and runs a headless demo race instead)
   skarvello validate FILE         checks a level file; prints "ok: FILE" or the problem
-  skarvello simulate --level N --seconds S [--seed K] [--input FILE] [--trace FILE]
-                     [--data-dir DIR]
-                                  runs race N headless at fixed 1/60 s steps and prints
+  skarvello simulate (--level N | --level-file FILE) --seconds S [--seed K]
+                     [--input FILE] [--trace FILE] [--data-dir DIR]
+                                  runs a race headless at fixed 1/60 s steps and prints
                                   one JSON object summing the run up
   skarvello --help                shows this text
 
 Options for playing:
   --level N          start at race N instead of the splash screen
+  --level-file FILE  start at the race of a level file, checked as validate checks it;
+                     it takes the place of the shipped level of its number
   --data-dir DIR     keep the saved progress in DIR (default: $XDG_DATA_HOME/skarvello,
                      else ~/.local/share/skarvello)
   --fullscreen       open full screen
@@ -69,7 +73,9 @@ Options for playing:
   --frames N         the frames before the screenshot (default 60)
 
 Options for simulate:
-  --level N          the race to run (required)
+  --level N          the race to run (this or --level-file is required)
+  --level-file FILE  runs the race of a level file, checked as validate checks it; the
+                     summary's level is the file's number
   --seconds S        seconds to run in steps of 1/60 s (the world's real time; game time
                      follows the time scale), more than 0 and at most 86400 (required)
   --seed K           the world's random seed, 0 to 18446744073709551615 (default 1);
@@ -86,10 +92,14 @@ Options for simulate:
 
 The summary holds level, seed, scene, frames, game_seconds, real_seconds (the world's
 clock), wall_seconds (the process's), current_point, waypoints, loops, player_state,
-speed, lane_offset, time_scale and position.
+speed, lane_offset, time_scale, position and store_status: "memory" without --data-dir
+(nothing is saved), else "ok" when every value reached the saved file, "write_failing"
+when saving failed and "memory_only" when the file could not be used.
 
-Options take their value as "--level 2" or "--level=2".
-Exit codes: 0 done, 1 failed (a bad level or input file, a failed run), 2 bad arguments.
+Options take their value as "--level 2" or "--level=2". No file written (--trace,
+--screenshot) may be a file read (--input, --level-file), under any name.
+Exit codes: 0 done, 1 failed (a bad level or input file, a failed run, output that
+cannot be written), 2 bad arguments.
 )";
 }
 
@@ -99,6 +109,32 @@ std::string CommandLine::content_dir() {
     if (std::filesystem::is_directory(SKV_CONTENT_DIR, ec)) return SKV_CONTENT_DIR;
 #endif
     return "content";
+}
+
+std::string CommandLine::output_overwrites_input() const {
+    struct Named {
+        const char* option;
+        const std::string& path;
+    };
+    const Named outputs[] = {{"--trace", trace}, {"--screenshot", screenshot}};
+    const Named inputs[] = {{"--input", input}, {"--level-file", level_file}};
+    for (const Named& o : outputs) {
+        if (o.path.empty()) continue;
+        struct stat out_st {};
+        bool out_exists = ::stat(o.path.c_str(), &out_st) == 0;
+        for (const Named& i : inputs) {
+            if (i.path.empty()) continue;
+            struct stat in_st {};
+            bool same = o.path == i.path;
+            if (!same && out_exists && ::stat(i.path.c_str(), &in_st) == 0)
+                same = in_st.st_dev == out_st.st_dev && in_st.st_ino == out_st.st_ino;
+            if (same)
+                return std::string(o.option) + " " + shown_arg(o.path) + " and " + i.option + " " +
+                       shown_arg(i.path) +
+                       " are the same file; writing one would destroy the other";
+        }
+    }
+    return "";
 }
 
 bool CommandLine::parse(int argc, char** argv, CommandLine& out, std::string& error) {
@@ -144,9 +180,9 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
             inline_value = true;
         }
         bool flag = name == "--fullscreen" || name == "--no-vsync";
-        bool known = flag || name == "--level" || name == "--data-dir" || name == "--screenshot" ||
-                     name == "--frames" || name == "--seconds" || name == "--seed" ||
-                     name == "--input" || name == "--trace";
+        bool known = flag || name == "--level" || name == "--level-file" || name == "--data-dir" ||
+                     name == "--screenshot" || name == "--frames" || name == "--seconds" ||
+                     name == "--seed" || name == "--input" || name == "--trace";
         if (!known) {
             error = "unknown option " + shown_arg(name);
             return false;
@@ -218,6 +254,7 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
                 error = "option " + name + " needs a non-empty value";
                 return false;
             }
+            if (name == "--level-file") out.level_file = value;
             if (name == "--data-dir") out.data_dir = value;
             if (name == "--screenshot") out.screenshot = value;
             if (name == "--input") out.input = value;
@@ -228,20 +265,22 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
         error = "validate needs a FILE";
         return false;
     }
+    if (out.level > 0 && !out.level_file.empty()) {
+        error = "--level and --level-file both name the race; give one of them";
+        return false;
+    }
     if (out.mode == Mode::simulate) {
-        if (out.level == 0) {
-            error = "simulate needs --level N";
+        if (out.level == 0 && out.level_file.empty()) {
+            error = "simulate needs --level N or --level-file FILE";
             return false;
         }
         if (!have_seconds) {
             error = "simulate needs --seconds S";
             return false;
         }
-        if (!out.trace.empty() && (out.trace == out.input)) {
-            error = "--trace and --input name the same file";
-            return false;
-        }
     }
+    error = out.output_overwrites_input();
+    if (!error.empty()) return false;
     if (out.mode == Mode::play) {
         if (out.frames > 0 && out.screenshot.empty()) {
             error = "--frames goes with --screenshot FILE";

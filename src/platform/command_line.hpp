@@ -1,11 +1,11 @@
 #pragma once
 // The game's command line.
 //
-//   skarvello [--level N] [--data-dir DIR] [--fullscreen] [--no-vsync]
+//   skarvello [--level N | --level-file FILE] [--data-dir DIR] [--fullscreen] [--no-vsync]
 //             [--screenshot FILE [--frames N]]
 //   skarvello validate FILE
-//   skarvello simulate --level N --seconds S [--seed K] [--input FILE] [--trace FILE]
-//             [--data-dir DIR]
+//   skarvello simulate (--level N | --level-file FILE) --seconds S [--seed K] [--input FILE]
+//             [--trace FILE] [--data-dir DIR]
 //   skarvello --help
 
 #include <cstdint>
@@ -19,7 +19,8 @@ class CommandLine {
     enum class Mode { play, validate, simulate, help };
 
     Mode mode = Mode::play;
-    int level = 0;  // 0: not given
+    int level = 0;           // 0: not given
+    std::string level_file;  // a level file played instead of the shipped level of its number
     std::string data_dir;
     bool fullscreen = false;
     bool vsync = true;
@@ -38,6 +39,9 @@ class CommandLine {
     static bool parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);
     static bool parse(int argc, char** argv, CommandLine& out, std::string& error);
     static std::string help();
+    // "" when no file written is the same file as one read (compared by device and inode, so
+    // that "d/in.txt", "d/./in.txt", a hard link and a symlink all match); else the problem.
+    std::string output_overwrites_input() const;
     // The content folder (level files) the game was built with.
     static std::string content_dir();
 };

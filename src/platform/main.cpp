@@ -23,7 +23,7 @@ int validate(const std::string& file) {
         return 1;
     }
     std::printf("ok: %s\n", file.c_str());
-    return 0;
+    return skv::Simulation::finish_output(stdout, stderr);
 }
 
 int play(const skv::CommandLine& cmd) {
@@ -34,22 +34,13 @@ int play(const skv::CommandLine& cmd) {
         }
         std::fprintf(stderr,
                      "skarvello: no display found; running the headless demo race instead\n");
-        return skv::Simulation::demo(cmd.level, stdout, stderr);
+        return skv::Simulation::demo(cmd, stdout, stderr);
     }
 
     skv::LevelList levels;
     std::string error;
-    if (!skv::SceneCatalog::load_levels(skv::CommandLine::content_dir(), levels, error)) {
-        std::fprintf(stderr, "skarvello: %s\n", error.c_str());
-        return 1;
-    }
-    if (cmd.level > 0 && !skv::SceneCatalog::find_level(levels, cmd.level)) {
-        std::fprintf(stderr,
-                     "skarvello: there is no level %d; the levels are %s\nTry 'skarvello --help' "
-                     "for more.\n",
-                     cmd.level, skv::SceneCatalog::level_numbers(levels).c_str());
-        return 2;
-    }
+    int level = 0;
+    if (int code = skv::Simulation::levels_for(cmd, levels, level, stderr)) return code;
     std::string dir = skv::resolve_data_dir(cmd.data_dir, &error);
     if (dir.empty()) {
         std::fprintf(stderr, "skarvello: %s\n", error.c_str());
@@ -63,8 +54,7 @@ int play(const skv::CommandLine& cmd) {
     world.log().set_echo(stderr);
     world.set_store(&store);
     skv::SceneCatalog::register_scenes(world, levels);
-    world.load_scene_now(cmd.level > 0 ? skv::SceneCatalog::level_scene_name(cmd.level)
-                                       : "bef_menu");
+    world.load_scene_now(level > 0 ? skv::SceneCatalog::level_scene_name(level) : "bef_menu");
 
     skv::WindowConfig config;
     config.fullscreen = cmd.fullscreen;
@@ -95,7 +85,7 @@ int run(int argc, char** argv) {
     switch (cmd.mode) {
         case skv::CommandLine::Mode::help:
             std::fputs(skv::CommandLine::help().c_str(), stdout);
-            return 0;
+            return skv::Simulation::finish_output(stdout, stderr);
         case skv::CommandLine::Mode::validate:
             return validate(cmd.file);
         case skv::CommandLine::Mode::simulate:

@@ -1,5 +1,8 @@
 #include "platform/simulation.hpp"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -9,6 +12,7 @@
 #include "platform/data_dir.hpp"
 #include "platform/sqlite_store.hpp"
 #include "scenes/input_script.hpp"
+#include "scenes/level_file.hpp"
 #include "scenes/race_simulation.hpp"
 #include "scenes/scene_catalog.hpp"
 
@@ -36,16 +40,73 @@ int no_such_level(int level, const LevelList& levels, std::FILE* err) {
     return 2;
 }
 
+const char* store_status(const SqliteStore* store) {
+    if (!store) return "memory";
+    switch (store->status()) {
+        case SqliteStore::Status::ok:
+            return "ok";
+        case SqliteStore::Status::write_failing:
+            return "write_failing";
+        case SqliteStore::Status::memory_only:
+            return "memory_only";
+    }
+    return "unknown";
+}
+
+// The summary with one more text field at its end.
+std::string with_field(std::string json, const char* key, const char* value) {
+    if (json.empty() || json.back() != '}') return json;
+    json.pop_back();
+    json += std::string(json.size() > 1 ? "," : "") + "\"" + key + "\":\"" + value + "\"}";
+    return json;
+}
+
 }  // namespace
 
-int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err) {
-    LevelList levels;
+int Simulation::levels_for(const CommandLine& cmd, LevelList& levels, int& level, std::FILE* err) {
     std::string error;
+    level = cmd.level;
     if (!SceneCatalog::load_levels(CommandLine::content_dir(), levels, error)) {
         std::fprintf(err, "skarvello: %s\n", error.c_str());
         return 1;
     }
-    if (!SceneCatalog::find_level(levels, cmd.level)) return no_such_level(cmd.level, levels, err);
+    if (!cmd.level_file.empty()) {
+        LevelLoad r = LevelFile::load(cmd.level_file);
+        if (!r.ok()) {
+            std::fprintf(err, "skarvello: %s\n", r.error.c_str());
+            return 1;
+        }
+        level = r.level->number;
+        bool replaced = false;
+        for (auto& l : levels)
+            if (l->number == level) {
+                l = r.level;
+                replaced = true;
+            }
+        if (!replaced) {
+            levels.push_back(r.level);
+            std::sort(levels.begin(), levels.end(),
+                      [](const auto& a, const auto& b) { return a->number < b->number; });
+        }
+    }
+    if (level > 0 && !SceneCatalog::find_level(levels, level))
+        return no_such_level(level, levels, err);
+    return 0;
+}
+
+int Simulation::finish_output(std::FILE* out, std::FILE* err) {
+    if (std::fflush(out) == 0 && !std::ferror(out)) return 0;
+    int e = errno;
+    std::fprintf(err, "skarvello: cannot write the output: %s\n",
+                 e ? std::strerror(e) : "write error");
+    return 1;
+}
+
+int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err) {
+    LevelList levels;
+    std::string error;
+    int level = 0;
+    if (int code = levels_for(cmd, levels, level, err)) return code;
     InputScript input;
     if (!cmd.input.empty() && !InputScript::load(cmd.input, input, error)) {
         std::fprintf(err, "skarvello: %s\n", error.c_str());
@@ -71,7 +132,7 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
         }
     }
     SimulationOptions o;
-    o.level = cmd.level;
+    o.level = level;
     o.seconds = cmd.seconds;
     o.seed = cmd.seed;
     o.input = cmd.input.empty() ? nullptr : &input;
@@ -98,19 +159,17 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
                      cmd.trace.c_str());
         return 1;
     }
-    std::fprintf(out, "%s\n", summary.to_json().c_str());
-    return 0;
+    std::string json = with_field(summary.to_json(), "store_status", store_status(store.get()));
+    std::fprintf(out, "%s\n", json.c_str());
+    return finish_output(out, err);
 }
 
-int Simulation::demo(int level, std::FILE* out, std::FILE* err) {
+int Simulation::demo(const CommandLine& cmd, std::FILE* out, std::FILE* err) {
     LevelList levels;
     std::string error;
-    if (!SceneCatalog::load_levels(CommandLine::content_dir(), levels, error)) {
-        std::fprintf(err, "skarvello: %s\n", error.c_str());
-        return 1;
-    }
+    int level = 0;
+    if (int code = levels_for(cmd, levels, level, err)) return code;
     if (level == 0) level = levels.front()->number;
-    if (!SceneCatalog::find_level(levels, level)) return no_such_level(level, levels, err);
     InputScript input;
     InputScript::parse(kDemoInput, "demo", input, error);
     // The demo rides as a returning player would: no tutorial pages stop it.
@@ -130,7 +189,7 @@ int Simulation::demo(int level, std::FILE* out, std::FILE* err) {
     std::fprintf(out, "Demo race of %s, %.0f game seconds:\n%s\n",
                  SceneCatalog::level_scene_name(level).c_str(), kDemoSeconds,
                  summary.to_json().c_str());
-    return 0;
+    return finish_output(out, err);
 }
 
 }  // namespace skv

@@ -3,10 +3,14 @@
 // there is no display.
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace skv {
 
 class CommandLine;
+struct LevelSettings;
+using LevelList = std::vector<std::shared_ptr<const LevelSettings>>;
 
 class Simulation {
   public:
@@ -15,8 +19,15 @@ class Simulation {
 
     // Runs `simulate`; prints the summary on `out`, problems on `err`; returns the exit code.
     static int simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err);
-    // Runs the demo race of a level (0: the first) with a few lane changes, in memory only.
-    static int demo(int level, std::FILE* out, std::FILE* err);
+    // Runs the demo race of the command line's level (none: the first) with a few lane
+    // changes, in memory only.
+    static int demo(const CommandLine& cmd, std::FILE* out, std::FILE* err);
+    // The shipped levels, a --level-file in the place of the shipped level of its number,
+    // and the level to start at in `level` (0: none asked for). Returns 0, or the exit code
+    // after saying why on `err`.
+    static int levels_for(const CommandLine& cmd, LevelList& levels, int& level, std::FILE* err);
+    // Flushes what was written on `out`; 0, or 1 after saying on `err` that it failed.
+    static int finish_output(std::FILE* out, std::FILE* err);
 };
 
 }  // namespace skv

@@ -1,6 +1,7 @@
 #include "scenes/level_file.hpp"
 
 #include <toml++/toml.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -198,51 +199,171 @@ class Reader {
         }
     }
 
-    // Free-form sections keep any key; values are numbers, flags, texts and lists of them.
-    void free_table(const toml::table& t, const std::string& prefix, FreeSettings& out) {
-        for (auto&& [k, v] : t) {
-            if (failed()) return;
-            std::string field = prefix + "." + std::string(k.str());
-            if (const toml::table* sub = v.as_table()) {
-                free_table(*sub, field, out);
-                continue;
-            }
-            FreeValue fv;
-            if (!free_value(v, field, fv)) return;
-            out.set(field, std::move(fv));
+    // A table inside a section, such as [spawners] stars = { ... }; null when absent.
+    const toml::table* subtable(const toml::table& t, std::string_view prefix, std::string_view key,
+                                std::string_view example) {
+        const toml::node* n = t.get(key);
+        if (!n) return nullptr;
+        const toml::table* sub = n->as_table();
+        if (!sub) expected(line_of(n->source()), join(prefix, key), example);
+        return sub;
+    }
+
+    // Line of a key of a table, else of the table itself.
+    static int line_in(const toml::table& t, std::string_view key) {
+        const toml::node* n = t.get(key);
+        return line_of(n ? n->source() : t.source());
+    }
+
+    // An integer, or a list of one integer per lane.
+    void per_lane(const toml::table& t, std::string_view prefix, std::string_view key, int lo,
+                  int hi, std::array<int, 3>& out) {
+        const toml::node* n = t.get(key);
+        if (!n) return;
+        if (const auto* v = n->as_integer()) {
+            if (v->get() < lo || v->get() > hi)
+                return expected(line_of(n->source()), join(prefix, key),
+                                "an integer from " + std::to_string(lo) + " to " +
+                                    std::to_string(hi) + ", or a list of 3 of them");
+            out.fill(int(v->get()));
+            return;
+        }
+        three_ints(t, prefix, key, lo, hi, out);
+    }
+
+    void three_numbers(const toml::table& t, std::string_view prefix, std::string_view key,
+                       double lo, double hi, std::array<float, 3>& out) {
+        const toml::node* n = t.get(key);
+        if (!n) return;
+        std::string what = "a list of 3 numbers from " + fmt_number(lo) + " to " + fmt_number(hi);
+        const toml::array* a = n->as_array();
+        if (!a || a->size() != 3) return expected(line_of(n->source()), join(prefix, key), what);
+        std::array<float, 3> v{};
+        for (size_t i = 0; i < 3; ++i) {
+            double d = 0;
+            if (!as_number((*a)[i], d) || d < lo || d > hi)
+                return expected(line_of(n->source()), join(prefix, key), what);
+            v[i] = float(d);
+        }
+        out = v;
+    }
+
+    // A list of up to `max_count` integers from lo to hi.
+    void int_list(const toml::table& t, std::string_view prefix, std::string_view key, int lo,
+                  int hi, size_t min_count, size_t max_count, std::vector<int>& out) {
+        const toml::node* n = t.get(key);
+        if (!n) return;
+        std::string what = "a list of " + std::to_string(min_count) +
+                           (min_count == max_count ? "" : " to " + std::to_string(max_count)) +
+                           " integers from " + std::to_string(lo) + " to " + std::to_string(hi);
+        const toml::array* a = n->as_array();
+        if (!a || a->size() < min_count || a->size() > max_count)
+            return expected(line_of(n->source()), join(prefix, key), what);
+        std::vector<int> v;
+        for (const toml::node& e : *a) {
+            const auto* i = e.as_integer();
+            if (!i || i->get() < lo || i->get() > hi)
+                return expected(line_of(n->source()), join(prefix, key), what);
+            v.push_back(int(i->get()));
+        }
+        out = std::move(v);
+    }
+
+    // checkpoints = { total = 6, time_range = 10 }
+    void counting(const toml::table& t, std::string_view key, CountingSpawner& out) {
+        std::string field = join("spawners", key);
+        const toml::table* s =
+            subtable(t, "spawners", key, "a table such as { total = 6, time_range = 10 }");
+        if (!s || !only_keys(*s, field, {"total", "time_range"})) return;
+        integer(*s, field, "total", 0, 1000, out.total);
+        integer(*s, field, "time_range", 3, 600, out.time_range);
+    }
+
+    // stars = { total = 12, interval_min = 4, interval_max = 9 }; timed pickups have no total.
+    void interval(const toml::table& t, std::string_view key, bool counted, IntervalSpawner& out) {
+        std::string field = join("spawners", key);
+        const toml::table* s =
+            subtable(t, "spawners", key,
+                     counted ? "a table such as { total = 12, interval_min = 4, interval_max = 9 }"
+                             : "a table such as { interval_min = 25, interval_max = 40 }");
+        if (!s) return;
+        bool known = counted
+                         ? only_keys(*s, field, {"total", "interval_min", "interval_max", "height"})
+                         : only_keys(*s, field, {"interval_min", "interval_max", "height"});
+        if (!known) return;
+        out.used = true;
+        if (counted) integer(*s, field, "total", 0, 1000, out.total);
+        integer(*s, field, "interval_min", 1, 600, out.interval_min);
+        integer(*s, field, "interval_max", 2, 601, out.interval_max);
+        number(*s, field, "height", 0, 100, out.height);
+        // The draw is from interval_min to interval_max - 1.
+        if (!failed() && out.interval_max <= out.interval_min)
+            expected(line_in(*s, "interval_max"), field + ".interval_max",
+                     "an integer more than " + field + ".interval_min (" +
+                         std::to_string(out.interval_min) + ")");
+    }
+
+    void spawners(const toml::table& t, SpawnerSettings& out) {
+        if (!only_keys(t, "spawners",
+                       {"checkpoints", "stars", "cash", "shields", "health", "boost", "slow_motion",
+                        "revive_token"}))
+            return;
+        counting(t, "checkpoints", out.checkpoints);
+        interval(t, "stars", true, out.stars);
+        counting(t, "cash", out.cash);
+        interval(t, "shields", false, out.shields);
+        interval(t, "health", false, out.health);
+        interval(t, "boost", false, out.boost);
+        interval(t, "slow_motion", false, out.slow_motion);
+        boolean(t, "spawners", "revive_token", out.revive_token);
+    }
+
+    // A target above what the race places can never be met.
+    void objectives(const toml::table& t, const SpawnerSettings& sp, ObjectiveSettings& out) {
+        if (!only_keys(t, "objectives", {"checkpoints", "stars", "cash"})) return;
+        struct Target {
+            const char* key;
+            int placed;
+            const char* from;
+            int* value;
+        };
+        for (const Target& g : {Target{"checkpoints", sp.checkpoints.total,
+                                       "spawners.checkpoints.total", &out.checkpoints},
+                                Target{"stars", sp.stars.total, "spawners.stars.total", &out.stars},
+                                Target{"cash", sp.cash.total, "spawners.cash.total", &out.cash}}) {
+            const toml::node* n = t.get(g.key);
+            if (!n) continue;
+            int placed = std::max(g.placed, 1);  // a counting spawner places at least one
+            const auto* v = n->as_integer();
+            if (!v || v->get() < 0 || v->get() > placed)
+                return expected(line_of(n->source()), join("objectives", g.key),
+                                "an integer from 0 to " + std::to_string(placed) +
+                                    ", what the race places (" + g.from + ")");
+            *g.value = int(v->get());
         }
     }
 
-    bool free_value(const toml::node& n, const std::string& field, FreeValue& out, int depth = 0) {
-        out.line = line_of(n.source());
-        if (const auto* i = n.as_integer()) {
-            out.kind = FreeValue::Kind::integer;
-            out.integer = i->get();
-        } else if (const auto* f = n.as_floating_point()) {
-            out.kind = FreeValue::Kind::real;
-            out.real = f->get();
-            if (!std::isfinite(out.real)) {
-                expected(out.line, field, "a finite number");
-                return false;
-            }
-        } else if (const auto* b = n.as_boolean()) {
-            out.kind = FreeValue::Kind::boolean;
-            out.boolean = b->get();
-        } else if (const auto* s = n.as_string()) {
-            out.kind = FreeValue::Kind::text;
-            out.text = s->get();
-        } else if (const toml::array* a = n.as_array(); a && depth < 4) {
-            out.kind = FreeValue::Kind::list;
-            out.items.resize(a->size());
-            for (size_t k = 0; k < a->size(); ++k)
-                if (!free_value((*a)[k], field + "[" + std::to_string(k) + "]", out.items[k],
-                                depth + 1))
-                    return false;
-        } else {
-            expected(out.line, field, "a number, true or false, a text, or a list of them");
-            return false;
-        }
-        return true;
+    void traffic(const toml::table& t, TrafficSettings& out) {
+        if (!only_keys(t, "traffic", {"vehicles_per_lane", "speed", "spacing"})) return;
+        per_lane(t, "traffic", "vehicles_per_lane", 0, 20, out.vehicles_per_lane);
+        three_numbers(t, "traffic", "speed", 1, 1000, out.speed);
+        integer(t, "traffic", "spacing", 1, 1000, out.spacing);
+    }
+
+    void hurdles(const toml::table& t, HurdleSettings& out) {
+        if (!only_keys(t, "hurdles",
+                       {"enabled", "sites", "site_waypoints", "readjust_point", "stunt_points",
+                        "wave_points", "track_over_after"}))
+            return;
+        int top = int(LevelFile::kMaxWaypoints) - 1;
+        boolean(t, "hurdles", "enabled", out.enabled);
+        int_list(t, "hurdles", "sites", 0, top, HurdleSettings::kSites, HurdleSettings::kSites,
+                 out.sites);
+        integer(t, "hurdles", "site_waypoints", 5, 50, out.site_waypoints);
+        integer(t, "hurdles", "readjust_point", 0, top, out.readjust_point);
+        int_list(t, "hurdles", "stunt_points", 0, top, 1, 64, out.stunt_points);
+        int_list(t, "hurdles", "wave_points", 0, top, 1, 64, out.wave_points);
+        integer(t, "hurdles", "track_over_after", 1, 3600, out.track_over_after);
     }
 
   private:
@@ -250,13 +371,174 @@ class Reader {
     std::string error_;
 };
 
+// Finds the first place where keys, tables and lists nest deeper than `limit`, before the
+// TOML library sees the text (it recurses once per level). One pass, no allocation beyond a
+// stack of at most `limit` entries; text that is not valid TOML is left to the parser.
+// Returns the line, or 0 when the nesting is within the limit.
+int too_deep_at(std::string_view text, int limit) {
+    struct Open {
+        char kind;  // '[' list, '{' inline table
+        int depth;  // the depth of the value that opened it
+    };
+    std::vector<Open> open;
+    int line = 1;
+    int header = 0;      // depth of the last [table] header
+    bool in_key = true;  // reading a key (before '=')
+    bool at_line_start = true;
+    int key_dots = 0;
+    size_t i = 0, n = text.size();
+    auto here = [&]() { return open.empty() ? header : open.back().depth; };
+    auto value_depth = [&]() {
+        // A value after "key =" sits one below its key's last part; a list's element one below
+        // the list.
+        if (!open.empty() && open.back().kind == '[') return open.back().depth + 1;
+        return here() + key_dots + 1;
+    };
+    auto skip_string = [&](char q) {
+        bool triple = i + 2 < n && text[i + 1] == q && text[i + 2] == q;
+        i += triple ? 3 : 1;
+        while (i < n) {
+            char c = text[i];
+            if (c == '\\' && q == '"') {
+                i += 2;
+                continue;
+            }
+            if (c == '\n') {
+                if (!triple) return;  // an unterminated string: the parser reports it
+                ++line;
+            }
+            if (c == q && (!triple || (i + 2 < n && text[i + 1] == q && text[i + 2] == q))) {
+                i += triple ? 3 : 1;
+                return;
+            }
+            ++i;
+        }
+    };
+    while (i < n) {
+        char c = text[i];
+        if (c == '#') {
+            while (i < n && text[i] != '\n') ++i;
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            skip_string(c);
+            at_line_start = false;
+            continue;
+        }
+        if (c == '\n') {
+            ++line;
+            ++i;
+            if (open.empty()) {
+                in_key = true;
+                at_line_start = true;
+                key_dots = 0;
+            }
+            continue;
+        }
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+            continue;
+        }
+        if (at_line_start && open.empty() && c == '[') {
+            // A [table] or [[array of tables]] header: its depth is its dotted parts.
+            int dots = 0;
+            ++i;
+            bool array = i < n && text[i] == '[';  // an array of tables adds its element
+            while (i < n && text[i] != '\n' && text[i] != ']') {
+                if (text[i] == '"' || text[i] == '\'') {
+                    skip_string(text[i]);
+                    continue;
+                }
+                if (text[i] == '.') ++dots;
+                ++i;
+            }
+            header = dots + 1 + int(array);
+            if (header > limit) return line;
+            while (i < n && text[i] != '\n') ++i;
+            continue;
+        }
+        at_line_start = false;
+        if (in_key) {
+            if (c == '.') {
+                ++key_dots;
+                if (here() + key_dots + 1 > limit) return line;
+            } else if (c == '=') {
+                in_key = false;
+                if (here() + key_dots + 1 > limit) return line;
+            }
+            ++i;
+            continue;
+        }
+        if (c == '[' || c == '{') {
+            int d = value_depth();
+            if (d + 1 > limit) return line;
+            open.push_back({c, d});
+            in_key = c == '{';
+            key_dots = 0;
+        } else if (c == ']' || c == '}') {
+            if (!open.empty()) open.pop_back();
+            in_key = false;
+        } else if (c == ',' && !open.empty() && open.back().kind == '{') {
+            in_key = true;
+            key_dots = 0;
+        }
+        ++i;
+    }
+    return 0;
+}
+
 LevelLoad failure(std::string message) {
     LevelLoad r;
     r.error = std::move(message);
     return r;
 }
 
+// Hurdle sites, ramp places and wave points must be waypoints of the generated track, and
+// two sites may not share a waypoint (clearing one would rename the other's).
+std::string check_hurdle_places(const toml::table& h, const LevelSettings& level, Reader& rd) {
+    const HurdleSettings& hs = level.hurdles;
+    int count = int(level.waypoints.size());
+    std::string top = std::to_string(count - 1) + ", the track's last waypoint";
+    auto line = [&h](std::string_view key) {
+        const toml::node* n = h.get(key);
+        return line_of(n ? n->source() : h.source());
+    };
+    for (int p : hs.stunt_points)
+        if (p >= count)
+            rd.expected(line("stunt_points"), "hurdles.stunt_points",
+                        "waypoint indexes from 0 to " + top);
+    for (int p : hs.wave_points)
+        if (p >= count)
+            rd.expected(line("wave_points"), "hurdles.wave_points",
+                        "waypoint indexes from 0 to " + top);
+    if (hs.readjust_point >= count)
+        rd.expected(line("readjust_point"), "hurdles.readjust_point",
+                    "a waypoint index from 0 to " + top);
+    std::vector<int> starts = hs.sites;
+    std::sort(starts.begin(), starts.end());
+    for (size_t i = 0; i < starts.size() && !rd.failed(); ++i) {
+        int end = starts[i] + hs.site_waypoints;  // one past the site's last waypoint
+        if (end > count)
+            rd.expected(line("sites"), "hurdles.sites",
+                        "sites of " + std::to_string(hs.site_waypoints) +
+                            " waypoints that start from 0 to " +
+                            std::to_string(count - hs.site_waypoints) + " (the track has " +
+                            std::to_string(count) + " waypoints)");
+        else if (i + 1 < starts.size() && starts[i + 1] < end)
+            rd.expected(line("sites"), "hurdles.sites",
+                        "sites at least hurdles.site_waypoints (" +
+                            std::to_string(hs.site_waypoints) + ") apart; the sites at " +
+                            std::to_string(starts[i]) + " and " + std::to_string(starts[i + 1]) +
+                            " overlap");
+    }
+    return rd.failed() ? rd.error() : std::string();
+}
+
 LevelLoad parse_document(std::string_view text, const std::string& path, int expected_number) {
+    if (int line = too_deep_at(text, LevelFile::kMaxNesting))
+        return failure(path + ":" + std::to_string(line) +
+                       ": expected keys, tables and lists nested at most " +
+                       std::to_string(LevelFile::kMaxNesting) + " deep");
     toml::table root;
     try {
         root = toml::parse(text, std::string_view(path));
@@ -323,9 +605,12 @@ LevelLoad parse_document(std::string_view text, const std::string& path, int exp
         rd.three_ints(*t, "lanes", "difficulty_start", -1000, 1000, level->lanes.start);
         rd.three_ints(*t, "lanes", "difficulty_decrease", -1000, 1000, level->lanes.decrease);
     }
-    for (std::string_view s : {"spawners", "objectives", "traffic", "hurdles"})
-        if (const toml::table* t = rd.section(root, s))
-            rd.free_table(*t, std::string(s), level->extra);
+    if (const toml::table* t = rd.section(root, "spawners")) rd.spawners(*t, level->spawners);
+    // Read after the spawners, whose totals bound the targets.
+    if (const toml::table* t = rd.section(root, "objectives"); t && !rd.failed())
+        rd.objectives(*t, level->spawners, level->objectives);
+    if (const toml::table* t = rd.section(root, "traffic")) rd.traffic(*t, level->traffic);
+    if (const toml::table* t = rd.section(root, "hurdles")) rd.hurdles(*t, level->hurdles);
     if (rd.failed()) return failure(rd.error());
 
     // The track.
@@ -356,6 +641,10 @@ LevelLoad parse_document(std::string_view text, const std::string& path, int exp
             line, "track.lap_line_distance",
             "at most half the track's length (" + fmt_number(double(level->track_length)) + ")");
         return failure(rd.error());
+    }
+    if (const toml::table* h = root.get_as<toml::table>("hurdles")) {
+        std::string problem = check_hurdle_places(*h, *level, rd);
+        if (!problem.empty()) return failure(problem);
     }
     LevelLoad ok;
     ok.level = std::move(level);

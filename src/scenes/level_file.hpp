@@ -26,6 +26,8 @@ class LevelFile {
     static constexpr size_t kMaxFileBytes = 1 << 20;
     // Most waypoints a track may generate.
     static constexpr size_t kMaxWaypoints = 5000;
+    // Deepest nesting of keys, tables and lists; a level needs 4 (track.segments[0].radius).
+    static constexpr int kMaxNesting = 8;
 
     // Reads and checks a file. A file named "level_N.toml" must hold level number N.
     static LevelLoad load(const std::string& path);

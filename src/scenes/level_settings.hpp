@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "common/math.hpp"
-#include "scenes/free_settings.hpp"
 
 namespace skv {
 
@@ -53,6 +52,60 @@ struct LaneDifficulty {
     std::array<int, 3> decrease{1, 1, 1};
 };
 
+// A counting spawner (checkpoints, cash): how many copies a race places and the centre of
+// the interval between them, in seconds (drawn from time_range - 2 to time_range + 1).
+struct CountingSpawner {
+    int total = 6;
+    int time_range = 10;
+};
+
+// A spawner whose interval is drawn from interval_min to interval_max - 1 seconds.
+struct IntervalSpawner {
+    bool used = true;  // false: the race has no such spawner
+    int total = 0;     // stars: how many the race places; 0 for timed spawners (no limit)
+    int interval_min = 4;
+    int interval_max = 9;
+    float height = 2;  // added to the waypoint's height
+};
+
+struct SpawnerSettings {
+    CountingSpawner checkpoints{6, 10};
+    IntervalSpawner stars{true, 12, 4, 9, 1.5f};
+    CountingSpawner cash{20, 6};
+    IntervalSpawner shields{true, 0, 25, 40, 2};
+    // Timed pickups of their own generator; unused unless the level names them.
+    IntervalSpawner health{false, 0, 30, 50, 2};
+    IntervalSpawner boost{false, 0, 40, 70, 2};
+    IntervalSpawner slow_motion{false, 0, 40, 70, 2};
+    bool revive_token = true;  // one revive token 80 to 149 seconds into the race
+};
+
+// What a race asks of the player to count as met.
+struct ObjectiveSettings {
+    int checkpoints = 4;
+    int stars = 8;
+    int cash = 0;
+};
+
+struct TrafficSettings {
+    std::array<int, 3> vehicles_per_lane{2, 2, 2};
+    std::array<float, 3> speed{60, 70, 80};  // carrier speed per lane, units per second
+    int spacing = 12;                        // waypoints between the vehicles of a lane at start
+};
+
+// Hurdle sites, the stunt ramp's places, the wave points and the delayed track feature, all
+// as indexes of the track's waypoints. Empty lists leave the choice to the scene builder.
+struct HurdleSettings {
+    bool enabled = true;            // activate_hurdel
+    std::vector<int> sites;         // first waypoint of each of the six sites
+    int site_waypoints = 6;         // waypoints of one site's list (at least 5)
+    int readjust_point = -1;        // -1: half way round
+    std::vector<int> stunt_points;  // places of the stunt ramp
+    std::vector<int> wave_points;   // candidates for the waving waypoint
+    int track_over_after = 60;      // seconds before the delayed track feature shows
+    static constexpr size_t kSites = 6;
+};
+
 struct LevelSettings {
     std::string path;  // the file it came from ("" when built in code)
     std::string name;
@@ -70,8 +123,10 @@ struct LevelSettings {
     FuelSettings fuel;
     LaneDifficulty lanes;
 
-    // Spawners, objectives, traffic and hurdle sites: free-form, read by their builders.
-    FreeSettings extra;
+    SpawnerSettings spawners;
+    ObjectiveSettings objectives;
+    TrafficSettings traffic;
+    HurdleSettings hurdles;
 
     // Generated from the segments by the loader.
     std::vector<TrackWaypoint> waypoints;

@@ -34,16 +34,22 @@ std::string slurp(const fs::path& p) {
 
 class Cli : public ::testing::Test {
   protected:
+    // A folder of its own per test (a parameterised test's name holds a '/'), removed after
+    // the test whether it passed or not.
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("skv_cli_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
+        std::string pattern = (fs::temp_directory_path() / "skv_cli_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {
+        std::error_code ec;
+        if (!dir.empty()) fs::remove_all(dir, ec);
+    }
 
     // Runs the game with arguments (each quoted for the shell); `env` goes before the program.
-    Result run(const std::vector<std::string>& args, const std::string& env = "") {
+    // Standard output goes to `out_to` when given (such as /dev/full).
+    Result run(const std::vector<std::string>& args, const std::string& env = "",
+               const std::string& out_to = "") {
         std::string cmd = env + " '" + std::string(SKV_GAME_EXE) + "'";
         for (const std::string& a : args) {
             std::string q;
@@ -51,11 +57,12 @@ class Cli : public ::testing::Test {
             cmd += " '" + q + "'";
         }
         fs::path out = dir / "stdout", err = dir / "stderr";
-        cmd += " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
+        cmd += " >'" + (out_to.empty() ? out.string() : out_to) + "' 2>'" + err.string() +
+               "' </dev/null";
         int status = std::system(cmd.c_str());
         Result r;
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = slurp(out);
+        if (out_to.empty()) r.out = slurp(out);
         r.err = slurp(err);
         return r;
     }
@@ -77,6 +84,16 @@ std::string without_wall_seconds(std::string json) {
     return json.erase(at, end == std::string::npos ? std::string::npos : end + 1 - at);
 }
 
+// The text with the first line `from` replaced by `to`.
+std::string replaced_line(std::string text, const std::string& from, const std::string& to) {
+    size_t at = text.find("\n" + from + "\n");
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no line " << from;
+        return text;
+    }
+    return text.replace(at + 1, from.size(), to);
+}
+
 std::string level_file(int n) {
     return std::string(SKV_CONTENT_DIR) + "/levels/level_" + std::to_string(n) + ".toml";
 }
@@ -85,10 +102,10 @@ TEST_F(Cli, HelpDescribesEveryCommandAndOption) {
     Result r = run({"--help"});
     EXPECT_EQ(r.code, 0);
     for (const char* s :
-         {"Usage:", "validate FILE", "simulate", "--level N", "--data-dir DIR", "--fullscreen",
-          "--no-vsync", "--screenshot FILE", "--frames N", "--seconds S", "--seed K",
-          "--input FILE", "--trace FILE", "touch_down X Y", "swipe left|right|up|down",
-          "wall_seconds", "Exit codes"})
+         {"Usage:", "validate FILE", "simulate", "--level N", "--level-file FILE", "--data-dir DIR",
+          "--fullscreen", "--no-vsync", "--screenshot FILE", "--frames N", "--seconds S",
+          "--seed K", "--input FILE", "--trace FILE", "touch_down X Y", "swipe left|right|up|down",
+          "wall_seconds", "store_status", "Exit codes"})
         EXPECT_NE(r.out.find(s), std::string::npos) << s;
     EXPECT_EQ(run({"simulate", "--help"}).code, 0);
 }
@@ -131,7 +148,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"validate", "a.toml", "b.toml"}, "validate takes one FILE; unexpected 'b.toml'"},
         BadArgs{{"validate", "--level", "1", "a.toml"},
                 "option --level does not apply to validate"},
-        BadArgs{{"simulate", "--seconds", "5"}, "simulate needs --level N"},
+        BadArgs{{"simulate", "--seconds", "5"}, "simulate needs --level N or --level-file FILE"},
+        BadArgs{{"simulate", "--level", "1", "--level-file", "a.toml", "--seconds", "5"},
+                "--level and --level-file both name the race; give one of them"},
+        BadArgs{{"--level-file="}, "option --level-file needs a non-empty value"},
+        BadArgs{{"validate", "--level-file", "a.toml"},
+                "option --level-file does not apply to validate"},
+        BadArgs{{"simulate", "--level-file", "a.toml", "--seconds", "1", "--trace", "a.toml"},
+                "--trace 'a.toml' and --level-file 'a.toml' are the same file"},
         BadArgs{{"simulate", "--level", "1"}, "simulate needs --seconds S"},
         BadArgs{{"simulate", "--level", "1", "--seconds", "-3"},
                 "--seconds: expected game seconds"},
@@ -205,6 +229,118 @@ TEST_F(Cli, SimulateWithADataDirKeepsASavedStoreThere) {
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(fs::exists(data / "skarvello.db"));
     EXPECT_NE(r.out.find("\"level\":2"), std::string::npos);
+}
+
+// A file written may not be a file read under another name; the input stays intact.
+TEST_F(Cli, AnOutputThatIsAnInputUnderAnotherNameIsRefused) {
+    const std::string text = "10 swipe left\n";
+    std::string input = write("in.txt", text);
+    fs::create_directories(dir / "d");
+    fs::create_hard_link(input, dir / "d" / "hard.txt");
+    fs::create_symlink(input, dir / "link.txt");
+    std::string level = write("mine.toml", slurp(level_file(2)));
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    std::string d = dir.string();
+    const std::vector<Case> cases = {
+        {{"--input", input, "--trace", d + "/./in.txt"},
+         "--trace '" + d + "/./in.txt' and --input"},
+        {{"--input", input, "--trace", d + "/d/../in.txt"}, "are the same file"},
+        {{"--input", input, "--trace", d + "/d/hard.txt"}, "are the same file"},
+        {{"--input", d + "/link.txt", "--trace", input}, "are the same file"},
+        {{"--level-file", level, "--trace", d + "/./mine.toml"},
+         "and --level-file '" + level + "' are the same file"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"simulate", "--seconds", "1"};
+        bool has_level = false;
+        for (const std::string& a : c.args) has_level = has_level || a == "--level-file";
+        if (!has_level) args.insert(args.end(), {"--level", "1"});
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Result r = run(args);
+        EXPECT_EQ(r.code, 2) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(slurp(input), text);
+        EXPECT_EQ(slurp(level), slurp(level_file(2)));
+    }
+    // Playing: a screenshot written over the level file played.
+    Result shot = run({"--level-file", level, "--screenshot", d + "/./mine.toml"});
+    EXPECT_EQ(shot.code, 2);
+    EXPECT_NE(shot.err.find("--screenshot"), std::string::npos) << shot.err;
+    EXPECT_EQ(slurp(level), slurp(level_file(2)));
+    // Two different files are fine.
+    Result ok = run({"simulate", "--level", "1", "--seconds", "1", "--input", input, "--trace",
+                     d + "/trace.csv"});
+    EXPECT_EQ(ok.code, 0) << ok.err;
+}
+
+// Output that cannot be written is a failure, said on standard error.
+TEST_F(Cli, AFullStandardOutputFailsWithAMessage) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const std::vector<std::vector<std::string>> commands = {
+        {"--help"},
+        {"validate", level_file(1)},
+        {"simulate", "--level", "1", "--seconds", "1"},
+    };
+    for (const auto& args : commands) {
+        Result r = run(args, "", "/dev/full");
+        EXPECT_EQ(r.code, 1) << args[0];
+        EXPECT_NE(r.err.find("skarvello: cannot write the output: No space left on device"),
+                  std::string::npos)
+            << args[0] << ": " << r.err;
+    }
+    Result demo = run({}, "env -u DISPLAY -u WAYLAND_DISPLAY", "/dev/full");
+    EXPECT_EQ(demo.code, 1);
+}
+
+// A level tried without rebuilding: checked as validate checks it, run under its own number,
+// in the place of the shipped level of that number.
+TEST_F(Cli, SimulateRunsALevelFile) {
+    std::string text = slurp(level_file(2));
+    std::string seven = write("seven.toml", replaced_line(text, "number = 2", "number = 7"));
+    Result r = run({"simulate", "--level-file", seven, "--seconds", "2"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("\"level\":7,"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"scene\":\"Level_7\""), std::string::npos) << r.out;
+
+    // The same track run from the shipped file and from a copy gives the same race.
+    std::string copy = write("copy.toml", text);
+    Result shipped = run({"simulate", "--level", "2", "--seconds", "3"});
+    Result copied = run({"simulate", "--level-file", copy, "--seconds", "3"});
+    EXPECT_EQ(without_wall_seconds(shipped.out), without_wall_seconds(copied.out));
+    // A faster start shows in the run: the file, not the shipped level 2, is played.
+    std::string fast = write("fast.toml", replaced_line(text, "speed = 30", "speed = 90"));
+    Result f = run({"simulate", "--level-file", fast, "--seconds", "3"});
+    EXPECT_EQ(f.code, 0) << f.err;
+    EXPECT_NE(without_wall_seconds(f.out), without_wall_seconds(shipped.out));
+
+    std::string bad = write("bad.toml", replaced_line(text, "laps = 4", "laps = 0"));
+    Result b = run({"simulate", "--level-file", bad, "--seconds", "1"});
+    EXPECT_EQ(b.code, 1);
+    EXPECT_NE(b.err.find(bad + ":10: field 'laps': expected an integer from 1 to 99"),
+              std::string::npos)
+        << b.err;
+    EXPECT_TRUE(b.out.empty());
+    // A file named after a number must hold it, as validate says.
+    std::string named = write("level_5.toml", text);
+    Result n = run({"simulate", "--level-file", named, "--seconds", "1"});
+    EXPECT_EQ(n.code, 1);
+    EXPECT_NE(n.err.find("field 'number': expected 5"), std::string::npos) << n.err;
+
+    Result demo = run({"--level-file", seven}, "env -u DISPLAY -u WAYLAND_DISPLAY");
+    EXPECT_EQ(demo.code, 0) << demo.err;
+    EXPECT_NE(demo.out.find("Demo race of Level_7"), std::string::npos) << demo.out;
+}
+
+TEST_F(Cli, TheSummarySaysWhetherSavingWorked) {
+    Result memory = run({"simulate", "--level", "1", "--seconds", "1"});
+    EXPECT_NE(memory.out.find("\"store_status\":\"memory\"}"), std::string::npos) << memory.out;
+    Result saved =
+        run({"simulate", "--level", "1", "--seconds", "1", "--data-dir", (dir / "data").string()});
+    EXPECT_EQ(saved.code, 0) << saved.err;
+    EXPECT_NE(saved.out.find("\"store_status\":\"ok\"}"), std::string::npos) << saved.out;
 }
 
 TEST_F(Cli, WithoutADisplayPlayRunsTheHeadlessDemo) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -20,7 +21,7 @@ namespace {
 // A small closed track: a square with rounded corners.
 const char* kGood = R"(name = "Test Square"
 number = 2
-laps = 3
+laps = 5
 
 [track]
 waypoint_spacing = 40
@@ -51,9 +52,24 @@ difficulty_start = [3, 4, 5]
 
 [spawners]
 stars = { total = 12, interval_min = 4 }
+checkpoints = { total = 5, time_range = 8 }
+health = { interval_min = 20, interval_max = 30 }
+revive_token = false
+
+[objectives]
+checkpoints = 3
+stars = 10
+
+[traffic]
+vehicles_per_lane = [1, 2, 3]
+speed = [50, 60.5, 70]
 
 [hurdles]
-sites = [[1, 2, 3], [10, 11]]
+enabled = false
+sites = [0, 5, 10, 15, 20, 25]
+site_waypoints = 5
+stunt_points = [3, 17]
+wave_points = [8]
 )";
 
 // The good file with one line replaced (1-based).
@@ -78,7 +94,7 @@ TEST(LevelFile, ReadsEverySection) {
     const LevelSettings& l = *r.level;
     EXPECT_EQ(l.name, "Test Square");
     EXPECT_EQ(l.number, 2);
-    EXPECT_EQ(l.laps, 3);
+    EXPECT_EQ(l.laps, 5);  // not the default of 3, so a reader that drops it shows
     EXPECT_TRUE(l.closed);
     ASSERT_EQ(l.segments.size(), 8u);
     EXPECT_EQ(l.segments[1].kind, TrackSegment::Kind::right);
@@ -91,13 +107,26 @@ TEST(LevelFile, ReadsEverySection) {
     EXPECT_TRUE(l.mover.closePath);  // follows the closed track
     EXPECT_FLOAT_EQ(l.fuel.consumption, 0.02f);
     EXPECT_EQ(l.lanes.start, (std::array<int, 3>{3, 4, 5}));
-    EXPECT_EQ(l.extra.get_int("spawners.stars.total", 0), 12);
-    EXPECT_DOUBLE_EQ(l.extra.get_number("spawners.stars.interval_min", 0), 4);
-    const FreeValue* sites = l.extra.find("hurdles.sites");
-    ASSERT_NE(sites, nullptr);
-    ASSERT_EQ(sites->items.size(), 2u);
-    EXPECT_EQ(sites->items[1].items[0].integer, 10);
-    EXPECT_EQ(l.extra.get_int("traffic.missing", 7), 7);
+    // Sections read in full; what a file leaves out keeps its default.
+    const SpawnerSettings& sp = l.spawners;
+    EXPECT_EQ(sp.stars.total, 12);
+    EXPECT_EQ(sp.stars.interval_min, 4);
+    EXPECT_EQ(sp.stars.interval_max, SpawnerSettings{}.stars.interval_max);
+    EXPECT_EQ(sp.checkpoints.total, 5);
+    EXPECT_EQ(sp.checkpoints.time_range, 8);
+    EXPECT_EQ(sp.cash.total, SpawnerSettings{}.cash.total);
+    EXPECT_TRUE(sp.health.used);
+    EXPECT_EQ(sp.health.interval_max, 30);
+    EXPECT_FALSE(sp.boost.used);
+    EXPECT_FALSE(sp.revive_token);
+    EXPECT_EQ(l.objectives.checkpoints, 3);
+    EXPECT_EQ(l.objectives.stars, 10);
+    EXPECT_EQ(l.traffic.vehicles_per_lane, (std::array<int, 3>{1, 2, 3}));
+    EXPECT_FLOAT_EQ(l.traffic.speed[1], 60.5f);
+    EXPECT_FALSE(l.hurdles.enabled);
+    EXPECT_EQ(l.hurdles.sites, (std::vector<int>{0, 5, 10, 15, 20, 25}));
+    EXPECT_EQ(l.hurdles.stunt_points, (std::vector<int>{3, 17}));
+    EXPECT_EQ(l.hurdles.wave_points, (std::vector<int>{8}));
     // 4 x 200 straights at 40 and 4 quarter turns of 78.5 at 40 (3 stretches each, at most 30
     // degrees).
     EXPECT_EQ(l.waypoints.size(), 4u * 5u + 4u * 3u);
@@ -210,9 +239,67 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"lane values not three",
                 with_line(30, "difficulty_start = [3, 4]"),
                 {":30:", "'lanes.difficulty_start'", "a list of 3 integers"}},
-        BadCase{"free-form value of a kind not kept",
+        BadCase{"a misspelt spawner",
+                with_line(34, "checkpionts = { totl = 6, time_range = \"ten\" }"),
+                {":34:", "'spawners.checkpionts'", "unknown key", "checkpoints, stars, cash"}},
+        BadCase{"a misspelt spawner key",
+                with_line(34, "checkpoints = { totl = 6 }"),
+                {":34:", "'spawners.checkpoints.totl'", "unknown key", "total, time_range"}},
+        BadCase{"a spawner interval as text",
+                with_line(34, "checkpoints = { total = 6, time_range = \"ten\" }"),
+                {":34:", "'spawners.checkpoints.time_range'", "an integer from 3 to 600"}},
+        BadCase{"a negative spawn count",
+                with_line(34, "checkpoints = { total = -1 }"),
+                {":34:", "'spawners.checkpoints.total'", "an integer from 0 to 1000"}},
+        BadCase{"a spawner that is not a table",
                 with_line(33, "stars = 1979-05-27"),
-                {":33:", "'spawners.stars'", "a number, true or false, a text, or a list of them"}},
+                {":33:", "'spawners.stars'", "a table such as { total = 12"}},
+        BadCase{"an empty interval",
+                with_line(33, "stars = { total = 12, interval_min = 9, interval_max = 9 }"),
+                {":33:", "'spawners.stars.interval_max'",
+                 "an integer more than spawners.stars.interval_min (9)"}},
+        BadCase{"a timed spawner with a count",
+                with_line(35, "health = { total = 3 }"),
+                {":35:", "'spawners.health.total'", "unknown key"}},
+        BadCase{"a flag as a number",
+                with_line(36, "revive_token = 1"),
+                {":36:", "'spawners.revive_token'", "true or false"}},
+        BadCase{"an objective above what the race places",
+                with_line(40, "stars = 13"),
+                {":40:", "'objectives.stars'", "an integer from 0 to 12", "spawners.stars.total"}},
+        BadCase{"an unknown objective",
+                with_line(40, "laps = 2"),
+                {":40:", "'objectives.laps'", "unknown key"}},
+        BadCase{"traffic for two lanes",
+                with_line(43, "vehicles_per_lane = [1, 2]"),
+                {":43:", "'traffic.vehicles_per_lane'", "a list of 3 integers from 0 to 20"}},
+        BadCase{"too much traffic",
+                with_line(43, "vehicles_per_lane = 21"),
+                {":43:", "'traffic.vehicles_per_lane'", "an integer from 0 to 20, or a list"}},
+        BadCase{"a standing lane",
+                with_line(44, "speed = [50, 0, 70]"),
+                {":44:", "'traffic.speed'", "a list of 3 numbers from 1 to 1000"}},
+        BadCase{"three hurdle sites",
+                with_line(48, "sites = [0, 5, 10]"),
+                {":48:", "'hurdles.sites'", "a list of 6 integers"}},
+        BadCase{"hurdle sites that overlap",
+                with_line(48, "sites = [0, 3, 10, 15, 20, 25]"),
+                {":48:", "'hurdles.sites'", "the sites at 0 and 3 overlap"}},
+        BadCase{"a hurdle site past the track's end",
+                with_line(48, "sites = [0, 5, 10, 15, 20, 28]"),
+                {":48:", "'hurdles.sites'", "start from 0 to 27", "32 waypoints"}},
+        BadCase{"a ramp place off the track",
+                with_line(50, "stunt_points = [3, 40]"),
+                {":50:", "'hurdles.stunt_points'", "from 0 to 31"}},
+        BadCase{"no wave points",
+                with_line(51, "wave_points = []"),
+                {":51:", "'hurdles.wave_points'", "a list of 1 to 64 integers"}},
+        BadCase{"hurdles switched by text",
+                with_line(47, "enabled = \"yes\""),
+                {":47:", "'hurdles.enabled'", "true or false"}},
+        BadCase{"an unknown hurdle key",
+                with_line(49, "site_waypoint = 5"),
+                {":49:", "'hurdles.site_waypoint'", "unknown key", "site_waypoints"}},
         BadCase{"unknown section", "[weather]\nrain = true\n", {":1:", "'weather'", "unknown key"}},
         BadCase{"lap line too far back",
                 with_line(6, "lap_line_distance = 900"),
@@ -226,6 +313,54 @@ INSTANTIATE_TEST_SUITE_P(
                 std::string("\xff\xfe\x00\x01 = 3", 8),
                 {"bad.toml:1: syntax error"}}));
 
+// Nesting beyond any level's needs is refused before parsing: the parser would recurse once
+// per level (a 41 KB file of 20,000 levels overflowed the stack).
+TEST(LevelFile, DeepNestingIsRefusedByLineBeforeParsing) {
+    auto repeat = [](std::string_view part, int n) {
+        std::string out;
+        out.reserve(part.size() * size_t(n));
+        for (int i = 0; i < n; ++i) out += part;
+        return out;
+    };
+    const std::string head = "name = \"Deep\"\nnumber = 1\nlaps = 1\n";
+    struct Deep {
+        const char* what;
+        std::string text;
+        int line;
+    };
+    const Deep cases[] = {
+        {"dotted key", head + "a" + repeat(".a", 20000) + " = 1\n", 4},
+        {"table header", head + "\n[a" + repeat(".a", 20000) + "]\n", 5},
+        {"array of tables", head + "[[a" + repeat(".a", 20000) + "]]\n", 4},
+        {"nested lists", head + "a = " + repeat("[", 20000) + repeat("]", 20000) + "\n", 4},
+        {"nested inline tables",
+         head + "a = " + repeat("{ b = ", 20000) + "1" + repeat(" }", 20000), 4},
+        {"one over the limit", head + "[spawners]\nstars.a.b.c.d.e.f.g = 1\n", 5},
+        {"lists in a segment", head + "[track]\nsegments = [{ straight = [[[[[1]]]]] }]\n", 5},
+    };
+    for (const Deep& c : cases) {
+        LevelLoad r = LevelFile::parse(c.text, "deep.toml");
+        ASSERT_FALSE(r.ok()) << c.what;
+        EXPECT_EQ(r.error, "deep.toml:" + std::to_string(c.line) +
+                               ": expected keys, tables and lists nested at most 8 deep")
+            << c.what;
+    }
+    // Within the limit the reader decides; dots and brackets in texts, numbers and comments do
+    // not count.
+    LevelLoad near = LevelFile::parse(with_line(33, "stars.a.b.c.d.e.f = 1"), "near.toml");
+    EXPECT_NE(near.error.find("near.toml:33: field 'spawners.stars.a': unknown key"),
+              std::string::npos)
+        << near.error;
+    std::string quoted =
+        with_line(1, "name = \"a.b.c.d.e.f.g.h.i [[[[[[[[[[\"  # a.b.c.d.e.f.g.h.i [[[[[[[[[[");
+    quoted = replaced(quoted, "[fuel]", "[\"f.u.e.l.x.y.z.w.v.u.t\"]\n[fuel]");
+    LevelLoad q = LevelFile::parse(quoted, "quoted.toml");
+    EXPECT_NE(q.error.find("'f.u.e.l.x.y.z.w.v.u.t': unknown key"), std::string::npos) << q.error;
+    LevelLoad lit = LevelFile::parse(
+        with_line(1, "name = '''a.b.c.d.e.f.g.h [[[[[[[[[['''\n# \"\"\" [[[[[[[[["), "lit.toml");
+    EXPECT_TRUE(lit.ok()) << lit.error;
+}
+
 TEST(LevelFile, OpenTrackNeedNotClose) {
     std::string text =
         replaced(with_line(6, "closed = false"), "{ straight = 200 }", "{ straight = 100 }");
@@ -237,9 +372,17 @@ TEST(LevelFile, OpenTrackNeedNotClose) {
 }
 
 TEST(LevelFile, FileNamedAfterItsNumberMustHoldThatNumber) {
-    auto dir =
-        std::filesystem::temp_directory_path() / ("skv_level_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    std::string pattern = (std::filesystem::temp_directory_path() / "skv_level_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    std::filesystem::path dir = pattern;
+    // Removed however the test ends.
+    struct Cleanup {
+        std::filesystem::path dir;
+        ~Cleanup() {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+    } cleanup{dir};
     std::string path = (dir / "level_5.toml").string();
     { std::ofstream(path) << kGood; }
     LevelLoad r = LevelFile::load(path);
@@ -254,7 +397,6 @@ TEST(LevelFile, FileNamedAfterItsNumberMustHoldThatNumber) {
     EXPECT_NE(missing.error.find("level_9.toml: no such file"), std::string::npos) << missing.error;
     LevelLoad folder = LevelFile::load(dir.string());
     EXPECT_NE(folder.error.find("is a folder, not a file"), std::string::npos) << folder.error;
-    std::filesystem::remove_all(dir);
 }
 
 TEST(LevelFile, NumberInName) {

@@ -104,6 +104,21 @@ TEST(RideHud, TheRigCarriesEveryRideComponentWired) {
                 help->help_nested_cats[1] && help->boost_pallet && help->slow_down_pallet);
 }
 
+// Level 2 differs from the defaults in its laps and lap settings, so a builder that keeps a
+// default shows.
+TEST(RideHud, TheLapLineCountsTheLevelsOwnLaps) {
+    Race r(2);
+    const LevelSettings& l = *r.level;
+    ASSERT_NE(l.laps, LevelSettings{}.laps);
+    ASSERT_NE(l.player.speed_per_lap, PlayerSpeeds{}.speed_per_lap);
+    auto* lap = r.rig.lap_line->find("lap_complete")->get_component<lap_complete>();
+    EXPECT_EQ(lap->total_Laps, l.laps);
+    EXPECT_EQ(lap->inc_in_speed, l.player.speed_per_lap);
+    EXPECT_FLOAT_EQ(lap->consuption, l.fuel.per_lap);
+    EXPECT_EQ(lap->lane_3_decrease, l.lanes.decrease[2]);
+    EXPECT_EQ(r.named("lap_total").get_component<UiText>()->text, "/" + std::to_string(l.laps));
+}
+
 TEST(RideHud, EachBikeWearsItsOwnLook) {
     std::vector<TextureRef> bikes, riders;
     for (int bike = 1; bike <= 5; ++bike) {

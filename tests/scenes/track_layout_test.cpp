@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -111,6 +112,29 @@ TEST(TrackLayout, TightTurnsGetAWaypointEveryThirtyDegrees) {
     std::vector<TrackWaypoint> w = t.waypoints(40, false);
     ASSERT_EQ(w.size(), 7u);
     for (size_t i = 0; i + 1 < w.size(); ++i) EXPECT_NEAR(w[i].heading, 30.0f * float(i), 1e-3f);
+}
+
+// Turns of any angle, not only multiples of 30 degrees: at a spacing far longer than the turn,
+// the angle alone sets the stretches, and none turns more than 30 degrees.
+TEST(TrackLayout, TurnsOfAnyAngleKeepEveryStretchWithinThirtyDegrees) {
+    struct Turn {
+        float angle;
+        size_t stretches;
+    };
+    for (Turn t : {Turn{10, 1}, Turn{30, 1}, Turn{31, 2}, Turn{45, 2}, Turn{100, 4}, Turn{170, 6},
+                   Turn{200, 7}, Turn{359, 12}}) {
+        for (bool to_right : {true, false}) {
+            TrackLayout layout({to_right ? right(t.angle, 40) : left(t.angle, 40)});
+            std::vector<TrackWaypoint> w = layout.waypoints(5000, false);
+            ASSERT_EQ(w.size(), t.stretches + 1) << t.angle;  // an open track adds its end
+            for (size_t i = 0; i + 1 < w.size(); ++i) {
+                float step = std::fabs(w[i + 1].heading - w[i].heading);
+                step = std::min(step, 360 - step);
+                EXPECT_LE(step, TrackLayout::kMaxTurnPerStretch + 1e-3f) << t.angle;
+                EXPECT_NEAR(step, t.angle / float(t.stretches), 1e-3f) << t.angle;
+            }
+        }
+    }
 }
 
 TEST(TrackLayout, SamplesFollowTheCentreLine) {

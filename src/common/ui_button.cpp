@@ -9,8 +9,9 @@ void UiButton::click() {
     // Targets may change the list (a panel closing); take the count first.
     size_t n = on_click.size();
     for (size_t i = 0; i < n && i < on_click.size(); ++i) {
-        GameObject* o = on_click[i].object.get();
-        if (o) o->send_message(on_click[i].operation);
+        const Target& t = on_click[i];
+        GameObject* o = t.object_name.empty() ? t.object.get() : world().find_any(t.object_name);
+        if (o) o->send_message(std::string(t.operation));
     }
 }
 

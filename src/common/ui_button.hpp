@@ -15,12 +15,17 @@ class UiButton : public Component {
     struct Target {
         Handle<GameObject> object;
         std::string operation;
+        std::string object_name;  // when set, the object is looked up by name at each click
     };
     std::vector<Target> on_click;
     bool interactable = true;
 
     void add_target(GameObject& o, std::string op) {
-        on_click.push_back({Handle<GameObject>(&o), std::move(op)});
+        on_click.push_back({Handle<GameObject>(&o), std::move(op), {}});
+    }
+    // A target found by name in the scene when clicked (it may be built later).
+    void add_target(std::string object_name, std::string op) {
+        on_click.push_back({Handle<GameObject>(), std::move(op), std::move(object_name)});
     }
     // Calls every target (what a click does).
     void click();

@@ -1,5 +1,6 @@
 #include "scenes/ride_hud.hpp"
 
+#include <memory>
 #include <string>
 
 #include "common/box_collider.hpp"
@@ -24,6 +25,8 @@
 #include "scenes/race_rig.hpp"
 #include "scenes/race_scene_builder.hpp"
 #include "scenes/track_layout.hpp"
+#include "scenes/ui_builder.hpp"
+#include "scenes/ui_screens.hpp"
 
 namespace skv {
 
@@ -32,63 +35,7 @@ namespace {
 // Minimum swipe length in screen pixels; key and pad swipes are longer.
 constexpr float kSwipeLength = 60;
 
-constexpr Color kPanel{0.05f, 0.07f, 0.10f, 0.55f};
-constexpr Color kTrack{0.0f, 0.0f, 0.0f, 0.45f};
-constexpr Color kCaption{0.80f, 0.84f, 0.90f, 1};
 constexpr Color kWhite{1, 1, 1, 1};
-constexpr Color kFuel{1.0f, 0.72f, 0.10f, 1};
-constexpr Color kBoostBar{0.227f, 0.964f, 0.262f, 1};
-constexpr Color kSlowBar{0.35f, 0.55f, 1.0f, 1};
-
-// Anchors of a UI rectangle: where it hangs in its parent and by which point.
-struct Place {
-    Vec2 anchor_min{0.5f, 0.5f};
-    Vec2 anchor_max{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 position;
-    Vec2 size{100, 100};
-};
-
-Place at(Vec2 anchor, Vec2 position, Vec2 size) {
-    return {anchor, anchor, anchor, position, size};
-}
-Place stretch() {
-    return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}};
-}
-
-GameObject& node(World& w, GameObject& parent, std::string name, const Place& p) {
-    GameObject& o = w.create_object(std::move(name), &parent);
-    UiRect& r = o.add_component<UiRect>();
-    r.anchor_min = p.anchor_min;
-    r.anchor_max = p.anchor_max;
-    r.pivot = p.pivot;
-    r.anchored_position = p.position;
-    r.size = p.size;
-    return o;
-}
-
-UiImage& image(World& w, GameObject& parent, std::string name, const Place& p, Color c) {
-    UiImage& img = node(w, parent, std::move(name), p).add_component<UiImage>();
-    img.color = c;
-    return img;
-}
-
-UiText& text(World& w, GameObject& parent, std::string name, const Place& p, std::string s,
-             float size, Color c = kWhite, bool bold = false,
-             UiText::Align align = UiText::Align::center) {
-    UiText& t = node(w, parent, std::move(name), p).add_component<UiText>();
-    t.text = std::move(s);
-    t.font_size = size;
-    t.color = c;
-    t.bold = bold;
-    t.align = align;
-    return t;
-}
-
-GameObject& hidden(GameObject& o) {
-    o.set_active(false);
-    return o;
-}
 
 // ---- The bike ----
 
@@ -194,175 +141,36 @@ fuel_generation& fuel_pickups(World& w, const LevelSettings& level) {
     return gen;
 }
 
-// ---- The HUD ----
+// ---- The HUD, built from content/ui/race_hud.toml ----
 
-struct Hud {
-    GameObject* canvas = nullptr;
-    GameObject* tint = nullptr;
-    GameObject* play_mode = nullptr;
-    UiImage* fuel_gauge = nullptr;
-    GameObject* lap_number = nullptr;
-    UiText* speed = nullptr;
-    GameObject* boost_pallet = nullptr;
-    GameObject* slow_down_pallet = nullptr;
-    UiImage* boost_icon = nullptr;
-    UiImage* slow_icon = nullptr;
-    UiText* boost_count = nullptr;
-    UiText* slow_count = nullptr;
-    GameObject* boost_hand = nullptr;
-    GameObject* slow_hand = nullptr;
-    GameObject* boost_got = nullptr;
-    GameObject* slow_got = nullptr;
-    GameObject* boost_timer = nullptr;
-    GameObject* slow_timer = nullptr;
-    UiImage* boost_bar = nullptr;
-    UiImage* slow_bar = nullptr;
-    GameObject* help_main = nullptr;
-    GameObject* help_boost = nullptr;
-    GameObject* help_slow = nullptr;
-};
-
-void fuel_panel(World& w, GameObject& play, Hud& h) {
-    GameObject& p = node(w, play, "fuel_panel", at({0, 1}, {20, -20}, {270, 56}));
-    p.add_component<UiImage>().color = kPanel;
-    text(w, p, "fuel_caption", at({0, 0.5f}, {14, 0}, {70, 40}), "FUEL", 22, kCaption, true,
-         UiText::Align::left);
-    image(w, p, "fuel_track", at({0, 0.5f}, {86, 0}, {168, 20}), kTrack);
-    h.fuel_gauge = &image(w, p, "fuel_gauge", at({0, 0.5f}, {86, 0}, {168, 20}), kFuel);
-    h.fuel_gauge->fill = UiImage::Fill::horizontal;
-}
-
-void lap_panel(World& w, GameObject& play, const LevelSettings& level, Hud& h) {
-    GameObject& p = node(w, play, "lap_panel", at({1, 1}, {-20, -20}, {180, 56}));
-    p.add_component<UiImage>().color = kPanel;
-    text(w, p, "lap_caption", at({0, 0.5f}, {14, 0}, {60, 40}), "LAP", 22, kCaption, true,
-         UiText::Align::left);
-    UiText& n = text(w, p, "lap_text", at({0, 0.5f}, {72, 0}, {44, 48}), "1", 36, kWhite, true,
-                     UiText::Align::right);
-    h.lap_number = &n.game_object();
-    text(w, p, "lap_total", at({0, 0.5f}, {120, 0}, {52, 40}), "/" + std::to_string(level.laps), 26,
-         kCaption, false, UiText::Align::left);
-}
-
-void speedometer(World& w, GameObject& play, Hud& h) {
-    GameObject& p = node(w, play, "speedometer", at({1, 0}, {-20, 20}, {190, 96}));
-    p.add_component<UiImage>().color = kPanel;
-    h.speed = &text(w, p, "speed_text", at({0.5f, 1}, {0, -6}, {170, 60}), "0", 54, kWhite, true);
-    text(w, p, "speed_caption", at({0.5f, 0}, {0, 6}, {170, 26}), "SPEED", 20, kCaption, true);
-}
-
-// A charge panel: icon, count and caption, with the hint and the pickup mark to its left.
-GameObject& charge_panel(World& w, GameObject& play, const char* name, const char* caption,
-                         const char* arrow, float y, UiImage*& icon, UiText*& count,
-                         GameObject*& hand, GameObject*& got, const char* hand_name,
-                         const char* got_name, const char* hint, Color mark) {
-    GameObject& p = node(w, play, name, at({1, 0.5f}, {-20, y}, {150, 84}));
-    p.add_component<UiImage>().color = kPanel;
-    icon = &image(w, p, std::string(name) + "_icon", at({0, 0.5f}, {12, 6}, {54, 54}), kWhite);
-    text(w, icon->game_object(), "arrow", stretch(), arrow, 40, {0.08f, 0.08f, 0.1f, 1}, true);
-    count = &text(w, p, std::string(name) + "_counter", at({1, 0.5f}, {-12, 8}, {70, 50}), "0", 40,
-                  kWhite, true, UiText::Align::right);
-    text(w, p, std::string(name) + "_caption", at({0.5f, 0}, {0, 2}, {146, 22}), caption, 17,
-         kCaption, true);
-
-    GameObject& hint_obj = hidden(node(w, p, hand_name, at({0, 0.5f}, {-12, 0}, {170, 84})));
-    hint_obj.get_component<UiRect>()->pivot = {1, 0.5f};
-    hint_obj.add_component<UiImage>().color = {0.95f, 0.30f, 0.20f, 0.85f};
-    text(w, hint_obj, "hint", stretch(), hint, 21, kWhite, true);
-    hand = &hint_obj;
-
-    GameObject& got_obj = hidden(node(w, p, got_name, at({0, 0.5f}, {-12, 0}, {120, 60})));
-    got_obj.get_component<UiRect>()->pivot = {1, 0.5f};
-    text(w, got_obj, "plus_one", stretch(), "+1", 46, mark, true);
-    got = &got_obj;
-    return p;
-}
-
-GameObject& time_bar(World& w, GameObject& play, const char* name, const char* caption, Color c,
-                     UiImage*& bar) {
-    GameObject& p = hidden(node(w, play, name, at({0.5f, 1}, {0, -96}, {380, 40})));
-    p.get_component<UiRect>()->pivot = {0.5f, 1};
-    p.add_component<UiImage>().color = kPanel;
-    image(w, p, "bar_track", at({0.5f, 0.5f}, {0, 0}, {368, 28}), kTrack);
-    bar = &image(w, p, "bar", at({0.5f, 0.5f}, {0, 0}, {368, 28}), c);
-    bar->fill = UiImage::Fill::horizontal;
-    text(w, p, "bar_caption", stretch(), caption, 20, {0.05f, 0.05f, 0.08f, 1}, true);
-    return p;
-}
-
-GameObject& help_page(World& w, GameObject& main, const char* name, const char* arrow,
-                      const char* title, const char* body, Color c) {
-    GameObject& page = hidden(node(w, main, name, at({0.5f, 0.5f}, {0, 0}, {620, 420})));
-    page.add_component<UiImage>().color = {0.06f, 0.08f, 0.12f, 0.92f};
-    text(w, page, "arrow", at({0.5f, 0.5f}, {0, 100}, {200, 160}), arrow, 120, c, true);
-    text(w, page, "title", at({0.5f, 0.5f}, {0, -10}, {580, 56}), title, 36, kWhite, true);
-    text(w, page, "body", at({0.5f, 0.5f}, {0, -110}, {560, 100}), body, 22, kCaption);
-    return page;
-}
-
-void build_canvas(World& w, RaceRig& rig, const LevelSettings& level, Hud& h) {
-    GameObject& canvas = w.create_object("Canvas");
-    Canvas& cv = canvas.add_component<Canvas>();
-    cv.reference_resolution = {1280, 720};
-    cv.match_width_or_height = 0.5f;
-    UiRect& r = canvas.add_component<UiRect>();
-    r.anchor_min = {0, 0};
-    r.anchor_max = {1, 1};
-    r.size = {0, 0};
-    rig.canvas = &canvas;
-    h.canvas = &canvas;
-
-    // The boost and slow-motion tint, under everything else.
-    UiImage& tint = image(w, canvas, "speed_up_down_panel", stretch(), {1, 1, 1, 0});
-    tint.full_screen = true;
-    h.tint = &tint.game_object();
-
-    // The in-play group: hidden by the race flow whenever play stops.
-    GameObject& play = node(w, canvas, "play_mode", stretch());
-    h.play_mode = &play;
-    fuel_panel(w, play, h);
-    lap_panel(w, play, level, h);
-    speedometer(w, play, h);
-    h.boost_pallet = &charge_panel(w, play, "boost_pallet", "BOOST", "\u2191", 52, h.boost_icon,
-                                   h.boost_count, h.boost_hand, h.boost_got, "boost_hand",
-                                   "boost_animated_obj", "No boost left \u2191", {1, 0.57f, 0, 1});
-    h.slow_down_pallet = &charge_panel(w, play, "slow_down_pallet", "SLOW MOTION", "\u2193", -52,
-                                       h.slow_icon, h.slow_count, h.slow_hand, h.slow_got,
-                                       "slow_motion_hand", "slow_motion_animated_obj",
-                                       "No slow motion left \u2193", {0.314f, 0.59f, 1, 1});
-    h.boost_timer = &time_bar(w, play, "boost_motion_pallet", "BOOST", kBoostBar, h.boost_bar);
-    h.slow_timer = &time_bar(w, play, "slow_motion_pallet", "SLOW MOTION", kSlowBar, h.slow_bar);
-
-    // The tutorial, over the in-play group.
-    GameObject& help = hidden(node(w, canvas, "help_cat_main", stretch()));
-    help.add_component<UiImage>().color = {0, 0, 0, 0.5f};
-    h.help_main = &help;
-    h.help_boost =
-        &help_page(w, help, "boost_help", "\u2191", "Swipe up to boost",
-                   "Double speed and a shield for five seconds. Here are three boosts, three slow "
-                   "motions and two revives to start with.",
-                   kBoostBar);
-    h.help_slow = &help_page(
-        w, help, "slow_motion_help", "\u2193", "Swipe down for slow motion",
-        "The world slows to half speed and your lane changes get quicker. Swipe up to end "
-        "it early.",
-        kSlowBar);
+// The layout, or an empty one (with the problem logged) so that the race still runs.
+std::shared_ptr<const UiLayout> hud_layout(World& w) {
+    std::string error;
+    std::shared_ptr<const UiLayout> layout = w.statics<UiScreens>().get("race_hud", error);
+    if (layout) return layout;
+    w.log().error(error + "; the race runs without its HUD");
+    auto empty = std::make_shared<UiLayout>();
+    empty->path = "race_hud";
+    return empty;
 }
 
 }  // namespace
 
 void build_ride_hud(World& world, RaceRig& rig, const LevelSettings& level) {
-    Hud h;
-    build_canvas(world, rig, level, h);
+    std::shared_ptr<const UiLayout> layout = hud_layout(world);
+    UiTree ui = UiBuilder::build(world, *layout);
+    rig.canvas = ui.root();
+    if (auto* total = ui.require<UiText>("lap_total")) total->text += std::to_string(level.laps);
 
     // The tutorial reads the touch before the lane control does, so that the swipe that
     // dismisses a page also starts its effect at the effect's own time scale.
-    help_boost_slowdown& help = h.canvas->add_component<help_boost_slowdown>();
-    help.play_cat = h.play_mode;
-    help.help_cat_main = h.help_main;
-    help.help_nested_cats = {Handle<GameObject>(h.help_boost), Handle<GameObject>(h.help_slow)};
-    help.boost_pallet = h.boost_pallet;
-    help.slow_down_pallet = h.slow_down_pallet;
+    help_boost_slowdown& help = ui.root()->add_component<help_boost_slowdown>();
+    help.play_cat = ui.require("play_mode");
+    help.help_cat_main = ui.require("help_cat_main");
+    help.help_nested_cats = {Handle<GameObject>(ui.require("boost_help")),
+                             Handle<GameObject>(ui.require("slow_motion_help"))};
+    help.boost_pallet = ui.require("boost_pallet");
+    help.slow_down_pallet = ui.require("slow_down_pallet");
     help.swape_distt = int(kSwipeLength);
 
     GameObject* sound = world.find_with_tag("Sound");
@@ -373,7 +181,7 @@ void build_ride_hud(World& world, RaceRig& rig, const LevelSettings& level) {
 
     GameObject& parent = trailing_parent(world, rig);
     fueling& fuel = parent.add_component<fueling>();
-    fuel.fuel_image = h.fuel_gauge;
+    fuel.fuel_image = ui.require<UiImage>("fuel_gauge");
     fuel.fuel_consuption = level.fuel.consumption;
     Handle_child_Behavior& dresser = parent.add_component<Handle_child_Behavior>();
     dresser.heavy = rig.bike;
@@ -385,32 +193,32 @@ void build_ride_hud(World& world, RaceRig& rig, const LevelSettings& level) {
     sw.swape_distt = kSwipeLength;
     sw.rotation_obj = rig.rotation_obj;
     sw.nitro = rig.rotation_obj ? &nitro_flame(world, *rig.rotation_obj) : nullptr;
-    sw.speed_up_down_panel = h.tint;
+    sw.speed_up_down_panel = ui.require("speed_up_down_panel");
     sw.sound_obj = sound;
-    sw.boost_motion_pallet = h.boost_timer;
-    sw.slow_motion_pallet = h.slow_timer;
-    sw.boost_motion_bar = h.boost_bar;
-    sw.slow_motion_bar = h.slow_bar;
-    sw.boost_motion_image = h.boost_icon;
-    sw.slow_motion_image = h.slow_icon;
-    sw.boost_motion_counter = h.boost_count;
-    sw.slow_motion_counter = h.slow_count;
-    sw.boost_hand = h.boost_hand;
-    sw.slow_motion_hand = h.slow_hand;
-    sw.boost_animated_obj = h.boost_got;
-    sw.slow_motion_animated_obj = h.slow_got;
+    sw.boost_motion_pallet = ui.require("boost_motion_pallet");
+    sw.slow_motion_pallet = ui.require("slow_motion_pallet");
+    sw.boost_motion_bar = ui.require<UiImage>("boost_bar");
+    sw.slow_motion_bar = ui.require<UiImage>("slow_bar");
+    sw.boost_motion_image = ui.require<UiImage>("boost_pallet_icon");
+    sw.slow_motion_image = ui.require<UiImage>("slow_down_pallet_icon");
+    sw.boost_motion_counter = ui.require<UiText>("boost_pallet_counter");
+    sw.slow_motion_counter = ui.require<UiText>("slow_down_pallet_counter");
+    sw.boost_hand = ui.require("boost_hand");
+    sw.slow_motion_hand = ui.require("slow_motion_hand");
+    sw.boost_animated_obj = ui.require("boost_animated_obj");
+    sw.slow_motion_animated_obj = ui.require("slow_motion_animated_obj");
 
     if (rig.cam_follow)
         rig.cam_follow->add_component<move_camfollow_at_turn>().homove_obj = rig.carrier;
 
-    rig.carrier->add_component<speed_text>().speed_textfield = h.speed;
+    rig.carrier->add_component<speed_text>().speed_textfield = ui.require<UiText>("speed_text");
 
     if (rig.lap_line) {
         GameObject& counter = world.create_object("lap_complete", rig.lap_line);
         lap_complete& lap = counter.add_component<lap_complete>();
         lap.lap_complete_cube = rig.lap_line;
         lap.player = rig.carrier;
-        lap.lap_text = h.lap_number;
+        lap.lap_text = ui.require("lap_text");
         lap.total_Laps = level.laps;
         lap.inc_in_speed = level.player.speed_per_lap;
         lap.consuption = level.fuel.per_lap;

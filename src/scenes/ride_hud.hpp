@@ -7,7 +7,8 @@ class World;
 struct RaceRig;
 struct LevelSettings;
 
-// Builds the race HUD under a canvas and stores the canvas in rig.canvas.
+// Builds the race HUD from the layout content/ui/race_hud.toml, binds the ride's components
+// to its elements by name and stores the canvas in rig.canvas.
 void build_ride_hud(World& world, RaceRig& rig, const LevelSettings& level);
 
 }  // namespace skv

@@ -7,6 +7,7 @@
 #include "scenes/level_file.hpp"
 #include "scenes/menu_scenes.hpp"
 #include "scenes/race_scene_builder.hpp"
+#include "scenes/ui_screens.hpp"
 
 namespace skv {
 
@@ -44,6 +45,11 @@ bool SceneCatalog::load_levels(const std::string& content_dir, LevelList& out, s
             return false;
         }
         out.push_back(r.level);
+    }
+    // The screens are read when their scenes are built; a bad one is refused here, at start.
+    if (!UiScreens::check_all(content_dir, error)) {
+        out.clear();
+        return false;
     }
     return true;
 }

@@ -16,8 +16,9 @@ using LevelList = std::vector<std::shared_ptr<const LevelSettings>>;
 
 class SceneCatalog {
   public:
-    // Reads content_dir/levels/level_N.toml for every N found, in order of N. On a bad file
-    // (or none at all) returns false with the message in `error`.
+    // Reads content_dir/levels/level_N.toml for every N found, in order of N, and checks the
+    // UI layouts of content_dir/ui. On a bad file (or no level at all) returns false with the
+    // message in `error`.
     static bool load_levels(const std::string& content_dir, LevelList& out, std::string& error);
     // Registers every scene of the game in the world.
     static void register_scenes(World& world, const LevelList& levels);

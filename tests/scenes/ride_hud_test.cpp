@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "common/canvas.hpp"
 #include "common/mesh_renderer.hpp"
 #include "common/ui_image.hpp"
 #include "common/ui_rect.hpp"
@@ -22,6 +27,7 @@
 #include "ride/swipe.hpp"
 #include "scenes/race_scene_builder.hpp"
 #include "scenes/scene_catalog.hpp"
+#include "scenes/ui_screens.hpp"
 #include "support/scene_fixtures.hpp"
 
 namespace skv::test {
@@ -33,7 +39,9 @@ struct Race {
     std::shared_ptr<const LevelSettings> level;
 
     // `tutorials_seen`: both tutorials were shown in an earlier race.
-    explicit Race(int number = 1, int bike = 0, bool tutorials_seen = false, int boosts = 0) {
+    explicit Race(int number = 1, int bike = 0, bool tutorials_seen = false, int boosts = 0,
+                  const std::string& content_dir = SKV_CONTENT_DIR) {
+        w.statics<UiScreens>().content_dir = content_dir;
         LevelList levels;
         std::string error;
         EXPECT_TRUE(SceneCatalog::load_levels(SKV_CONTENT_DIR, levels, error)) << error;
@@ -241,6 +249,72 @@ TEST(RideHud, ThreeLapsEndTheRace) {
     auto& lanes = global_variable_during_play_mode::values(r.w);
     EXPECT_EQ(lanes.lane_1_diff,
               r.level->lanes.start[0] - (r.level->laps - 1) * r.level->lanes.decrease[0]);
+}
+
+// The seconds a tutorial page promises ("... for 2.5 seconds ...").
+float promised_seconds(const std::string& text) {
+    size_t at = text.find(" seconds");
+    EXPECT_NE(at, std::string::npos) << text;
+    if (at == std::string::npos) return 0;
+    size_t start = text.find_last_of(' ', at - 1) + 1;
+    return std::stof(text.substr(start, at - start));
+}
+
+// Real seconds from a swipe until the effect it starts is over.
+float effect_seconds(Race& r, SwipeDirection d) {
+    r.w.input().queue_swipe(d);
+    r.frames(2);
+    EXPECT_NE(r.w.clock().time_scale(), 1);
+    double began = r.w.clock().real_time_since_startup();
+    run_until(
+        r.w, [&] { return r.w.clock().time_scale() == 1; }, 60 * 20);
+    return float(r.w.clock().real_time_since_startup() - began);
+}
+
+TEST(RideHud, TutorialPagesSayHowLongEachEffectReallyLasts) {
+    Race r(1, 0, true, 2);
+    r.w.store().set_int("slow_motion", 2);
+    r.frames(60);
+    const std::string boost = r.named("boost_help_body").get_component<UiText>()->text;
+    const std::string slow = r.named("slow_motion_help_body").get_component<UiText>()->text;
+    EXPECT_NEAR(effect_seconds(r, SwipeDirection::up), promised_seconds(boost), 0.1);
+    r.frames(30);
+    EXPECT_NEAR(effect_seconds(r, SwipeDirection::down), promised_seconds(slow), 0.1);
+    // Each page says how the effect ends early.
+    EXPECT_NE(boost.find("Swipe down"), std::string::npos) << boost;
+    EXPECT_NE(slow.find("Swipe up"), std::string::npos) << slow;
+}
+
+TEST(RideHud, TheHudComesFromItsLayoutFile) {
+    Race r;
+    const UiRect* fuel = r.named("fuel_panel").get_component<UiRect>();
+    EXPECT_EQ(fuel->anchor_min, (Vec2{0, 1}));
+    EXPECT_EQ(fuel->size, (Vec2{270, 56}));
+    EXPECT_EQ(r.named("fuel_gauge").get_component<UiImage>()->fill, UiImage::Fill::horizontal);
+    EXPECT_EQ(r.rig.canvas->name(), "Canvas");
+    ASSERT_NE(r.rig.canvas->get_component<Canvas>(), nullptr);
+    EXPECT_TRUE(r.named("boost_pallet_icon").get_component<UiImage>()->sprite);
+    EXPECT_FALSE(r.w.log().contains("race_hud"));
+}
+
+// A broken layout is reported; the race runs without its HUD and nothing crashes.
+TEST(RideHud, ABrokenLayoutLeavesTheRaceRunning) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("skv_hud_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "ui");
+    for (const char* text :
+         {"[[element]]\nname = 3\n", "[[element]]\nname = \"play_mode\"\nanchor = \"stretch\"\n"}) {
+        std::ofstream(dir / "ui" / "race_hud.toml") << text;
+        Race r(1, 0, false, 2, dir.string());
+        r.frames(60 * 20);  // past the boost tutorial's start
+        r.w.input().queue_swipe(SwipeDirection::up);
+        r.w.input().queue_swipe(SwipeDirection::left);
+        r.frames(60 * 3);
+        EXPECT_TRUE(r.w.log().contains("race_hud.toml")) << text;
+        ASSERT_NE(r.rig.canvas, nullptr);
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
 
 }  // namespace

@@ -268,6 +268,7 @@ void World::unload_scene() {
 }
 
 void World::do_load(int index) {
+    store_->sync_frame();  // progress lasts across a power loss from every scene change on
     unload_scene();
     clock_.reset_scale();
     scene_index_ = index;

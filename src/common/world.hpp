@@ -11,7 +11,8 @@
 //   6. delayed calls that are due, in due order;
 //   7. resumable routines that are ready;
 //   8. deferred destruction, then a pending scene load (which sets the time scale back to 1).
-// Then the saved store's writes of the frame are committed.
+// Then the saved store's writes of the frame are committed (synced to disk in a frame that
+// loaded a scene).
 
 #include <functional>
 #include <memory>

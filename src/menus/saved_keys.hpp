@@ -1,8 +1,11 @@
 #pragma once
-// Every key of the saved store, in one place.
+// Every key of the saved store, in one place, with the default each read passes.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "common/saved_store.hpp"
 
 namespace skv::keys {
 
@@ -32,6 +35,45 @@ inline std::string player_unlocked(int n) {
 // "level_" + n: level n is unlocked.
 inline std::string level_unlocked(int n) {
     return "level_" + std::to_string(n);
+}
+
+// The integer keys of fixed name and the default of their every read.
+struct IntKey {
+    std::string_view key;
+    int32_t fallback;
+};
+inline constexpr IntKey int_keys[] = {
+    {Score, 0},
+    {Health, HealthDefault},
+    {Player, 0},
+    {Music, 0},
+    {Sound, 0},
+    {boost_motion, 0},
+    {slow_motion, 0},
+    {Revive_chance, 0},
+    {daily_deals_chances, 0},
+    {no_more_boost, 0},
+    {no_more_slowmotion, 0},
+    {play_help_boost_motion, 0},
+    {play_help_slow_motion, 0},
+    {play_help, 0},
+    {privacyPolicyAccepted, 0},
+};
+
+// The default of a read of an integer key: 6 for "Health", else 0 (the key families too).
+constexpr int32_t int_default(std::string_view key) {
+    for (const IntKey& k : int_keys)
+        if (k.key == key) return k.fallback;
+    return 0;
+}
+
+// Reads an integer key with its default.
+inline int32_t read_int(const SavedStore& store, std::string_view key) {
+    return store.get_int(key, int_default(key));
+}
+// Reads "Daily_Deals" with its default.
+inline std::string read_daily_deals(const SavedStore& store) {
+    return store.get_string(Daily_Deals, Daily_DealsDefault);
 }
 
 }  // namespace skv::keys

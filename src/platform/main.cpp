@@ -4,10 +4,12 @@
 #include <exception>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "common/world.hpp"
 #include "platform/command_line.hpp"
 #include "platform/data_dir.hpp"
+#include "platform/notice_overlay.hpp"
 #include "platform/simulation.hpp"
 #include "platform/sqlite_store.hpp"
 #include "platform/window_app.hpp"
@@ -47,8 +49,8 @@ int play(const skv::CommandLine& cmd) {
         return 1;
     }
     skv::SqliteStore store(dir + "/" + std::string(skv::SqliteStore::file_name));
-    for (const std::string& n : store.take_notices())
-        std::fprintf(stderr, "skarvello: %s\n", n.c_str());
+    std::vector<std::string> opening = store.take_notices();
+    for (const std::string& n : opening) std::fprintf(stderr, "skarvello: %s\n", n.c_str());
 
     skv::World world(std::random_device{}());
     world.log().set_echo(stderr);
@@ -61,9 +63,17 @@ int play(const skv::CommandLine& cmd) {
     config.vsync = cmd.vsync;
     config.screenshot_path = cmd.screenshot;
     config.screenshot_frames = cmd.screenshot.empty() ? 0 : cmd.frames;
-    // A store that stops saving (a full disk) says so while the game runs on from memory.
-    config.after_step = [&store](skv::World& w) {
-        for (const std::string& n : store.take_notices()) w.device().notice(n);
+    // The store's notices (a damaged file moved aside, saving failed or works again) are shown
+    // on screen while the game runs on.
+    skv::NoticeOverlay overlay;
+    config.after_step = [&store, &overlay, &opening](skv::World& w) {
+        for (const std::string& n : opening) overlay.show(w, n);
+        opening.clear();
+        for (const std::string& n : store.take_notices()) {
+            w.device().notice(n);
+            overlay.show(w, n);
+        }
+        overlay.update(w);
     };
     skv::WindowApp app;
     int code = app.run(world, config);

@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -68,20 +70,6 @@ int read_int(sqlite3* db, const char* sql, int64_t& out) {
     return SQLITE_OK;
 }
 
-// The first findings of the integrity check on one line, without its section headers.
-std::string check_summary(const std::string& text) {
-    std::string out;
-    size_t begin = 0;
-    while (begin <= text.size()) {
-        size_t end = text.find('\n', begin);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(begin, end - begin);
-        if (!line.empty() && line.rfind("***", 0) != 0) out += (out.empty() ? "" : "; ") + line;
-        begin = end + 1;
-    }
-    return out;
-}
-
 bool exists(const std::string& p) {
     return ::access(p.c_str(), F_OK) == 0;
 }
@@ -94,6 +82,22 @@ int rename_noreplace(const std::string& from, const std::string& to) {
 #endif
     if (exists(to)) return EEXIST;
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// A path as the path part of an SQLite file: URI (every byte but a few safe ones escaped).
+std::string uri_path(const std::string& path) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
 }
 
 std::string timestamp() {
@@ -116,6 +120,7 @@ SqliteStore::SqliteStore(std::string path, Options options)
 }
 
 SqliteStore::~SqliteStore() {
+    if (!db_ && reopen_) reopen_for_writing();
     if (db_) commit(true);
     close_db();
 }
@@ -166,20 +171,38 @@ void SqliteStore::mark_dirty(Map::iterator it) {
 }
 
 void SqliteStore::flush() {
+    if (!db_ && reopen_) reopen_for_writing();
     if (!db_ || !commit(true) || !unsynced_) return;
-    // Nothing was pending, but earlier frames' commits are not yet synced: a checkpoint syncs them.
-    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) ==
+    sync_now();
+}
+
+// Nothing is pending, but earlier frames' commits are not yet synced: a checkpoint syncs them.
+bool SqliteStore::sync_now() {
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) !=
         SQLITE_OK)
-        unsynced_ = false;
+        return false;
+    unsynced_ = false;
+    return true;
 }
 
 void SqliteStore::end_frame() {
-    if (!db_ || (dirty_.empty() && schema_ready_)) return;
+    if (!db_) {
+        if (!reopen_) return;
+        if (frames_to_retry_ > 0) {
+            --frames_to_retry_;
+            return;
+        }
+        if (!reopen_for_writing()) return;
+    }
+    if (dirty_.empty() && schema_ready_) {
+        if (sync_requested_ && (!unsynced_ || sync_now())) sync_requested_ = false;
+        return;
+    }
     if (frames_to_retry_ > 0) {
         --frames_to_retry_;
         return;
     }
-    commit(false);
+    if (commit(sync_requested_)) sync_requested_ = false;
 }
 
 bool SqliteStore::commit(bool sync) {
@@ -229,8 +252,8 @@ bool SqliteStore::commit(bool sync) {
         frames_to_retry_ = options_.retry_interval_frames;
         if (status_ != Status::write_failing) {
             status_ = Status::write_failing;
-            post("Saving to " + path_ + " failed: " + error +
-                 ". Progress is kept in memory and saving is retried.");
+            post("Saving to " + path_ + " failed: " + in_words(rc) + " (" + error +
+                 "). Progress is kept in memory and saving is retried.");
         }
         return false;
     }
@@ -271,11 +294,11 @@ void SqliteStore::close_db() {
 }
 
 void SqliteStore::open() {
+    fix_companions();
+    Values loaded;
     std::string reason;
-    OpenResult r = try_open(reason);
+    OpenResult r = try_open(loaded, reason);
     if (r == OpenResult::damaged) {
-        close_db();
-        values_.clear();
         std::string error;
         if (!move_aside(error)) {
             status_ = Status::memory_only;
@@ -286,61 +309,201 @@ void SqliteStore::open() {
         }
         post("Saved progress " + path_ + " is damaged (" + reason + "). It was moved to " +
              moved_to_ + " and the game starts with fresh progress.");
-        r = try_open(reason);
+        loaded.clear();
+        r = try_open(loaded, reason);
     }
-    if (r != OpenResult::ok) {
-        close_db();
-        values_.clear();
-        status_ = Status::memory_only;
-        post("Cannot open saved progress " + path_ + ": " + reason +
-             ". The file is left as it is; progress is kept in memory only this run.");
+    if (r == OpenResult::failed) {
+        // Not even readable for writing: read what can be read without writing anything.
+        std::string read_reason;
+        if (try_read_only(loaded, read_reason) == OpenResult::ok) r = OpenResult::unwritable;
     }
+    take_loaded(loaded);
+    if (!skipped_.empty()) {
+        std::string keys;
+        for (size_t i = 0; i < skipped_.size() && i < 5; ++i)
+            keys += (i ? ", '" : "'") + skipped_[i] + "'";
+        if (skipped_.size() > 5) keys += ", ...";
+        post("Saved progress " + path_ + ": " + std::to_string(skipped_.size()) +
+             (skipped_.size() == 1 ? " value" : " values") + " could not be read (" + keys +
+             ") and " + (skipped_.size() == 1 ? "was" : "were") +
+             " skipped; everything else is loaded.");
+    }
+    if (layout_ != Layout::ours) {
+        status_ = Status::read_only;
+        post("Saved progress " + path_ + " " + layout_what_ +
+             ". It is loaded and left untouched; progress of this run is not saved.");
+        return;
+    }
+    if (r == OpenResult::ok) return;
+    status_ = r == OpenResult::unwritable ? Status::write_failing : Status::memory_only;
+    reopen_ = true;
+    frames_to_retry_ = options_.retry_interval_frames;
+    post(std::string(r == OpenResult::unwritable
+                         ? "Saved progress " + path_ + " is loaded, but it cannot be written: "
+                         : "Cannot open saved progress " + path_ + ": ") +
+         reason + ". Progress is kept in memory and saving is retried.");
 }
 
-SqliteStore::OpenResult SqliteStore::try_open(std::string& reason) {
+SqliteStore::OpenResult SqliteStore::try_open(Values& into, std::string& reason) {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     int rc = sqlite3_open_v2(path_.c_str(), &db_, flags,
                              options_.vfs.empty() ? nullptr : options_.vfs.c_str());
     if (rc != SQLITE_OK) {
-        reason = db_error(rc);
+        reason = in_words(rc) + " (" + db_error(rc) + ")";
+        close_db();
         return is_damage(rc) ? OpenResult::damaged : OpenResult::failed;
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, options_.busy_timeout_ms);
     // A file that may be damaged is not written, not even by the checkpoint at closing.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    OpenResult r = check_and_load(reason);
-    if (r != OpenResult::ok) return r;
+    OpenResult r = check_and_load(into, reason);
+    if (r != OpenResult::ok || layout_ != Layout::ours) {
+        close_db();
+        return r;
+    }
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        reason = "the file is read-only";
+        close_db();
+        return OpenResult::unwritable;
+    }
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
     // Only a file that passed every check is changed. WAL with synchronous NORMAL survives a
     // killed process at any moment; flush() and closing sync fully.
-    sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    {
+        Stmt wal(db_, "PRAGMA journal_mode = WAL");
+        rc = wal.step();
+        if (rc != SQLITE_ROW) {
+            reason = in_words(rc) + " (" + db_error(rc) + ")";
+            close_db();
+            return OpenResult::unwritable;
+        }
+    }
     sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db_, "PRAGMA journal_size_limit = 1048576", nullptr, nullptr, nullptr);
     if (!schema_ready_) commit(false);
     return OpenResult::ok;
 }
 
-SqliteStore::OpenResult SqliteStore::check_and_load(std::string& reason) {
+// Reads the file without writing anything: first read-only through the journal, then as an
+// unchanging file (which needs no -shm file, for a full disk or a read-only folder).
+SqliteStore::OpenResult SqliteStore::try_read_only(Values& into, std::string& reason) {
+    OpenResult r = OpenResult::failed;
+    for (const char* query : {"?mode=ro", "?immutable=1"}) {
+        std::string uri = "file:" + uri_path(path_) + query;
+        int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                 options_.vfs.empty() ? nullptr : options_.vfs.c_str());
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db_, 1);
+            sqlite3_busy_timeout(db_, options_.busy_timeout_ms);
+            Values values;
+            r = check_and_load(values, reason);
+            if (r == OpenResult::ok) into.swap(values);
+        } else {
+            reason = db_error(rc);
+        }
+        close_db();
+        if (r == OpenResult::ok) return r;
+    }
+    return r;
+}
+
+// Takes the values read from the file. Values changed in memory since (while the file could
+// not be written) stay, and are written at the next commit.
+void SqliteStore::take_loaded(Values& loaded) {
+    for (auto& [key, value] : loaded) {
+        auto it = values_.find(key);
+        if (it == values_.end())
+            values_.emplace(key, Entry{std::move(value)});
+        else if (!it->second.dirty)
+            it->second.value = std::move(value);
+    }
+    loaded.clear();
+}
+
+// Tries to open the file for writing again; true when it is open.
+bool SqliteStore::reopen_for_writing() {
+    frames_to_retry_ = options_.retry_interval_frames;
+    fix_companions();
+    Values loaded;
+    std::string reason;
+    std::vector<std::string> skipped;
+    skipped.swap(skipped_);
+    OpenResult r = try_open(loaded, reason);
+    skipped_.swap(skipped);
+    if (r != OpenResult::ok || layout_ != Layout::ours) {
+        close_db();
+        layout_ = Layout::ours;
+        return false;
+    }
+    take_loaded(loaded);
+    reopen_ = false;
+    frames_to_retry_ = 0;
+    if (dirty_.empty() && schema_ready_) {
+        status_ = Status::ok;
+        post("Saving to " + path_ + " works again; all progress is saved.");
+    } else {
+        status_ = Status::write_failing;  // the next commit tells that saving works again
+    }
+    return true;
+}
+
+// A save that was read-only can leave -wal and -shm files without write permission behind;
+// once the file itself may be written again, they get its permissions back.
+void SqliteStore::fix_companions() const {
+    struct stat db_st {};
+    if (::stat(path_.c_str(), &db_st) != 0 || !S_ISREG(db_st.st_mode) || !(db_st.st_mode & S_IWUSR))
+        return;
+    for (const char* c : {"-wal", "-shm"}) {
+        std::string p = path_ + c;
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR))
+            continue;
+        ::chmod(p.c_str(), db_st.st_mode & 0666);
+    }
+}
+
+SqliteStore::OpenResult SqliteStore::check_and_load(Values& into, std::string& reason) {
     // An SQLite error: damage when the file cannot be read as a database, else a failure.
     auto fail = [&](int rc) {
         reason = db_error(rc);
         if ((rc & 0xff) == SQLITE_NOTADB) reason = "it is not an SQLite database: " + reason;
         if ((rc & 0xff) == SQLITE_CORRUPT) reason = "its pages are corrupt: " + reason;
+        if (!is_damage(rc)) reason = in_words(rc) + " (" + reason + ")";
         return is_damage(rc) ? OpenResult::damaged : OpenResult::failed;
     };
     auto damaged = [&](std::string what) {
         reason = std::move(what);
         return OpenResult::damaged;
     };
+    layout_ = Layout::ours;
+    layout_what_.clear();
+    skipped_.clear();
 
     {
+        // Rows that break the table's checks are findings of their own; they are skipped below.
         Stmt check(db_, "PRAGMA quick_check");
-        int rc = check.step();
-        if (rc != SQLITE_ROW) return fail(rc);
-        std::string first = check.text(0);
-        if (first != "ok") return damaged("the integrity check failed: " + check_summary(first));
+        int rc;
+        std::string findings;
+        while ((rc = check.step()) == SQLITE_ROW) {
+            std::string text = check.text(0);
+            if (text == "ok") continue;
+            size_t begin = 0;
+            while (begin <= text.size()) {
+                size_t end = text.find('\n', begin);
+                if (end == std::string::npos) end = text.size();
+                std::string line = text.substr(begin, end - begin);
+                begin = end + 1;
+                if (line.empty() || line.rfind("***", 0) == 0) continue;
+                if (line.rfind("CHECK constraint failed in saved_values", 0) == 0 ||
+                    line.rfind("NULL value in saved_values.", 0) == 0)
+                    continue;
+                findings += (findings.empty() ? "" : "; ") + line;
+            }
+        }
+        if (rc != SQLITE_DONE) return fail(rc);
+        if (!findings.empty()) return damaged("the integrity check failed: " + findings);
     }
 
     int64_t app_id = 0, version = 0;
@@ -350,14 +513,19 @@ SqliteStore::OpenResult SqliteStore::check_and_load(std::string& reason) {
     Stmt schema(db_, "SELECT type, name, sql FROM sqlite_master");
     int rc;
     int objects = 0;
-    bool table_ok = false;
+    bool has_table = false, table_ok = false;
     std::string stranger;
     while ((rc = schema.step()) == SQLITE_ROW) {
         ++objects;
-        if (schema.text(0) == "table" && schema.text(1) == kTable && schema.text(2) == kCreateTable)
-            table_ok = true;
-        else if (stranger.empty())
-            stranger = schema.text(0) + " '" + schema.text(1) + "'";
+        std::string type = schema.text(0), name = schema.text(1);
+        if (type == "table" && name == kTable) {
+            has_table = true;
+            table_ok = schema.text(2) == kCreateTable;
+            if (!table_ok && stranger.empty()) stranger = "a changed table of values";
+        } else if (type == "trigger" && stranger.empty()) {
+            // Other tables, indexes and views do not change what a write does; a trigger may.
+            stranger = "trigger '" + name + "'";
+        }
     }
     if (rc != SQLITE_DONE) return fail(rc);
     if (objects == 0 && app_id == 0 && version == 0) return OpenResult::ok;  // a new, empty file
@@ -369,39 +537,71 @@ SqliteStore::OpenResult SqliteStore::check_and_load(std::string& reason) {
                       static_cast<unsigned long long>(app_id), unsigned(kApplicationId));
         return damaged(buf);
     }
-    if (version != kSchemaVersion) {
+    if (version > kSchemaVersion) {
+        layout_ = Layout::newer;
+        layout_what_ = "was made by a newer version of the game (version " +
+                       std::to_string(version) + ", this one knows " +
+                       std::to_string(kSchemaVersion) + ")";
+    } else if (version != kSchemaVersion) {
         std::snprintf(buf, sizeof buf, "unknown schema version %lld, expected %d",
                       static_cast<long long>(version), kSchemaVersion);
         return damaged(buf);
+    } else if (!has_table) {
+        return damaged("the table of values is missing");
+    } else if (!stranger.empty()) {
+        layout_ = Layout::unknown;
+        layout_what_ = "holds a layout this game does not know (" + stranger + ")";
     }
-    if (!table_ok || objects != 1)
-        return damaged(stranger.empty() ? std::string("the table of values is missing")
-                                        : "unexpected schema: " + stranger);
+    if (!has_table) return OpenResult::ok;
 
     Stmt rows(db_, "SELECT key, kind, int_value, text_value FROM saved_values");
+    if (rows.prepared() != SQLITE_OK) {
+        if (layout_ != Layout::ours) return OpenResult::ok;  // columns of another layout
+        return fail(rows.prepared());
+    }
     while ((rc = rows.step()) == SQLITE_ROW) {
         std::string key = rows.text(0);
         std::string kind = rows.text(1);
         sqlite3_stmt* s = rows.get();
-        if (kind == "int" && sqlite3_column_type(s, 2) == SQLITE_INTEGER) {
-            int64_t v = sqlite3_column_int64(s, 2);
-            if (v >= INT32_MIN && v <= INT32_MAX) {
-                values_.insert_or_assign(std::move(key), Entry{int32_t(v)});
+        if (sqlite3_column_type(s, 0) == SQLITE_TEXT) {
+            if (kind == "int" && sqlite3_column_type(s, 2) == SQLITE_INTEGER) {
+                int64_t v = sqlite3_column_int64(s, 2);
+                if (v >= INT32_MIN && v <= INT32_MAX) {
+                    into.insert_or_assign(std::move(key), int32_t(v));
+                    continue;
+                }
+            } else if (kind == "text" && sqlite3_column_type(s, 3) == SQLITE_TEXT) {
+                into.insert_or_assign(std::move(key), rows.text(3));
                 continue;
             }
-        } else if (kind == "text" && sqlite3_column_type(s, 3) == SQLITE_TEXT) {
-            values_.insert_or_assign(std::move(key), Entry{rows.text(3)});
-            continue;
         }
-        values_.clear();
-        return damaged("the value of key '" + key + "' cannot be read");
+        skipped_.push_back(std::move(key));
     }
     if (rc != SQLITE_DONE) {
-        values_.clear();
+        into.clear();
         return fail(rc);
     }
-    schema_ready_ = true;
+    schema_ready_ = layout_ == Layout::ours;
     return OpenResult::ok;
+}
+
+std::string SqliteStore::in_words(int rc) const {
+    int primary = rc & 0xff;
+    int sys = db_ ? sqlite3_system_errno(db_) : 0;
+    if (primary == SQLITE_FULL || sys == ENOSPC) return "the disk is full";
+    if (sys == EDQUOT) return "the disk quota is used up";
+    if (sys == EROFS) return "the disk is mounted read-only";
+    if (rc == SQLITE_READONLY) return "the file is read-only";
+    if (primary == SQLITE_READONLY || sys == EACCES || sys == EPERM) {
+        if (exists(path_) && ::access(path_.c_str(), W_OK) != 0) return "the file is read-only";
+        return "the folder is read-only";
+    }
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return "another program is using the file";
+    if (sys == EISDIR) return "the path is a folder, not a file";
+    if (primary == SQLITE_CANTOPEN) return "the file cannot be opened";
+    if (primary == SQLITE_IOERR) return "the disk reported an error";
+    return "the file cannot be written";
 }
 
 bool SqliteStore::move_aside(std::string& error) {

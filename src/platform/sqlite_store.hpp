@@ -7,11 +7,16 @@
 // read of the kind the key does not hold returns that read's default. Writing the value a key
 // already holds changes nothing.
 //
-// Opening: a file that is not a database, has corrupt pages, fails the quick check or holds
-// another schema is renamed to "<file>.damaged-<timestamp>" (with its -wal and -journal
-// companions) and the store starts empty; the reason is in notices(). A failed commit (full
-// disk, I/O error, read-only file, busy lock) keeps the values in memory, leaves the file as
-// it was and is retried on later frames.
+// Opening: every readable value is loaded. A file that cannot be opened for writing (full disk,
+// read-only file, folder or mount) is read read-only, the game plays on from memory and opening
+// for writing is retried every few frames and at each flush; once it works, every value changed
+// since is written. Rows that break the table's checks are skipped and extra tables ignored. A
+// file of a newer version of the game (or with a layout it does not know) is left untouched and
+// played read-only. Only a file that cannot be read at all (not a database, corrupt pages,
+// another program's database) is renamed to "<file>.damaged-<timestamp>" (with its -wal and
+// -journal companions) and the store starts empty. A failed commit keeps the values in memory,
+// leaves the file as it was and is retried on later frames. Every problem is told in notices(),
+// in words.
 
 #include <cstdint>
 #include <map>
@@ -35,11 +40,12 @@ class SqliteStore : public SavedStore {
         ok,             // the file holds every value written before the last end_frame()
         write_failing,  // the last commit failed; values are kept in memory and retried
         memory_only,    // no usable file this run; values live in memory only
+        read_only,      // a file of a newer version: read, left untouched, never written
     };
 
     struct Options {
         std::string vfs;                 // SQLite VFS name; empty: the default
-        int retry_interval_frames = 30;  // frames between retries after a failed commit
+        int retry_interval_frames = 30;  // frames between retries after a failed commit or open
         int busy_timeout_ms = 200;       // wait for a lock held by another process
     };
 
@@ -55,6 +61,7 @@ class SqliteStore : public SavedStore {
     void set_string(std::string_view key, std::string_view value) override;
     void flush() override;
     void end_frame() override;
+    void sync_frame() override { sync_requested_ = true; }
 
     // Commits the pending writes now; true when nothing is left pending.
     bool commit(bool sync = false);
@@ -76,25 +83,38 @@ class SqliteStore : public SavedStore {
     };
     using Map = std::map<std::string, Entry, std::less<>>;
 
-    enum class OpenResult { ok, damaged, failed };
+    // ok: read and open for writing; unwritable: read, but not open for writing; failed: not
+    // read; damaged: not readable as a save of this game.
+    enum class OpenResult { ok, unwritable, damaged, failed };
+    enum class Layout { ours, newer, unknown };
+    using Values = std::map<std::string, std::variant<int32_t, std::string>, std::less<>>;
 
     void open();
-    OpenResult try_open(std::string& reason);
-    OpenResult check_and_load(std::string& reason);
+    OpenResult try_open(Values& into, std::string& reason);
+    OpenResult try_read_only(Values& into, std::string& reason);
+    OpenResult check_and_load(Values& into, std::string& reason);
+    void take_loaded(Values& loaded);
+    bool reopen_for_writing();
+    bool sync_now();
+    void fix_companions() const;
     bool move_aside(std::string& error);
     void close_db();
-    bool ensure_schema();
     void mark_dirty(Map::iterator it);
     void post(std::string message);
-    void commit_failed(int rc, const char* what);
     std::string db_error(int rc) const;
+    std::string in_words(int rc) const;
 
     std::string path_;
     Options options_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     bool schema_ready_ = false;
-    bool unsynced_ = false;  // commits made since the last sync to disk
+    bool unsynced_ = false;        // commits made since the last sync to disk
+    bool sync_requested_ = false;  // the next commit syncs
+    bool reopen_ = false;          // opening for writing failed and is retried
+    Layout layout_ = Layout::ours;
+    std::string layout_what_;           // what is not ours in the file's layout
+    std::vector<std::string> skipped_;  // keys of rows that could not be read
     Status status_ = Status::ok;
     Map values_;
     std::vector<Map::iterator> dirty_;

@@ -57,6 +57,7 @@ void help_boost_slowdown::boost_motion_help() {
     st.add_int(keys::slow_motion, 3);
     st.set_int(keys::no_more_boost, 1);
     st.set_int(keys::no_more_slowmotion, 1);
+    st.sync_frame();  // a reward: it must survive a power loss
     w.clock().set_time_scale(0);
 }
 

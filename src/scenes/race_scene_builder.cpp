@@ -218,7 +218,7 @@ RaceRig RaceSceneBuilder::build(World& world, std::shared_ptr<const LevelSetting
     engine.clip = "engine";
     engine.loop = true;
     engine.volume = 0.5f;
-    engine.play_on_awake = world.store().get_int(keys::Sound, 0) == 0;
+    engine.play_on_awake = keys::read_int(world.store(), keys::Sound) == 0;
 
     rig.lap_line = &build_lap_line(world, level, layout);
     world.create_object("Canvas handler");

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/memory_store.hpp"
 #include "common/world.hpp"
 #include "support/scene_fixtures.hpp"
 
@@ -152,6 +153,23 @@ TEST(World, SceneLoadReplacesTheSceneKeepsSurvivorsAndResetsTimeScale) {
     EXPECT_TRUE(w.log().contains("nowhere"));
     EXPECT_EQ(built_a, 1);
     EXPECT_EQ(built_b, 1);
+}
+
+// Every scene load asks the saved store to sync the frame's commit; other frames do not.
+TEST(World, SceneLoadsMakeTheFramesSavesDurable) {
+    World w;
+    MemoryStore store;
+    w.set_store(&store);
+    w.scenes().add("menu", [](World&) {});
+    w.scenes().add("Level_1", [](World&) {});
+    ASSERT_TRUE(w.load_scene_now("menu"));
+    EXPECT_EQ(store.sync_count(), 1);
+    w.step(test::kFrame);
+    w.step(test::kFrame);
+    EXPECT_EQ(store.sync_count(), 1);
+    w.load_scene("Level_1");
+    w.step(test::kFrame);
+    EXPECT_EQ(store.sync_count(), 2);
 }
 
 TEST(World, InstantiateCopiesATemplateAtAPlace) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "common/memory_store.hpp"
 
 namespace skv {
@@ -33,10 +35,76 @@ TEST(SavedKeys, FamilyKeysAreDistinctEntriesOfTheStore) {
     EXPECT_EQ(store.values().size(), 2u);
 }
 
-TEST(SavedKeys, DefaultsOfTheSpecialReads) {
+// A fresh install: every key reads its own default, written out here independently of the
+// key table (cash 0, health 6, music and sound on, no charges, no tutorial seen).
+TEST(SavedKeys, EveryKeyReadsItsDefaultWhenNothingIsSaved) {
+    struct Case {
+        const char* key;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"Score", 0},
+        {"Health", 6},
+        {"Player", 0},
+        {"Player_1Unlocked", 0},
+        {"Player_5Unlocked", 0},
+        {"level_1", 0},
+        {"level_2", 0},
+        {"Music", 0},
+        {"Sound", 0},
+        {"boost_motion", 0},
+        {"slow_motion", 0},
+        {"Revive_chance", 0},
+        {"daily_deals_chances", 0},
+        {"no_more_boost", 0},
+        {"no_more_slowmotion", 0},
+        {"play_help_boost_motion", 0},
+        {"play_help_slow_motion", 0},
+        {"play_help", 0},
+        {"privacyPolicyAccepted", 0},
+    };
+    const MemoryStore empty;
+    for (const Case& c : cases) {
+        EXPECT_EQ(keys::read_int(empty, c.key), c.expected) << c.key;
+        EXPECT_EQ(keys::int_default(c.key), c.expected) << c.key;
+    }
+    EXPECT_EQ(keys::read_daily_deals(empty), "null");
+    EXPECT_EQ(keys::HealthDefault, 6);
+    EXPECT_EQ(keys::Daily_DealsDefault, "null");
+    // Every key of fixed name is in the table above.
+    for (const keys::IntKey& k : keys::int_keys) {
+        bool listed = false;
+        for (const Case& c : cases) listed = listed || k.key == c.key;
+        EXPECT_TRUE(listed) << k.key;
+    }
+}
+
+TEST(SavedKeys, ASavedValueWinsOverTheDefault) {
     MemoryStore store;
-    EXPECT_EQ(store.get_int(keys::Health, keys::HealthDefault), 6);
-    EXPECT_EQ(store.get_string(keys::Daily_Deals, keys::Daily_DealsDefault), "null");
+    store.set_int(keys::Sound, 1);
+    store.set_int(keys::Health, 0);
+    store.set_string(keys::Daily_Deals, "5");
+    EXPECT_EQ(keys::read_int(store, keys::Sound), 1);
+    EXPECT_EQ(keys::read_int(store, keys::Health), 0);
+    EXPECT_EQ(keys::read_daily_deals(store), "5");
+}
+
+// Counters saturate at the 32-bit limits instead of wrapping round to a negative count.
+TEST(SavedKeys, CountersSaturateAtTheLimits) {
+    struct Case {
+        int32_t start, delta, expected;
+    };
+    const Case cases[] = {
+        {INT32_MAX, 2, INT32_MAX},  {INT32_MAX - 1, 1, INT32_MAX},  {INT32_MAX, -1, INT32_MAX - 1},
+        {INT32_MIN, -1, INT32_MIN}, {INT32_MIN + 1, -5, INT32_MIN}, {5, -3, 2},
+        {INT32_MAX, INT32_MIN, -1}, {0, INT32_MAX, INT32_MAX},
+    };
+    for (const Case& c : cases) {
+        MemoryStore store;
+        store.set_int(keys::boost_motion, c.start);
+        EXPECT_EQ(store.add_int(keys::boost_motion, c.delta), c.expected) << c.start << c.delta;
+        EXPECT_EQ(store.get_int(keys::boost_motion, 0), c.expected);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 
 namespace skv::test {
@@ -35,6 +38,7 @@ int x_truncate(sqlite3_file* f, sqlite3_int64 size) {
     return real(f)->pMethods->xTruncate(real(f), size);
 }
 int x_sync(sqlite3_file* f, int flags) {
+    FaultVfs::instance().count_sync();
     return real(f)->pMethods->xSync(real(f), flags);
 }
 int x_file_size(sqlite3_file* f, sqlite3_int64* size) {
@@ -59,6 +63,15 @@ int x_device_chars(sqlite3_file* f) {
     return real(f)->pMethods->xDeviceCharacteristics(real(f));
 }
 int x_shm_map(sqlite3_file* f, int pg, int sz, int ext, void volatile** pp) {
+    FaultVfs& vfs = FaultVfs::instance();
+    if (vfs.folder_read_only()) {
+        errno = EACCES;
+        return SQLITE_CANTOPEN;
+    }
+    if (vfs.shm_code()) {
+        errno = vfs.shm_errno();
+        return vfs.shm_code();
+    }
     return real(f)->pMethods->xShmMap(real(f), pg, sz, ext, pp);
 }
 int x_shm_lock(sqlite3_file* f, int off, int n, int flags) {
@@ -97,6 +110,14 @@ const sqlite3_io_methods io_methods = {
 int x_open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* out_flags) {
     auto* file = reinterpret_cast<File*>(f);
     file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+    if (FaultVfs::instance().folder_read_only() && (flags & SQLITE_OPEN_READWRITE)) {
+        if (!name || ::access(name, F_OK) != 0) {
+            file->base.pMethods = nullptr;
+            errno = EACCES;
+            return SQLITE_CANTOPEN;
+        }
+        flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    }
     if (FaultVfs::instance().read_only() && (flags & SQLITE_OPEN_MAIN_DB) &&
         (flags & SQLITE_OPEN_READWRITE)) {
         flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
@@ -107,6 +128,10 @@ int x_open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int*
 }
 
 int x_delete(sqlite3_vfs*, const char* name, int sync) {
+    if (FaultVfs::instance().folder_read_only()) {
+        errno = EACCES;
+        return SQLITE_IOERR_DELETE;
+    }
     return real_vfs()->xDelete(real_vfs(), name, sync);
 }
 int x_access(sqlite3_vfs*, const char* name, int flags, int* out) {
@@ -181,6 +206,9 @@ void FaultVfs::fail_writes(int code, int after) {
 void FaultVfs::heal() {
     writes_left_ = -1;
     read_only_ = false;
+    folder_read_only_ = false;
+    shm_code_ = 0;
+    shm_errno_ = 0;
 }
 
 bool FaultVfs::take_write() {

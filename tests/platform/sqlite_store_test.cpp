@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -429,26 +430,6 @@ const DamageCase damage_cases[] = {
              db, "CREATE TABLE prefs (name TEXT, value TEXT); INSERT INTO prefs VALUES ('a', 'b')");
      },
      "another program"},
-    {"unknown schema version",
-     [](const std::string& db) {
-         make_good_file(db);
-         raw_exec(db, "PRAGMA user_version = 7");
-     },
-     "schema version 7"},
-    {"extra trigger",
-     [](const std::string& db) {
-         make_good_file(db);
-         raw_exec(db, "CREATE TRIGGER t AFTER INSERT ON saved_values BEGIN SELECT 1; END");
-     },
-     "unexpected schema: trigger 't'"},
-    {"unreadable value",
-     [](const std::string& db) {
-         make_good_file(db);
-         raw_exec(db,
-                  "PRAGMA ignore_check_constraints = 1; "
-                  "INSERT OR REPLACE INTO saved_values VALUES ('Score', 'int', 99999999999, NULL)");
-     },
-     "integrity check failed: CHECK constraint failed in saved_values"},
 };
 
 class SqliteStoreDamage : public ::testing::TestWithParam<DamageCase> {};
@@ -676,7 +657,7 @@ TEST(SqliteStoreFailure, AReadOnlyFileKeepsItsValuesAndTheGameRunsFromMemory) {
         store.set_int("Score", 8);
         store.end_frame();
         EXPECT_EQ(store.status(), Status::write_failing);
-        EXPECT_TRUE(contains(store.notice(), "readonly")) << store.notice();
+        EXPECT_TRUE(contains(store.notice(), "the file is read-only")) << store.notice();
         EXPECT_EQ(store.get_int("Score", 0), 8);
     }
     vfs.heal();
@@ -696,6 +677,296 @@ TEST(SqliteStoreFailure, APathThatCannotBeOpenedRunsFromMemory) {
     store.flush();
     EXPECT_EQ(store.get_int("Score", 0), 3);
     EXPECT_TRUE(fs::is_directory(db));
+}
+
+// ---- readable saves -------------------------------------------------------------------------
+
+// No file beside the save: nothing was moved aside.
+bool nothing_moved_aside(const TempDir& dir) {
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        if (contains(e.path().filename().string(), ".damaged-")) return false;
+    return true;
+}
+
+struct ReadableCase {
+    const char* name;
+    const char* sql;      // run on a good file with Score = 1234 and Health = 8
+    bool score_readable;  // false: the row of "Score" breaks the table's checks
+};
+
+const ReadableCase readable_cases[] = {
+    {"analyzed", "ANALYZE", true},
+    {"extra table and index",
+     "CREATE TABLE notes (a TEXT); INSERT INTO notes VALUES ('x'); CREATE INDEX n ON notes (a)",
+     true},
+    {"row out of range",
+     "PRAGMA ignore_check_constraints = 1; "
+     "INSERT OR REPLACE INTO saved_values VALUES ('Score', 'int', 99999999999, NULL)",
+     false},
+    {"row of unknown kind",
+     "PRAGMA ignore_check_constraints = 1; "
+     "INSERT OR REPLACE INTO saved_values VALUES ('Score', 'float', NULL, NULL)",
+     false},
+};
+
+class SqliteStoreReadable : public ::testing::TestWithParam<ReadableCase> {};
+
+TEST_P(SqliteStoreReadable, LoadsEveryValidRowAndKeepsSaving) {
+    TempDir dir;
+    const std::string db = dir / "skarvello.db";
+    {
+        SqliteStore store(db);
+        store.set_int("Score", 1234);
+        store.set_int("Health", 8);
+        store.set_string("Daily_Deals", "3");
+    }
+    raw_exec(db, GetParam().sql);
+    {
+        SqliteStore store(db);
+        EXPECT_EQ(store.status(), Status::ok) << store.notice();
+        EXPECT_TRUE(store.moved_aside_to().empty());
+        EXPECT_EQ(store.get_int("Health", 6), 8);
+        EXPECT_EQ(store.get_string("Daily_Deals", "null"), "3");
+        EXPECT_EQ(store.get_int("Score", 0), GetParam().score_readable ? 1234 : 0);
+        auto notices = store.take_notices();
+        if (GetParam().score_readable) {
+            EXPECT_TRUE(notices.empty()) << notices[0];
+        } else {
+            ASSERT_EQ(notices.size(), 1u);
+            EXPECT_TRUE(contains(notices[0], "1 value could not be read ('Score')")) << notices[0];
+        }
+        store.set_int("Player", 2);
+        store.end_frame();
+        EXPECT_EQ(store.status(), Status::ok) << store.notice();
+    }
+    EXPECT_TRUE(nothing_moved_aside(dir));
+    Disk disk = on_disk(db);
+    EXPECT_EQ(disk["Player"], "int:2");
+    EXPECT_EQ(disk["Health"], "int:8");
+}
+
+std::string readable_name(const ::testing::TestParamInfo<ReadableCase>& p) {
+    std::string n = p.param.name;
+    for (char& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SqliteStoreReadable, ::testing::ValuesIn(readable_cases),
+                         readable_name);
+
+// A file of a newer version, or with a trigger this game does not know, is played from memory
+// and never written, moved or checkpointed.
+TEST(SqliteStoreReadOnly, AFileItDoesNotKnowIsReadAndLeftUntouched) {
+    struct Case {
+        const char* sql;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"PRAGMA user_version = 7", "newer version of the game (version 7"},
+        {"CREATE TRIGGER t AFTER INSERT ON saved_values BEGIN SELECT 1; END", "trigger 't'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        TempDir dir;
+        const std::string db = dir / "skarvello.db";
+        {
+            SqliteStore store(db);
+            store.set_int("Score", 1234);
+        }
+        raw_exec(db, c.sql);
+        const std::string bytes = read_file(db);
+        {
+            SqliteStore store(db);
+            EXPECT_EQ(store.status(), Status::read_only);
+            EXPECT_EQ(store.get_int("Score", 0), 1234);
+            auto notices = store.take_notices();
+            ASSERT_EQ(notices.size(), 1u);
+            EXPECT_TRUE(contains(notices[0], c.notice)) << notices[0];
+            EXPECT_TRUE(contains(notices[0], "left untouched")) << notices[0];
+            store.add_int("Score", 80);
+            EXPECT_EQ(store.get_int("Score", 0), 1314);
+            for (int i = 0; i < 100; ++i) store.end_frame();
+            store.flush();
+            EXPECT_EQ(store.status(), Status::read_only);
+        }
+        EXPECT_EQ(read_file(db), bytes);
+        EXPECT_TRUE(!fs::exists(db + "-wal") || fs::file_size(db + "-wal") == 0);
+        EXPECT_TRUE(nothing_moved_aside(dir));
+    }
+}
+
+// ---- a file that cannot be opened for writing -----------------------------------------------
+
+class SqliteStoreUnwritable : public ::testing::Test {
+  protected:
+    void SetUp() override { FaultVfs::instance().heal(); }
+    void TearDown() override { FaultVfs::instance().heal(); }
+    SqliteStore::Options options() const {
+        SqliteStore::Options o;
+        o.vfs = FaultVfs::name;
+        o.retry_interval_frames = 3;
+        return o;
+    }
+    void make_save() {
+        SqliteStore store(db_);
+        store.set_int("boost_motion", 4);
+        store.set_int("play_help", 1);
+        store.set_int("Score", 500);
+    }
+    TempDir dir_;
+    const std::string db_ = dir_ / "skarvello.db";
+};
+
+// At start the save is loaded read-only; the game plays from memory, retries, and once writing
+// works writes everything changed since, keeping what it did not change.
+TEST_F(SqliteStoreUnwritable, LoadsWhatCanBeReadAndWritesTheChangesOnceItCan) {
+    struct Case {
+        const char* name;
+        void (*fault)();
+        const char* words;
+    };
+    const Case cases[] = {
+        {"read-only folder", [] { FaultVfs::instance().set_read_only_folder(true); },
+         "the folder is read-only"},
+        {"full disk",
+         [] {
+             FaultVfs::instance().fail_writes(SQLITE_FULL);
+             FaultVfs::instance().fail_shm(SQLITE_IOERR_SHMSIZE, ENOSPC);
+         },
+         "the disk is full"},
+        {"read-only file", [] { FaultVfs::instance().set_read_only(true); },
+         "the file is read-only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FaultVfs::instance().heal();
+        fs::remove_all(dir_.path());
+        fs::create_directory(dir_.path());
+        make_save();
+        c.fault();
+        SqliteStore store(db_, options());
+        EXPECT_EQ(store.status(), Status::write_failing);
+        EXPECT_EQ(store.get_int("boost_motion", 0), 4);
+        EXPECT_EQ(store.get_int("play_help", 0), 1);
+        auto notices = store.take_notices();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_TRUE(
+            contains(notices[0], "is loaded, but it cannot be written: " + std::string(c.words)))
+            << notices[0];
+        store.add_int("boost_motion", -1);
+        for (int i = 0; i < 10; ++i) store.end_frame();
+        EXPECT_EQ(store.status(), Status::write_failing);
+        EXPECT_TRUE(store.take_notices().empty());
+
+        FaultVfs::instance().heal();
+        for (int i = 0; i < 4; ++i) store.end_frame();
+        EXPECT_EQ(store.status(), Status::ok);
+        notices = store.take_notices();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_TRUE(contains(notices[0], "works again")) << notices[0];
+        EXPECT_EQ(on_disk(db_),
+                  (Disk{{"boost_motion", "int:3"}, {"play_help", "int:1"}, {"Score", "int:500"}}));
+    }
+}
+
+TEST_F(SqliteStoreUnwritable, AFlushRetriesAtOnce) {
+    make_save();
+    FaultVfs::instance().set_read_only_folder(true);
+    SqliteStore store(db_, options());
+    store.set_int("Score", 501);
+    store.flush();
+    EXPECT_EQ(store.status(), Status::write_failing);
+    FaultVfs::instance().heal();
+    store.flush();
+    EXPECT_EQ(store.status(), Status::ok);
+    EXPECT_EQ(on_disk(db_).at("Score"), "int:501");
+}
+
+// No save yet and a folder where none can be made: the game plays from memory and the file is
+// made once the folder can be written.
+TEST_F(SqliteStoreUnwritable, ANewSaveInAReadOnlyFolderIsMadeLater) {
+    FaultVfs::instance().set_read_only_folder(true);
+    SqliteStore store(db_, options());
+    EXPECT_EQ(store.status(), Status::memory_only);
+    EXPECT_TRUE(contains(store.notice(), "the folder is read-only")) << store.notice();
+    EXPECT_FALSE(fs::exists(db_));
+    store.set_int("Player", 3);
+    store.end_frame();
+    FaultVfs::instance().heal();
+    for (int i = 0; i < 4; ++i) store.end_frame();
+    EXPECT_EQ(store.status(), Status::ok);
+    EXPECT_EQ(on_disk(db_), (Disk{{"Player", "int:3"}}));
+}
+
+// A save that was read-only leaves -wal and -shm files without write permission; once the
+// save may be written again they get its permissions back and the newest frames are read.
+TEST(SqliteStoreCompanions, ReadOnlyLeftoversAreMadeWritableAgain) {
+    TempDir dir;
+    const std::string db = dir / "skarvello.db";
+    {
+        SqliteStore store(db);
+        store.set_int("Score", 1);
+    }
+    {
+        // A writer that leaves its log behind (as a killed one does).
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+        sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_exec(raw, "UPDATE saved_values SET int_value = 2 WHERE key = 'Score'", nullptr,
+                     nullptr, nullptr);
+        sqlite3_close(raw);
+    }
+    ASSERT_TRUE(fs::exists(db + "-wal"));
+    ASSERT_TRUE(fs::exists(db + "-shm"));
+    fs::permissions(db + "-wal", fs::perms::owner_read | fs::perms::group_read);
+    fs::permissions(db + "-shm", fs::perms::owner_read | fs::perms::group_read);
+    const fs::perms db_perms = fs::status(db).permissions();
+    SqliteStore store(db);
+    EXPECT_EQ(store.status(), Status::ok) << store.notice();
+    EXPECT_EQ(store.get_int("Score", 0), 2);
+    EXPECT_EQ(fs::status(db + "-wal").permissions(), db_perms);
+    EXPECT_EQ(fs::status(db + "-shm").permissions(), db_perms);
+    store.set_int("Score", 3);
+    store.end_frame();
+    EXPECT_EQ(store.status(), Status::ok);
+    EXPECT_EQ(on_disk(db).at("Score"), "int:3");
+}
+
+// ---- durability -----------------------------------------------------------------------------
+
+// Frames commit without a sync; a frame marked as one that must last syncs, once.
+TEST(SqliteStoreSync, AFrameMarkedDurableSyncsAndOthersDoNot) {
+    TempDir dir;
+    FaultVfs& vfs = FaultVfs::instance();
+    vfs.heal();
+    SqliteStore::Options o;
+    o.vfs = FaultVfs::name;
+    SqliteStore store(dir / "skarvello.db", o);
+    store.set_int("Score", 1);
+    store.end_frame();
+    int syncs = vfs.syncs();
+    for (int i = 0; i < 5; ++i) {
+        store.add_int("Score", 1);
+        store.end_frame();
+    }
+    EXPECT_EQ(vfs.syncs(), syncs);
+
+    store.add_int("Revive_chance", 1);
+    store.sync_frame();
+    store.end_frame();
+    EXPECT_GT(vfs.syncs(), syncs);
+    syncs = vfs.syncs();
+    store.end_frame();
+    EXPECT_EQ(vfs.syncs(), syncs);
+
+    // A scene load without writes of its own still syncs the earlier frames' commits.
+    store.add_int("Score", 1);
+    store.end_frame();
+    syncs = vfs.syncs();
+    store.sync_frame();
+    store.end_frame();
+    EXPECT_GT(vfs.syncs(), syncs);
 }
 
 }  // namespace

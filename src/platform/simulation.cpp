@@ -49,6 +49,8 @@ const char* store_status(const SqliteStore* store) {
             return "write_failing";
         case SqliteStore::Status::memory_only:
             return "memory_only";
+        case SqliteStore::Status::read_only:
+            return "read_only";
     }
     return "unknown";
 }

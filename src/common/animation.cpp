@@ -115,6 +115,7 @@ float Animation::time() const {
 }
 
 void Animation::set_time(float t) {
+    if (!std::isfinite(t)) return;
     if (last_ < 0) return;
     states_[size_t(last_)].time = t;
     if (playing_ >= 0) apply();
@@ -136,6 +137,7 @@ float Animation::time(std::string_view name) const {
 }
 
 void Animation::set_time(std::string_view name, float t) {
+    if (!std::isfinite(t)) return;
     int i = find(name);
     if (i < 0) return;
     states_[size_t(i)].time = t;
@@ -322,6 +324,7 @@ void Animation::write(Channel& ch, const TrackValue& v) {
 void Animation::apply() {
     if (playing_ < 0) return;
     ClipState& cur = states_[size_t(playing_)];
+    bind_state(cur);  // a clip replaced while it plays
     const AnimationClip& cc = *cur.clip;
     float tc = cc.wrap_time(cur.time);
     if (fade_ <= 0) {
@@ -337,9 +340,9 @@ void Animation::apply() {
             ch.b = cc.tracks[i].sample(tc);
             ch.has_b = stamp;
         }
-    const ClipState* prev =
-        previous_ >= 0 && previous_live_ ? &states_[size_t(previous_)] : nullptr;
+    ClipState* prev = previous_ >= 0 && previous_live_ ? &states_[size_t(previous_)] : nullptr;
     if (prev) {
+        bind_state(*prev);
         const AnimationClip& pc = *prev->clip;
         float tp = pc.wrap_time(prev->time);
         for (size_t i = 0; i < pc.tracks.size(); ++i)

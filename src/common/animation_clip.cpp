@@ -85,7 +85,7 @@ TrackValue mix_values(TrackProperty p, const TrackValue& a, const TrackValue& b,
 
 TrackValue AnimationTrack::sample(float t) const {
     if (keys.empty()) return {};
-    if (t <= keys.front().time) return keys.front().value;
+    if (!(t > keys.front().time)) return keys.front().value;  // NaN too
     if (t >= keys.back().time) return keys.back().value;
     // First key after t; keys.front().time < t < keys.back().time.
     auto next = std::upper_bound(keys.begin(), keys.end(), t,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -317,6 +319,23 @@ TEST(Animation, PlayingTheClipInFrontKeepsItRunningAndAutoplayStartsOne) {
     float x = r.body.local_position().x;
     r.run(0.5f);
     EXPECT_FLOAT_EQ(r.body.local_position().x, x) << "a stopped clip leaves its pose";
+}
+
+TEST(Animation, AClipReplacedWhileItPlaysMovesItsNewTargets) {
+    Rig r;
+    r.anim.add_clip(slide("s", WrapMode::loop));
+    r.start();
+    r.anim.play("s");
+    r.run(0.5f);
+    r.anim.add_clip(
+        make_clip("s", 1, WrapMode::loop,
+                  {track("body/arm", TrackProperty::position, {key(0, 0), key(1, 4)})}));
+    r.run(0.25f);
+    EXPECT_TRUE(r.anim.is_playing("s"));
+    EXPECT_NEAR(r.arm.local_position().x, 3, 1e-2);
+    r.anim.set_time(std::nanf(""));
+    r.anim.set_time("s", std::numeric_limits<float>::infinity());
+    EXPECT_NEAR(r.anim.time(), 0.75f, 1e-3) << "times that are not numbers are ignored";
 }
 
 }  // namespace

@@ -16,8 +16,9 @@ class GameObject;
 // and at least one of them is a trigger. A contact begins once (on_trigger_enter on the
 // components of both objects) and ends once (on_trigger_exit): when the boxes separate, a
 // collider is disabled or switched to solid, or an object is deactivated or destroyed.
-// Exits go to the sides that remain; a contact cut while the frame frees its objects (a
-// scene load, a destruction requested during the destruction step) ends without an exit.
+// Hooks reach only enabled components of active objects, and never an object marked for
+// destruction; a contact cut while the frame frees its objects (a scene load, a destruction
+// requested during the destruction step) ends without an exit.
 class ContactSystem {
   public:
     ContactSystem();

@@ -117,6 +117,7 @@ TEST_F(Road, AContactEndsWhenASideGoesAway) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GameObject& t = truck(0);
+        Handle<GameObject> kept(&t);
         w.finish_setup();
         frames(2);
         j.clear();
@@ -126,7 +127,7 @@ TEST_F(Road, AContactEndsWhenASideGoesAway) {
         frames(3);
         EXPECT_EQ(j, c.expected) << "ended once";
         EXPECT_EQ(w.contacts().contact_count(), 0u);
-        w.destroy(t);
+        if (GameObject* left = kept.get()) w.destroy(*left);
         frames(1);
         j.clear();
     }

@@ -1,5 +1,7 @@
 #pragma once
-// An axis-aligned box around an object for trigger contacts, scaled with the object.
+// A box around an object for trigger contacts, turned and scaled with the object.
+
+#include <cstdint>
 
 #include "common/component.hpp"
 #include "common/math.hpp"
@@ -10,12 +12,28 @@ class BoxCollider : public Component {
   public:
     Vec3 center;
     Vec3 size{1, 1, 1};
+    // A contact needs at least one trigger; switching both sides to solid ends it.
     bool is_trigger = true;
+
+    // The box in world space: a centre and three edge directions (the object's world axes,
+    // scale included) with the half size along each.
+    struct WorldBox {
+        Vec3 center;
+        Vec3 axis[3];
+        float half[3] = {0, 0, 0};
+        // Half extent of the axis-aligned box around it.
+        Vec3 reach() const;
+        // Separating-axis test; boxes that only touch overlap.
+        bool overlaps(const WorldBox& o) const;
+    };
 
     void on_enable() override;
     void on_disable() override;
-    // World-space bounds (the box's corners transformed, then boxed again).
-    void bounds(Vec3& lo, Vec3& hi) const;
+    WorldBox world_box() const;
+
+  private:
+    friend class ContactSystem;
+    uint64_t contact_id_ = 0;  // order of first registration, so contacts come in a fixed order
 };
 
 }  // namespace skv

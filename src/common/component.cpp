@@ -35,10 +35,16 @@ bool Component::call(std::string_view name, const OpArg& arg) {
     }
     if (arg.index() != size_t(e->kind)) {
         world().log().warning(std::string(name) + " on " + game_object().name() +
-                              " was called with the wrong kind of argument");
+                              " was called with the wrong kind of argument: expected " +
+                              std::string(arg_kind_name(e->kind)) + ", got " +
+                              std::string(arg_kind_name(ArgKind(arg.index()))));
         return false;
     }
-    e->fn(*this, arg);
+    if (!e->fn(*this, arg)) {
+        world().log().warning(std::string(name) + " on " + game_object().name() +
+                              " was called with a component of another class");
+        return false;
+    }
     return true;
 }
 

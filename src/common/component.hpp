@@ -36,7 +36,9 @@ class Component {
     virtual void on_enable() {}
     virtual void on_disable() {}
     virtual void update() {}
+    // Trigger contacts (see ContactSystem): once when a contact begins, once when it ends.
     virtual void on_trigger_enter(GameObject& /*other*/) {}
+    virtual void on_trigger_exit(GameObject& /*other*/) {}
     virtual void on_destroy() {}
 
     // The operations of this class callable by name.

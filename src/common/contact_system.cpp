@@ -1,8 +1,8 @@
 #include "common/contact_system.hpp"
 
 #include <algorithm>
+#include <cmath>
 
-#include "common/box_collider.hpp"
 #include "common/world.hpp"
 
 namespace skv {
@@ -14,70 +14,183 @@ void BoxCollider::on_disable() {
     game_object().world().contacts().remove(this);
 }
 
-void BoxCollider::bounds(Vec3& lo, Vec3& hi) const {
+BoxCollider::WorldBox BoxCollider::world_box() const {
     Mat4 m = game_object().world_matrix();
-    Vec3 h = size * 0.5f;
-    lo = {1e30f, 1e30f, 1e30f};
-    hi = {-1e30f, -1e30f, -1e30f};
-    for (int i = 0; i < 8; ++i) {
-        Vec3 c = center + Vec3{(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z};
-        Vec3 p = m.transform_point(c);
-        for (int a = 0; a < 3; ++a) {
-            lo[a] = std::min(lo[a], p[a]);
-            hi[a] = std::max(hi[a], p[a]);
-        }
+    WorldBox b;
+    b.center = m.transform_point(center);
+    const Vec3 unit[3] = {Vec3::right(), Vec3::up(), Vec3::forward()};
+    for (int i = 0; i < 3; ++i) {
+        b.axis[i] = m.transform_vector(unit[i]);
+        b.half[i] = std::fabs(size[i]) * 0.5f;
     }
+    return b;
+}
+
+Vec3 BoxCollider::WorldBox::reach() const {
+    Vec3 r;
+    for (int a = 0; a < 3; ++a)
+        r[a] = half[0] * std::fabs(axis[0][a]) + half[1] * std::fabs(axis[1][a]) +
+               half[2] * std::fabs(axis[2][a]);
+    return r;
+}
+
+bool BoxCollider::WorldBox::overlaps(const WorldBox& o) const {
+    const Vec3 t = o.center - center;
+    // True when the boxes' shadows on the line along l do not meet. The axes need not be
+    // orthogonal (a turned child of a stretched parent is sheared), so each box's shadow is
+    // the sum of its three half edges' shadows.
+    auto apart = [&](Vec3 l) {
+        float ra = 0, rb = 0;
+        for (int i = 0; i < 3; ++i) {
+            ra += half[i] * std::fabs(dot(axis[i], l));
+            rb += o.half[i] * std::fabs(dot(o.axis[i], l));
+        }
+        return std::fabs(dot(t, l)) > ra + rb;
+    };
+    // A candidate axis cross(u, v); (nearly) parallel edges give none, and their separation
+    // shows on the face normals.
+    auto tried = [&](Vec3 u, Vec3 v) {
+        Vec3 l = cross(u, v);
+        return l.length_sq() > 1e-10f * u.length_sq() * v.length_sq() && apart(l);
+    };
+    for (int i = 0; i < 3; ++i) {
+        int j = (i + 1) % 3, k = (i + 2) % 3;
+        if (tried(axis[j], axis[k]) || tried(o.axis[j], o.axis[k])) return false;
+    }
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (tried(axis[i], o.axis[j])) return false;
+    return true;
+}
+
+ContactSystem::ContactSystem() {
+    colliders_.reserve(64);
+    boxes_.reserve(64);
+    present_.reserve(64);
+    touching_.reserve(64);
+    now_.reserve(64);
+    began_.reserve(64);
+    ended_.reserve(64);
+    delivering_.reserve(64);
 }
 
 void ContactSystem::add(BoxCollider* c) {
-    if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end())
-        colliders_.push_back(c);
+    if (std::find(colliders_.begin(), colliders_.end(), c) != colliders_.end()) return;
+    if (c->contact_id_ == 0) c->contact_id_ = next_id_++;
+    colliders_.push_back(c);
 }
 
 void ContactSystem::remove(BoxCollider* c) {
     std::erase(colliders_, c);
-    std::erase_if(touching_, [c](const Pair& p) { return p.first == c || p.second == c; });
+    // Keeps touching_ sorted.
+    auto gone = std::remove_if(touching_.begin(), touching_.end(), [&](const Pair& p) {
+        if (p.a != c && p.b != c) return false;
+        end(p);
+        return true;
+    });
+    touching_.erase(gone, touching_.end());
+}
+
+void ContactSystem::end(const Pair& p) {
+    ended_.push_back({Handle<BoxCollider>(p.a), Handle<BoxCollider>(p.b)});
 }
 
 void ContactSystem::step() {
-    size_t n = colliders_.size();
+    const size_t n = colliders_.size();
     boxes_.resize(n);
+    present_.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        Vec3 lo, hi;
-        colliders_[i]->bounds(lo, hi);
-        for (int a = 0; a < 3; ++a) boxes_[i].lo[a] = lo[a], boxes_[i].hi[a] = hi[a];
+        // An object marked for destruction takes part in no contact.
+        present_[i] = !colliders_[i]->game_object().destroyed();
+        if (present_[i]) boxes_[i] = colliders_[i]->world_box();
     }
     now_.clear();
-    for (size_t i = 0; i < n; ++i)
+    for (size_t i = 0; i < n; ++i) {
+        if (!present_[i]) continue;
+        BoxCollider* x = colliders_[i];
+        const Vec3 rx = boxes_[i].reach();
         for (size_t j = i + 1; j < n; ++j) {
-            if (!colliders_[i]->is_trigger && !colliders_[j]->is_trigger) continue;
-            if (&colliders_[i]->game_object() == &colliders_[j]->game_object()) continue;
-            const Box &a = boxes_[i], &b = boxes_[j];
-            if (a.lo[0] > b.hi[0] || b.lo[0] > a.hi[0] || a.lo[1] > b.hi[1] || b.lo[1] > a.hi[1] ||
-                a.lo[2] > b.hi[2] || b.lo[2] > a.hi[2])
+            BoxCollider* y = colliders_[j];
+            if (!present_[j] || (!x->is_trigger && !y->is_trigger)) continue;
+            if (&x->game_object() == &y->game_object()) continue;
+            // The boxes around the turned boxes first: most pairs end here.
+            const Vec3 d = boxes_[j].center - boxes_[i].center;
+            const Vec3 ry = boxes_[j].reach();
+            if (std::fabs(d.x) > rx.x + ry.x || std::fabs(d.y) > rx.y + ry.y ||
+                std::fabs(d.z) > rx.z + ry.z)
                 continue;
-            BoxCollider *x = colliders_[i], *y = colliders_[j];
-            if (x > y) std::swap(x, y);
-            now_.push_back({x, y});
+            if (!boxes_[i].overlaps(boxes_[j])) continue;
+            if (x->contact_id_ < y->contact_id_)
+                now_.push_back({x->contact_id_, y->contact_id_, x, y});
+            else
+                now_.push_back({y->contact_id_, x->contact_id_, y, x});
         }
+    }
     std::sort(now_.begin(), now_.end());
+
+    // Both lists are sorted: one walk finds what ended and what began.
     began_.clear();
-    for (const Pair& p : now_)
-        if (!std::binary_search(touching_.begin(), touching_.end(), p)) began_.push_back(p);
+    size_t i = 0, j = 0;
+    while (i < touching_.size() || j < now_.size()) {
+        if (j == now_.size() || (i < touching_.size() && touching_[i] < now_[j])) {
+            end(touching_[i++]);
+        } else if (i == touching_.size() || now_[j] < touching_[i]) {
+            began_.push_back(now_[j++]);
+        } else {
+            ++i, ++j;
+        }
+    }
     std::swap(touching_, now_);
-    // Reactions may disable colliders and so change the touching set; deliver from a copy.
+
+    // Reactions may enable, disable or destroy colliders; they change touching_ and ended_,
+    // never the lists being delivered.
+    deliver_ended();
     for (const Pair& p : began_) {
-        GameObject& oa = p.first->game_object();
-        GameObject& ob = p.second->game_object();
-        deliver(oa, ob);
-        deliver(ob, oa);
+        GameObject& oa = p.a->game_object();
+        GameObject& ob = p.b->game_object();
+        deliver_enter(oa, ob);
+        deliver_enter(ob, oa);
     }
 }
 
-void ContactSystem::deliver(GameObject& self, GameObject& other) {
+void ContactSystem::settle() {
+    auto doomed = std::remove_if(touching_.begin(), touching_.end(), [&](const Pair& p) {
+        if (!p.a->game_object().destroyed() && !p.b->game_object().destroyed()) return false;
+        end(p);
+        return true;
+    });
+    touching_.erase(doomed, touching_.end());
+    deliver_ended();
+}
+
+void ContactSystem::deliver_ended() {
+    // Exits ended by the reactions go out at the next delivery.
+    delivering_.clear();
+    std::swap(delivering_, ended_);
+    for (const Ended& e : delivering_) {
+        BoxCollider* a = e.a.get();
+        BoxCollider* b = e.b.get();
+        if (!a || !b) continue;
+        GameObject& oa = a->game_object();
+        GameObject& ob = b->game_object();
+        if (!oa.destroyed()) deliver_exit(oa, ob);
+        if (!ob.destroyed()) deliver_exit(ob, oa);
+    }
+    delivering_.clear();
+}
+
+void ContactSystem::deliver_enter(GameObject& self, GameObject& other) {
+    // Index access: a reaction may add components.
     for (size_t k = 0; k < self.components().size(); ++k) {
         Component* c = self.components()[k].get();
         if (c->is_active_and_enabled()) c->on_trigger_enter(other);
+    }
+}
+
+void ContactSystem::deliver_exit(GameObject& self, GameObject& other) {
+    for (size_t k = 0; k < self.components().size(); ++k) {
+        Component* c = self.components()[k].get();
+        if (c->is_active_and_enabled()) c->on_trigger_exit(other);
     }
 }
 

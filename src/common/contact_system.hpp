@@ -1,33 +1,59 @@
 #pragma once
-// Finds the trigger contacts that began this frame and delivers them.
+// Finds the trigger contacts that began or ended and delivers them, each once.
 
 #include <cstddef>
-#include <utility>
+#include <cstdint>
 #include <vector>
+
+#include "common/box_collider.hpp"
+#include "common/handle.hpp"
 
 namespace skv {
 
-class BoxCollider;
 class GameObject;
 
+// Two enabled colliders on active objects are in contact while their turned boxes overlap
+// and at least one of them is a trigger. A contact begins once (on_trigger_enter on the
+// components of both objects) and ends once (on_trigger_exit): when the boxes separate, a
+// collider is disabled or switched to solid, or an object is deactivated or destroyed.
+// Hooks reach only enabled components of active objects, and never an object marked for
+// destruction; a contact cut while the frame frees its objects (a scene load, a destruction
+// requested during the destruction step) ends without an exit.
 class ContactSystem {
   public:
+    ContactSystem();
     void add(BoxCollider* c);
     void remove(BoxCollider* c);
-    // Frame step 5.
+    // Frame step 5: exits due, then the contacts that began.
     void step();
+    // Before the deferred destruction: contacts of doomed objects end and exits due go out.
+    void settle();
     size_t collider_count() const { return colliders_.size(); }
+    size_t contact_count() const { return touching_.size(); }
 
   private:
-    using Pair = std::pair<BoxCollider*, BoxCollider*>;
-    std::vector<BoxCollider*> colliders_;
-    void deliver(GameObject& self, GameObject& other);
-
-    std::vector<Pair> touching_, now_, began_;
-    struct Box {
-        float lo[3], hi[3];
+    struct Pair {
+        uint64_t ida, idb;  // ida < idb
+        BoxCollider *a, *b;
+        bool operator<(const Pair& o) const { return ida != o.ida ? ida < o.ida : idb < o.idb; }
+        bool operator==(const Pair& o) const { return ida == o.ida && idb == o.idb; }
     };
-    std::vector<Box> boxes_;
+    // A contact that ended and has not been delivered; its colliders may go meanwhile.
+    struct Ended {
+        Handle<BoxCollider> a, b;
+    };
+
+    void end(const Pair& p);
+    void deliver_ended();
+    static void deliver_enter(GameObject& self, GameObject& other);
+    static void deliver_exit(GameObject& self, GameObject& other);
+
+    uint64_t next_id_ = 1;
+    std::vector<BoxCollider*> colliders_;
+    std::vector<BoxCollider::WorldBox> boxes_;
+    std::vector<unsigned char> present_;
+    std::vector<Pair> touching_, now_, began_;  // sorted by ids
+    std::vector<Ended> ended_, delivering_;
 };
 
 }  // namespace skv

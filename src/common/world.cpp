@@ -225,6 +225,7 @@ void World::step(double real_dt) {
     finish_setup();
     routines_.step();
     finish_setup();
+    contacts_.settle();
     flush_destroyed();
     if (pending_scene_ >= 0) {
         int idx = pending_scene_;

@@ -7,10 +7,12 @@
 //   3. update() for every enabled component of every object active in the hierarchy, in
 //      creation order;
 //   4. tweens advance by the scaled frame time;
-//   5. trigger contacts that began this frame are delivered (on_trigger_enter);
+//   5. trigger contacts that began or ended this frame are delivered (on_trigger_exit for
+//      the ended, then on_trigger_enter for the begun), each contact once;
 //   6. delayed calls that are due, in due order;
 //   7. resumable routines that are ready;
-//   8. deferred destruction, then a pending scene load (which sets the time scale back to 1).
+//   8. contacts of objects marked for destruction end (on_trigger_exit), then deferred
+//      destruction, then a pending scene load (which sets the time scale back to 1).
 // Then the saved store's writes of the frame are committed (synced to disk in a frame that
 // loaded a scene).
 

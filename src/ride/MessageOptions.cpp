@@ -2,11 +2,11 @@
 
 namespace skv {
 
-void MessageOptions::add(std::string name, ValueType t, Handle<GameObject> o, std::string txt,
-                         float n, Vec2 v2, Vec3 v3) {
+void MessageOptions::add(std::string name, ValueType t, ObjectRef o, std::string txt, float n,
+                         Vec2 v2, Vec3 v3) {
     message.push_back(std::move(name));
     type.push_back(t);
-    obj.push_back(o);
+    obj.push_back(std::move(o));
     text.push_back(std::move(txt));
     num.push_back(n);
     vect2.push_back(v2);

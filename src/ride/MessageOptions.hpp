@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "common/game_object.hpp"
-#include "common/handle.hpp"
 #include "common/math.hpp"
+#include "common/object_ref.hpp"
 
 namespace skv {
 
@@ -16,7 +15,7 @@ class MessageOptions {
 
     std::vector<std::string> message;
     std::vector<ValueType> type;
-    std::vector<Handle<GameObject>> obj;
+    std::vector<ObjectRef> obj;  // a game object or a component
     std::vector<std::string> text;
     std::vector<float> num;
     std::vector<Vec2> vect2;
@@ -24,7 +23,7 @@ class MessageOptions {
 
     size_t size() const { return message.size(); }
     // Appends one entry.
-    void add(std::string name, ValueType t = ValueType::None, Handle<GameObject> o = {},
+    void add(std::string name, ValueType t = ValueType::None, ObjectRef o = {},
              std::string txt = {}, float n = 0, Vec2 v2 = {}, Vec3 v3 = {});
 };
 

@@ -312,7 +312,7 @@ void hoMove::SendMessages() {
             case VT::None:
                 break;
             case VT::Object:
-                arg = i < m.obj.size() ? m.obj[i].get() : nullptr;
+                arg = i < m.obj.size() ? m.obj[i].arg() : OpArg{static_cast<GameObject*>(nullptr)};
                 break;
             case VT::Text:
                 arg = i < m.text.size() ? std::string_view(m.text[i]) : std::string_view{};
@@ -345,13 +345,12 @@ MessageOptions& hoMove::AddMessageToOption(MessageOptions& opt) {
     return opt;
 }
 
-MessageOptions& hoMove::GetMessageOption(int waypointID, int messageID) {
+MessageOptions hoMove::GetMessageOption(int waypointID, int messageID) {
     InitializeMessageOptions();
     if (waypointID < 0 || size_t(waypointID) >= _messages.size()) {
         world().log().warning(game_object().name() + ": no waypoint " + std::to_string(waypointID) +
                               " for a message table");
-        scratch_ = MessageOptions{};
-        return scratch_;
+        return {};
     }
     MessageOptions& opt = _messages[size_t(waypointID)];
     while (int(opt.size()) < messageID + 1) AddMessageToOption(opt);

@@ -56,7 +56,8 @@ class hoMove : public Component {
     void ChangeSpeed(float value);
     GameObject* get_current_way_point() const;
     GameObject* get_way_point_for_cam() const;
-    MessageOptions& GetMessageOption(int waypointID, int messageID);
+    // A copy of the table: the list of tables may grow and move on the next call.
+    MessageOptions GetMessageOption(int waypointID, int messageID);
 
     // Read-only views for tests and tools.
     const std::vector<Vec3>& points() const { return wpPos; }
@@ -102,7 +103,6 @@ class hoMove : public Component {
     Random rand;
     std::vector<int> rndArray;
     int rndIndex = 0;
-    MessageOptions scratch_;  // returned for a waypoint index out of range
 };
 
 }  // namespace skv

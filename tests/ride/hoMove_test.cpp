@@ -251,15 +251,44 @@ TEST(hoMove, SendsTypedMessagesAtWaypointsAndSkipsEmptyNames) {
                                                "v3:7", "v2:9", "ping", "num:250"}));
 }
 
+// Takes a component sent by a waypoint message.
+class PartListener : public Component {
+  public:
+    std::vector<std::string> got;
+    void part(Component* c) { got.push_back(c ? c->game_object().name() : "none"); }
+    OpTable ops() const override {
+        static constexpr OpEntry table[] = {op<&PartListener::part>("part")};
+        return table;
+    }
+};
+
+TEST(hoMove, AMessageCarriesAComponentAndNoneOnceItIsGone) {
+    World w;
+    GameObject& path = test::make_path(w, square());
+    GameObject& holder = w.create_object("holder");
+    Component& piece = holder.add_component<PartListener>();
+    hoMove& m = test::make_mover(w, path, 100);
+    auto& l = m.game_object().add_component<PartListener>();
+    m._messages.resize(4);
+    m._messages[1].add("part", MessageOptions::ValueType::Object, &piece);
+    m._messages[2].add("part", MessageOptions::ValueType::Object, &piece);
+    w.finish_setup();
+    test::run_frames(w, 60 + 30);
+    EXPECT_EQ(l.got, std::vector<std::string>{"holder"});
+    w.destroy(holder);
+    test::run_frames(w, 60);
+    EXPECT_EQ(l.got, (std::vector<std::string>{"holder", "none"}));
+}
+
 TEST(hoMove, MessageTablesAreFittedToTheWaypoints) {
     World w;
     GameObject& path = test::make_path(w, test::circle_points(5, 50));
     hoMove& m = test::make_mover(w, path, 10);
     w.finish_setup();
     w.step(kFrame);
-    MessageOptions& t = m.GetMessageOption(2, 3);
+    MessageOptions t = m.GetMessageOption(2, 3);
     EXPECT_EQ(m._messages.size(), 5u);
-    EXPECT_EQ(&t, &m._messages[2]);
+    EXPECT_EQ(m._messages[2].size(), 4u);
     EXPECT_EQ(t.size(), 4u);
     EXPECT_EQ(m._messages[0].size(), 1u);
     EXPECT_TRUE(std::all_of(t.message.begin(), t.message.end(), [](auto& s) { return s.empty(); }));
@@ -272,6 +301,29 @@ TEST(hoMove, MessageTablesAreFittedToTheWaypoints) {
     w2.finish_setup();
     w2.step(kFrame);
     EXPECT_EQ(m2._messages.size(), 4u);
+}
+
+TEST(hoMove, AMessageTableTakenEarlierSurvivesTheTableListGrowing) {
+    World w;
+    GameObject& path = test::make_path(w, square());
+    hoMove& m = test::make_mover(w, path, 10);
+    w.finish_setup();
+    w.step(kFrame);
+    m._messages.resize(4);
+    m._messages[1].add("words", MessageOptions::ValueType::Text, {}, "hello");
+    // Held as a reference, as a caller would: it must not dangle once the list grows.
+    const MessageOptions& first = m.GetMessageOption(1, 0);
+    // A longer path makes the next call grow the list of tables well past its capacity.
+    PathManager& pm = *path.get_component<PathManager>();
+    for (int i = 0; i < 60; ++i) pm.waypoints.emplace_back(&w.create_object("Waypoint", &path));
+    m.SetPath(&pm);
+    MessageOptions last = m.GetMessageOption(63, 2);
+    EXPECT_EQ(m._messages.size(), 64u);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first.message[0], "words");
+    EXPECT_EQ(first.text[0], "hello");
+    EXPECT_EQ(last.size(), 3u);
+    EXPECT_EQ(m._messages[1].message[0], "words") << "the table itself is kept";
 }
 
 TEST(hoMove, LeadInTravelsFromWhereTheObjectStandsOntoTheFirstWaypoint) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/animation.hpp"
 #include "common/world.hpp"
 #include "ride/hoMove.hpp"
 #include "support/scene_fixtures.hpp"
@@ -333,6 +334,32 @@ TEST(hoMove, StopResetAndSetPathControlTheMover) {
     w.step(kFrame);
     EXPECT_NEAR(m.game_object().position().x, 500, 1e-3);
     EXPECT_NEAR(m.game_object().position().y, 2, 1e-3);
+}
+
+TEST(hoMove, WalkAndIdleClipsFollowTheMover) {
+    World w;
+    GameObject& path = test::make_path(w, {{0, 0, 0}, {0, 0, 50}, {0, 0, 100}});
+    hoMove& m = test::make_mover(w, path, 50, false);
+    m.StopAtPoint = {0, 1, 0};
+    m.walkAnim = "run";
+    m.idleAnim = "stand";
+    m.crossfade = true;
+    auto& anim = w.create_object("rider", &m.game_object()).add_component<Animation>();
+    anim.add_clip("run", 0.5f);
+    anim.add_clip("stand", 1.0f);
+    w.finish_setup();
+    w.step(kFrame);
+    EXPECT_EQ(m.anim, &anim) << "found on a child when unset";
+    EXPECT_EQ(anim.current(), "run");
+    test::run_until(
+        w, [&] { return m.currentPoint == 1; }, 200);
+    w.step(kFrame);
+    EXPECT_EQ(anim.current(), "stand");
+    EXPECT_EQ(anim.previous(), "run") << "cross-fading over 0.2 s";
+    test::run_frames(w, 13);
+    EXPECT_EQ(anim.previous(), "");
+    test::run_frames(w, 60);
+    EXPECT_EQ(anim.current(), "run");
 }
 
 }  // namespace

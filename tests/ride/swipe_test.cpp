@@ -38,7 +38,7 @@ TEST(SwipeLanes, SwipeSequencesEndInTheExpectedLane) {
     }
 }
 
-TEST(SwipeLanes, RefusedRequestKeepsTheLaneAndStopsAButtonSlide) {
+TEST(SwipeLanes, RefusedRequestKeepsTheLaneAndLeavesARunningSlideAlone) {
     RideRig rig;
     rig.frames(1);
     rig.swipe_right();
@@ -50,35 +50,69 @@ TEST(SwipeLanes, RefusedRequestKeepsTheLaneAndStopsAButtonSlide) {
     EXPECT_FLOAT_EQ(rig.lane_x(), x);
     EXPECT_EQ(rig.sw->lane(), 3);
 
-    // A button slide toward the middle, then a refused button request to the right halts it.
+    // A button slide toward the left lane goes on past a refused button request.
     rig.sw->move_left_btn();
     rig.frames(3);
     ASSERT_TRUE(rig.sw->sliding());
     rig.sw->move_left_btn();  // accepted: target -14.5, still sliding
     rig.sw->move_left_btn();  // refused: -29 is beyond the outer lane
-    EXPECT_FALSE(rig.sw->sliding());
+    EXPECT_TRUE(rig.sw->sliding());
     EXPECT_FLOAT_EQ(rig.sw->target_offset(), -14.5f);
     EXPECT_EQ(rig.sw->lane(), 1);
-    float stopped = rig.lane_x();
-    rig.frames(10);
-    EXPECT_FLOAT_EQ(rig.lane_x(), stopped);
+    rig.settle();
+    EXPECT_FALSE(rig.sw->sliding());
+    EXPECT_NEAR(rig.lane_x(), -14.5f, 0.5f);
 }
 
-TEST(SwipeLanes, RefusedButtonDuringASwipeSlideLeavesSwipesWorking) {
+TEST(SwipeLanes, RefusedButtonDuringASwipeSlideLetsItFinish) {
     RideRig rig;
     rig.frames(1);
     rig.swipe_right();  // a swipe slide toward the right lane, under way
     ASSERT_TRUE(rig.sw->sliding());
     ASSERT_TRUE(rig.sw->swipes_blocked());
-    rig.sw->move_right_btn();  // refused: halts the slide
-    EXPECT_FALSE(rig.sw->sliding());
+    rig.sw->move_right_btn();  // refused
+    EXPECT_TRUE(rig.sw->sliding());
+    EXPECT_TRUE(rig.sw->swipes_blocked());
+    rig.settle();
+    EXPECT_EQ(rig.sw->lane(), 3);
+    EXPECT_NEAR(rig.lane_x(), 14.5f, 0.5f);
     EXPECT_FALSE(rig.sw->swipes_blocked());
-    float halted = rig.lane_x();
-    EXPECT_LT(halted, 14);
     rig.swipe_left();
     rig.settle();
     EXPECT_EQ(rig.sw->lane(), 2);
-    EXPECT_NEAR(rig.lane_x(), 0, 1);
+    EXPECT_NEAR(rig.lane_x(), 0, 0.5f);
+}
+
+TEST(SwipeLanes, AQuickDoublePressOfALaneButtonEndsInTheLaneItReaches) {
+    struct Case {
+        const char* name;
+        int from;  // -1, 0, +1 lanes from the middle
+        bool right;
+        int lane;
+        float x;
+    };
+    const Case cases[] = {
+        {"two lanes to the right", -1, true, 3, 14.5f},
+        {"two lanes to the left", 1, false, 1, -14.5f},
+        {"one lane, then the outer edge", 0, true, 3, 14.5f},
+        {"one lane, then the left edge", 0, false, 1, -14.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RideRig rig;
+        rig.frames(1);
+        if (c.from < 0) rig.sw->move_left_btn();
+        if (c.from > 0) rig.sw->move_right_btn();
+        rig.settle();
+        auto press = [&] { c.right ? rig.sw->move_right_btn() : rig.sw->move_left_btn(); };
+        press();
+        rig.frames(5);
+        press();
+        rig.frames(60);
+        EXPECT_EQ(rig.sw->lane(), c.lane);
+        EXPECT_FALSE(rig.sw->sliding());
+        EXPECT_NEAR(rig.lane_x(), c.x, 0.5f);
+    }
 }
 
 TEST(SwipeLanes, SwipeLengthAndDirectionDecideTheRequest) {
@@ -526,6 +560,100 @@ TEST(SwipeBoost, MoveNormalRunsInFullWithoutAnEffect) {
     EXPECT_FALSE(rig.boost_pallet->active_self());
     EXPECT_EQ(rig.sounds->engine_normal, 1);
     EXPECT_EQ(rig.tint->fades, 1);
+}
+
+// ---- Under a tutorial page ----
+
+// A first race that has reached a tutorial page: the boost page (with its starter charges) or,
+// with the boost tutorial already seen and two boosts saved, the slow-motion page.
+struct UnderAPage : RideRig {
+    GameObject* page = nullptr;
+
+    static RigOptions options() {
+        RigOptions o;
+        o.tutorial = true;
+        return o;
+    }
+    explicit UnderAPage(bool slow_page) : RideRig(options()) {
+        if (slow_page) {
+            store().set_int("play_help_boost_motion", 1);
+            store().set_int("boost_motion", 2);
+        }
+        page = slow_page ? page_slow : page_boost;
+        for (int i = 0; i < 60 * 40 && !page->active_in_hierarchy(); ++i) frames(1);
+    }
+};
+
+TEST(SwipeUnderAPage, OnlyTheGestureThatClosesThePageActs) {
+    struct Case {
+        const char* name;
+        bool slow_page;
+        Vec2 from, to;
+    };
+    const Case cases[] = {
+        {"swipe up under the slow-motion page", true, {640, 300}, {640, 500}},
+        {"equal components under the boost page", false, {640, 300}, {790, 450}},
+        {"equal components under the slow-motion page", true, {640, 450}, {790, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnderAPage rig(c.slow_page);
+        ASSERT_TRUE(rig.page->active_in_hierarchy());
+        int boosts = rig.store().get_int("boost_motion", 0);
+        int slows = rig.store().get_int("slow_motion", 0);
+        rig.gesture(c.from, c.to);
+        EXPECT_TRUE(rig.page->active_in_hierarchy());
+        EXPECT_FLOAT_EQ(rig.w.clock().time_scale(), 0);
+        EXPECT_EQ(rig.w.clock().scale().reason(), TimeReason::tutorial);
+        EXPECT_TRUE(rig.sw->in_normal());
+        EXPECT_EQ(rig.store().get_int("boost_motion", 0), boosts);
+        EXPECT_EQ(rig.store().get_int("slow_motion", 0), slows);
+    }
+}
+
+TEST(SwipeUnderAPage, LanePressesUnderThePageAreDroppedNotCarriedOutAfter) {
+    UnderAPage rig(false);
+    ASSERT_TRUE(rig.page->active_in_hierarchy());
+    rig.swipe_right();
+    rig.sw->move_left_btn();
+    rig.sw->move_left_btn();
+    EXPECT_EQ(rig.sw->lane(), 2);
+    EXPECT_FALSE(rig.sw->sliding());
+    rig.swipe_up();  // closes the page (and starts the first boost)
+    ASSERT_FALSE(rig.page->active_in_hierarchy());
+    rig.settle();
+    EXPECT_EQ(rig.sw->lane(), 2);
+    EXPECT_FLOAT_EQ(rig.lane_x(), 0);
+    // With the page gone the lanes answer again.
+    rig.swipe_right();
+    rig.settle();
+    EXPECT_EQ(rig.sw->lane(), 3);
+}
+
+TEST(SwipeUnderAPage, APageOpeningDuringABoostHoldsItAndItsClosingGestureEndsIt) {
+    // A boost just before the slow-motion page opens at 25 game seconds.
+    RigOptions o = UnderAPage::options();
+    RideRig r(o);
+    r.store().set_int("play_help_boost_motion", 1);
+    r.store().set_int("boost_motion", 2);
+    while (r.w.clock().time() < 24) r.frames(1);
+    r.psb->straight_speed = 150;
+    r.swipe_up();
+    ASSERT_FALSE(r.sw->in_normal());
+    EXPECT_EQ(r.w.clock().scale().reason(), TimeReason::boost);
+    for (int i = 0; i < 600 && !r.page_slow->active_in_hierarchy(); ++i) r.frames(1);
+    ASSERT_TRUE(r.page_slow->active_in_hierarchy());
+    EXPECT_FLOAT_EQ(r.w.clock().time_scale(), 0);
+    EXPECT_EQ(r.w.clock().scale().rate_reason(), TimeReason::boost);
+    r.frames(600);  // the boost's end counts game time, which stands
+    EXPECT_FALSE(r.sw->in_normal());
+    EXPECT_EQ(r.psb->straight_speed, 230);
+    r.swipe_down();  // closes the page and, as the opposite gesture, ends the boost
+    EXPECT_FALSE(r.page_slow->active_in_hierarchy());
+    EXPECT_TRUE(r.sw->in_normal());
+    EXPECT_FLOAT_EQ(r.w.clock().time_scale(), 1);
+    EXPECT_EQ(r.w.clock().scale().reason(), TimeReason::racing);
+    EXPECT_EQ(r.psb->straight_speed, 150);
 }
 
 }  // namespace

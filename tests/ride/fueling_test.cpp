@@ -51,9 +51,30 @@ TEST(Fuel, ARefillAndReEnableRunsTheTankAgain) {
     ASSERT_FALSE(rig.fuel->enabled());
     rig.fuel->fuel_amount = 1;  // what a revive does
     rig.fuel->set_enabled(true);
+    rig.psb->alive_again();
     rig.frames(60);
     EXPECT_NEAR(rig.fuel->fuel_amount, 0.5f, 1e-3f);
     EXPECT_TRUE(rig.fuel->enabled());
+}
+
+TEST(Fuel, TheTankStandsOnceTheRaceIsFinishedOrTheRiderIsDown) {
+    const bool finished[] = {true, false};
+    for (bool fin : finished) {
+        SCOPED_TRACE(fin ? "finished" : "down");
+        RideRig rig;
+        rig.frames(1);
+        rig.fuel->fuel_amount = 0.03f;  // under 4 % left at the line
+        if (fin)
+            rig.psb->lap_complete();
+        else
+            rig.psb->death();
+        rig.frames(60 * 90);
+        EXPECT_FLOAT_EQ(rig.fuel->fuel_amount, 0.03f);
+        EXPECT_TRUE(rig.fuel->enabled());
+        EXPECT_EQ(rig.psb->current_state, fin ? player_speed_and_bend::state::lap_complete
+                                              : player_speed_and_bend::state::death);
+        EXPECT_TRUE(rig.box->is_trigger);
+    }
 }
 
 }  // namespace

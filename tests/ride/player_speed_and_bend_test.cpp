@@ -186,6 +186,66 @@ TEST(player_speed_and_bend, LapCompleteAfterACrashKeepsTheCrashButStillEndsTheRi
     EXPECT_EQ(r.cam_calls->count("lap_complete_anim"), 1);
 }
 
+TEST(player_speed_and_bend, ABikeThatComesToRestHandsOverExactlyOnceWhicheverWayItGotThere) {
+    struct Case {
+        const char* name;
+        float speed;  // of the bike when its ride ends
+        void (player_speed_and_bend::*end)();
+        const char* canvas;  // expected hand-over to the race controller, or none
+        const char* bike;
+    };
+    const Case cases[] = {
+        {"crash while rolling", 30, &player_speed_and_bend::death,
+         "show_retrive_pallet:", "play_retrive_anim"},
+        {"crash while standing", 0, &player_speed_and_bend::death,
+         "show_retrive_pallet:", "play_retrive_anim"},
+        {"out of fuel while standing", 0, &player_speed_and_bend::out_of_fuel,
+         "show_retrive_pallet:Out Of Fuel", "play_retrive_anim"},
+        {"finish while standing", 0, &player_speed_and_bend::lap_complete, nullptr,
+         "race_over_anim"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig r("Waypoint", c.speed);
+        r.psb->straight_speed = int(c.speed);
+        r.w.step(kFrame);
+        (r.psb->*c.end)();
+        test::run_frames(r.w, 60 * 2);
+        (r.psb->*c.end)();  // the same ending again changes nothing
+        test::run_frames(r.w, 60);
+        EXPECT_EQ(r.speed(), 0);
+        if (c.canvas) {
+            EXPECT_EQ(r.canvas_calls->count(c.canvas), 1);
+        }
+        EXPECT_EQ(r.bike_calls->count(c.bike), 1);
+    }
+    // A revive and a second crash hand over a second time.
+    Rig r("Waypoint", 0);
+    r.psb->straight_speed = 0;
+    r.psb->death();
+    test::run_frames(r.w, 10);
+    r.psb->alive_again();
+    test::run_frames(r.w, 10);
+    r.psb->death();
+    test::run_frames(r.w, 10);
+    EXPECT_EQ(r.canvas_calls->count("show_retrive_pallet:"), 2);
+}
+
+TEST(player_speed_and_bend, OutOfFuelActsOnlyOnARiderStillRacing) {
+    const State ends[] = {State::lap_complete, State::death};
+    for (State end : ends) {
+        Rig r("Waypoint", 40);
+        if (end == State::death)
+            r.psb->death();
+        else
+            r.psb->lap_complete();
+        r.psb->out_of_fuel();
+        EXPECT_EQ(r.psb->current_state, end);
+        test::run_frames(r.w, 60 * 3);
+        EXPECT_EQ(r.canvas_calls->count("show_retrive_pallet:Out Of Fuel"), 0);
+    }
+}
+
 TEST(player_speed_and_bend, AReviveStartsFromStandstillAndReturnsToPlay) {
     Rig r("Waypoint", 30);
     r.w.step(kFrame);
@@ -199,17 +259,24 @@ TEST(player_speed_and_bend, AReviveStartsFromStandstillAndReturnsToPlay) {
     EXPECT_NEAR(r.speed(), 20 * kFrame, 1e-4) << "accelerates from 0";
 }
 
-TEST(player_speed_and_bend, BoostAndSlowChangeTheStraightSpeedAndNormalRestoresIt) {
+TEST(player_speed_and_bend, AnEffectsEndTakesBackOnlyItsOwnChange) {
     Rig r("Waypoint");
     r.psb->boost_up();
     EXPECT_EQ(r.psb->straight_speed, 180);
-    r.psb->straight_speed += 10;  // a lap raises it during the boost
     r.psb->normal();
     EXPECT_EQ(r.psb->straight_speed, 100) << "back to the speed of the moment the boost began";
-    r.psb->slow();
-    EXPECT_EQ(r.psb->straight_speed, 40);
+    r.psb->boost_up();
+    r.psb->straight_speed += 10;  // a lap line passed during the boost
     r.psb->normal();
-    EXPECT_EQ(r.psb->straight_speed, 100);
+    EXPECT_EQ(r.psb->straight_speed, 110) << "the lap keeps its speed-up";
+    r.psb->slow();
+    EXPECT_EQ(r.psb->straight_speed, 50);
+    r.psb->straight_speed += 10;
+    r.psb->straight_speed += 10;
+    r.psb->normal();
+    EXPECT_EQ(r.psb->straight_speed, 130);
+    r.psb->normal();  // without an effect: nothing to take back
+    EXPECT_EQ(r.psb->straight_speed, 130);
 }
 
 TEST(player_speed_and_bend, AWaveWaypointWavesOnce) {

@@ -79,7 +79,8 @@ class hoMove : public Component {
     void InitializeMessageOptions();
     MessageOptions& AddMessageToOption(MessageOptions& opt);
     Routine Move();
-    Routine NextWaypoint();
+    // Runs the passes over the points; the first pass starts at stretch `first`.
+    Routine NextWaypoint(int first);
     Routine WaitDelay();
     // The end of the list, after the closing stretch of a closed loop: true when another
     // pass follows.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -312,6 +313,116 @@ TEST(hoMove, ASingleWaypointGoesStraightToTheEnd) {
     test::run_frames(w, 5);
     EXPECT_EQ(m.currentPoint, 0);
     EXPECT_EQ(m.game_object().position(), (Vec3{5, 0, 5}));
+}
+
+TEST(hoMove, PathsOfFewerThanTwoPointsWarnOnceAndTheMoverStays) {
+    struct Case {
+        const char* name;
+        int points;
+        hoMove::LoopType loop;
+        bool lead_in;
+    };
+    const Case cases[] = {
+        {"one waypoint, loop", 1, hoMove::LoopType::loop, false},
+        {"one waypoint, ping-pong", 1, hoMove::LoopType::pingPong, false},
+        {"one waypoint, random", 1, hoMove::LoopType::random, false},
+        {"lead-in onto one waypoint", 1, hoMove::LoopType::none, true},
+        {"lead-in onto no waypoint", 0, hoMove::LoopType::loop, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        std::vector<Vec3> pts;
+        if (c.points) pts.push_back({5, 0, 5});
+        GameObject& path = test::make_path(w, pts);
+        hoMove& m = test::make_mover(w, path, 10, false);
+        m.looptype = c.loop;
+        m.moveToPath = c.lead_in;
+        m.game_object().set_position({1, 2, 3});
+        w.finish_setup();
+        test::run_frames(w, 5);
+        EXPECT_EQ(m.game_object().position(), (Vec3{1, 2, 3}));
+        EXPECT_EQ(m.currentPoint, 0);
+        int warnings = 0;
+        for (const Log::Line& l : w.log().lines())
+            warnings += l.text ==
+                        "carrier has a path of fewer than two waypoints; it stays where "
+                        "it is.";
+        EXPECT_EQ(warnings, 1);
+    }
+}
+
+TEST(hoMove, ARestartRunsCleanlyForwardFromTheRightWaypoint) {
+    // A straight path of five waypoints 100 apart along z.
+    struct Case {
+        const char* name;
+        hoMove::LoopType loop;
+        std::function<bool(const hoMove&)> when;
+        std::function<void(hoMove&, PathManager&)> restart;
+        std::vector<int> next;  // the next waypoints reached after the restart
+    };
+    auto backward_at_2 = [](const hoMove& m) { return m.is_reversed() && m.currentPoint == 2; };
+    const Case cases[] = {
+        {"StartMove after Stop",
+         hoMove::LoopType::loop,
+         [](const hoMove& m) { return m.currentPoint == 2; },
+         [](hoMove& m, PathManager&) {
+             m.Stop();
+             m.StartMove();
+         },
+         {3, 0, 1, 2}},
+        {"Stop and StartMove on the way back",
+         hoMove::LoopType::pingPong,
+         backward_at_2,
+         [](hoMove& m, PathManager&) {
+             m.Stop();
+             m.StartMove();
+         },
+         {3, 4}},
+        {"Reset and StartMove on the way back",
+         hoMove::LoopType::pingPong,
+         backward_at_2,
+         [](hoMove& m, PathManager&) {
+             m.Reset();
+             m.StartMove();
+         },
+         {1, 2, 3, 4}},
+        {"SetPath on the way back",
+         hoMove::LoopType::pingPong,
+         backward_at_2,
+         [](hoMove& m, PathManager& p) { m.SetPath(&p); },
+         {1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        GameObject& path =
+            test::make_path(w, {{0, 0, 0}, {0, 0, 100}, {0, 0, 200}, {0, 0, 300}, {0, 0, 400}});
+        hoMove& m = test::make_mover(w, path, 100, false);
+        m.looptype = c.loop;
+        w.finish_setup();
+        ASSERT_GT(test::run_until(
+                      w, [&] { return c.when(m); }, 60 * 30),
+                  0);
+        test::run_frames(w, 20);  // part way along the next stretch
+        c.restart(m, *path.get_component<PathManager>());
+        EXPECT_FALSE(m.is_reversed());
+        std::vector<int> seen;
+        int last = m.currentPoint;
+        for (int f = 0; f < 60 * 10 && seen.size() < c.next.size(); ++f) {
+            w.step(kFrame);
+            ASSERT_GE(m.currentPoint, 0);
+            ASSERT_LT(m.currentPoint, 5);
+            if (m.currentPoint == last) continue;
+            last = m.currentPoint;
+            seen.push_back(last);
+            // On the track, not on a shifted copy of it.
+            Vec3 p = m.game_object().position();
+            EXPECT_NEAR(p.x, 0, 1e-3);
+            EXPECT_NEAR(p.z, 100.0f * float(last), 100 * kFrame + 1e-2) << "at " << last;
+        }
+        EXPECT_EQ(seen, c.next);
+    }
 }
 
 TEST(hoMove, StopResetAndSetPathControlTheMover) {

@@ -159,19 +159,21 @@ void hoMove::CreateTween() {
 }
 
 void hoMove::PlayWalk() {
-    if (walkAnim.empty() || !anim) return;
+    Animation* a = anim.get();
+    if (walkAnim.empty() || !a) return;
     if (crossfade)
-        anim->cross_fade(walkAnim, 0.2f);
+        a->cross_fade(walkAnim, 0.2f);
     else
-        anim->play(walkAnim);
+        a->play(walkAnim);
 }
 
 void hoMove::PlayIdle() {
-    if (idleAnim.empty() || !anim) return;
+    Animation* a = anim.get();
+    if (idleAnim.empty() || !a) return;
     if (crossfade)
-        anim->cross_fade(idleAnim, 0.2f);
+        a->cross_fade(idleAnim, 0.2f);
     else
-        anim->play(idleAnim);
+        a->play(idleAnim);
 }
 
 Routine hoMove::Move() {

@@ -38,7 +38,7 @@ class hoMove : public Component {
     LoopType looptype = LoopType::loop;
     uint8_t lockAxis = kAxisNone;
     uint8_t lockPosition = kAxisNone;
-    Animation* anim = nullptr;
+    Handle<Animation> anim;
     std::string walkAnim, idleAnim;
     bool crossfade = false;
 

@@ -77,5 +77,15 @@ TEST(Fuel, TheTankStandsOnceTheRaceIsFinishedOrTheRiderIsDown) {
     }
 }
 
+TEST(Fuel, ADestroyedRiderLeavesTheTankDrainingWithoutACall) {
+    RideRig rig;
+    rig.fuel->fuel_consuption = 0.5f;
+    rig.frames(1);
+    rig.w.destroy(*rig.psb);
+    rig.frames(200);
+    EXPECT_FALSE(rig.fuel->enabled());
+    EXPECT_FALSE(rig.box->is_trigger);
+}
+
 }  // namespace
 }  // namespace skv::test

@@ -460,7 +460,7 @@ TEST(hoMove, WalkAndIdleClipsFollowTheMover) {
     anim.add_clip("stand", 1.0f);
     w.finish_setup();
     w.step(kFrame);
-    EXPECT_EQ(m.anim, &anim) << "found on a child when unset";
+    EXPECT_EQ(m.anim.get(), &anim) << "found on a child when unset";
     EXPECT_EQ(anim.current(), "run");
     test::run_until(
         w, [&] { return m.currentPoint == 1; }, 200);
@@ -471,6 +471,41 @@ TEST(hoMove, WalkAndIdleClipsFollowTheMover) {
     EXPECT_EQ(anim.previous(), "");
     test::run_frames(w, 60);
     EXPECT_EQ(anim.current(), "run");
+}
+
+TEST(hoMove, WhatItKeepsMayBeDestroyedUnderIt) {
+    struct Case {
+        const char* name;
+        std::function<void(World&, hoMove&, GameObject& path)> destroy;
+    };
+    const Case cases[] = {
+        {"its animation player", [](World& w, hoMove& m, GameObject&) { w.destroy(*m.anim); }},
+        {"a waypoint", [](World& w, hoMove&, GameObject& path) { w.destroy(*path.child(1)); }},
+        {"the path", [](World& w, hoMove&, GameObject& path) { w.destroy(path); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        GameObject& path = test::make_path(w, square(), {"a", "b", "c", "d"});
+        hoMove& m = test::make_mover(w, path, 100);
+        m.walkAnim = "run";
+        m.idleAnim = "stand";
+        auto& anim = w.create_object("rider", &m.game_object()).add_component<Animation>();
+        anim.add_clip("run", 0.5f);
+        anim.add_clip("stand", 1.0f);
+        w.finish_setup();
+        test::run_frames(w, 30);
+        c.destroy(w, m, path);
+        test::run_frames(w, 200);
+        (void)m.get_current_way_point();
+        (void)m.get_way_point_for_cam();
+        m.Reset();
+        m.StartMove();
+        test::run_frames(w, 200);
+        m.Pause();
+        m.Resume();
+        m.Stop();
+    }
 }
 
 }  // namespace

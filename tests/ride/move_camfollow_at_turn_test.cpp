@@ -95,5 +95,19 @@ TEST(CameraSwing, LapCompleteTurnsToTheSideViewForGood) {
     EXPECT_FLOAT_EQ(rig.cam->local_euler().y, 90);
 }
 
+TEST(CameraSwing, ADestroyedMoverLeavesTheSwingStandingWithAWarning) {
+    Swing s("r");
+    run_frames(s.w, 30);
+    GameObject* carrier = s.w.find("carrier");
+    ASSERT_NE(carrier, nullptr);
+    s.w.destroy(*carrier);
+    run_frames(s.w, 2);  // destruction takes effect at the end of the frame
+    float yaw = s.yaw();
+    run_frames(s.w, 30);
+    EXPECT_FLOAT_EQ(s.yaw(), yaw);
+    EXPECT_EQ(s.turn->approached_way_point(), nullptr);
+    EXPECT_TRUE(s.w.log().contains("cam_follow: the camera swing has no mover"));
+}
+
 }  // namespace
 }  // namespace skv::test

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -367,6 +368,31 @@ TEST(RideLoop, TheBikeLapsSettlingAtItsAimsAndLeaningAtTurns) {
     EXPECT_GT(lean_r, 300);
     EXPECT_LT(lean_l, 40);
     EXPECT_GT(lean_l, 0.5);
+}
+
+TEST(player_speed_and_bend, WhatItKeepsMayBeDestroyedUnderIt) {
+    struct Case {
+        const char* name;
+        std::function<void(Rig&)> destroy;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"the mover", [](Rig& r) { r.w.destroy(*r.mover); }, true},
+        {"the leaning body", [](Rig& r) { r.w.destroy(*r.body); }, false},
+        {"the camera-follow object", [](Rig& r) { r.w.destroy(*r.cam); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig r("r");
+        c.destroy(r);
+        test::run_frames(r.w, 30);
+        r.psb->lap_complete();
+        r.psb->lap_complete_animate_cam_follow();
+        test::run_frames(r.w, 30);
+        r.psb->death();
+        test::run_frames(r.w, 30);
+        EXPECT_EQ(r.w.log().contains("bike: player_speed_and_bend has no mover"), c.warns);
+    }
 }
 
 }  // namespace

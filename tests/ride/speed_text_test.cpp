@@ -26,5 +26,20 @@ TEST(Speedometer, ShowsTheMoverSpeedTruncated) {
     }
 }
 
+TEST(Speedometer, ADestroyedMoverLeavesTheLastNumberWithAWarning) {
+    World w;
+    GameObject& carrier = w.create_object("carrier");
+    hoMove& m = carrier.add_component<hoMove>();
+    m.speed = 42;
+    UiText& label = w.create_object("speed").add_component<UiText>();
+    speed_text& st = carrier.add_component<speed_text>();
+    st.speed_textfield = &label;
+    w.step(kFrame);
+    w.destroy(m);
+    run_frames(w, 3);
+    EXPECT_EQ(label.text, "42");
+    EXPECT_TRUE(w.log().contains("carrier: the speedometer has no mover"));
+}
+
 }  // namespace
 }  // namespace skv::test

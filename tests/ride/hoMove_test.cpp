@@ -115,6 +115,30 @@ TEST(hoMove, ChangeSpeedZeroHaltsAndALaterSpeedMovesOnWithoutAJump) {
         << "30 units per second from the same spot";
 }
 
+TEST(hoMove, ATimeBasedMoverTakesTheNewDurationForThePath) {
+    struct Case {
+        float duration;  // seconds for the whole path after ChangeSpeed
+        float moved;     // units along the 100-unit path in one second
+    };
+    const Case cases[] = {{10, 10}, {5, 20}, {20, 5}, {2.5f, 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.duration);
+        World w;
+        GameObject& path = test::make_path(w, {{0, 0, 0}, {0, 0, 100}});
+        hoMove& m = test::make_mover(w, path, 10, false);
+        m.timeValue = hoMove::TimeValue::time;
+        m.pathtype = PathType::linear;
+        m.looptype = hoMove::LoopType::none;
+        w.finish_setup();
+        w.step(kFrame);
+        m.ChangeSpeed(c.duration);
+        float z0 = m.game_object().position().z;
+        test::run_frames(w, 60);
+        EXPECT_NEAR(m.game_object().position().z - z0, c.moved, 0.05f);
+        EXPECT_FLOAT_EQ(m.speed, c.duration);
+    }
+}
+
 TEST(hoMove, StartingAtSpeedZeroStillAcceleratesLater) {
     World w;
     GameObject& path = test::make_path(w, square());

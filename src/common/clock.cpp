@@ -7,7 +7,7 @@ namespace skv {
 void Clock::begin_frame(double real_dt) {
     real_dt = std::clamp(real_dt, 0.0, kMaxStep);
     unscaled_delta_ = real_dt;
-    delta_ = real_dt * time_scale_;
+    delta_ = real_dt * double(scale_.value());
     time_ += delta_;
     real_time_ += real_dt;
     ++frames_;

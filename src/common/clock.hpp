@@ -1,6 +1,8 @@
 #pragma once
 // Game time derived from the real frame steps the world is given.
 
+#include "common/time_scale.hpp"
+
 namespace skv {
 
 class Clock {
@@ -9,10 +11,15 @@ class Clock {
     static constexpr double kMaxStep = 0.1;
 
     void begin_frame(double real_dt);
-    void reset_scale() { time_scale_ = 1.0f; }
+    // A scene change puts the time scale back to 1.
+    void reset_scale() { scale_.reset(); }
 
-    float time_scale() const { return time_scale_; }
-    void set_time_scale(float s) { time_scale_ = s < 0 ? 0 : s; }
+    // The time scale's owner: rates and holds, each with its reason.
+    TimeScale& scale() { return scale_; }
+    const TimeScale& scale() const { return scale_; }
+    float time_scale() const { return scale_.value(); }
+    // A rate set outright, for tests and tools; game code names its reason through scale().
+    void set_time_scale(float s) { scale_.set_custom(s); }
     // Scaled and unscaled time of the current frame.
     float delta_time() const { return float(delta_); }
     float unscaled_delta_time() const { return float(unscaled_delta_); }
@@ -23,7 +30,7 @@ class Clock {
     long frame_count() const { return frames_; }
 
   private:
-    float time_scale_ = 1.0f;
+    TimeScale scale_;
     double delta_ = 0, unscaled_delta_ = 0, time_ = 0, real_time_ = 0;
     long frames_ = 0;
 };

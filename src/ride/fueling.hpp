@@ -7,6 +7,7 @@
 namespace skv {
 
 class UiImage;
+class player_speed_and_bend;
 
 class fueling : public Component {
   public:
@@ -16,6 +17,11 @@ class fueling : public Component {
 
     void on_start() override;
     void update() override;
+
+  private:
+    player_speed_and_bend* rider();
+
+    Handle<player_speed_and_bend> rider_;  // on the bike tagged "Player"
 };
 
 }  // namespace skv

@@ -24,6 +24,13 @@ bool help_boost_slowdown::in_play() const {
     return p && p->active_in_hierarchy();
 }
 
+void help_boost_slowdown::show_charges() {
+    // The page shows the charges as they are now: the periodic refresh counts game time,
+    // which stands under the page.
+    if (GameObject* bike = world().find_with_tag("Player"))
+        bike->send_message("counter_val_and_color");
+}
+
 void help_boost_slowdown::awake() {
     SavedStore& st = world().store();
     if (st.get_int(keys::play_help_boost_motion, 0) != 0) {
@@ -58,7 +65,8 @@ void help_boost_slowdown::boost_motion_help() {
     st.set_int(keys::no_more_boost, 1);
     st.set_int(keys::no_more_slowmotion, 1);
     st.sync_frame();  // a reward: it must survive a power loss
-    w.clock().set_time_scale(0);
+    show_charges();
+    w.clock().scale().hold(TimeReason::tutorial);
 }
 
 void help_boost_slowdown::slow_motion_help() {
@@ -71,7 +79,8 @@ void help_boost_slowdown::slow_motion_help() {
     show(help_cat_main, true);
     show(help_nested_cats[1], true);
     show(slow_down_pallet, true);
-    w.clock().set_time_scale(0);
+    show_charges();
+    w.clock().scale().hold(TimeReason::tutorial);
 }
 
 void help_boost_slowdown::update() {
@@ -90,14 +99,14 @@ void help_boost_slowdown::update() {
             show(help_cat_main, false);
             page->set_active(false);
             invoke("slow_motion_help", 8);
-            world().clock().set_time_scale(1);
+            world().clock().scale().release(TimeReason::tutorial);
         }
     } else {
         GameObject* page = help_nested_cats[1].get();
         if (page && page->active_in_hierarchy()) {
             show(help_cat_main, false);
             page->set_active(false);
-            world().clock().set_time_scale(1);
+            world().clock().scale().release(TimeReason::tutorial);
         }
     }
 }

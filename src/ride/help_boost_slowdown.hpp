@@ -30,6 +30,7 @@ class help_boost_slowdown : public Component {
   private:
     static void show(const Handle<GameObject>& o, bool on);
     bool in_play() const;
+    void show_charges();
 
     Vec2 start_point, end_point, current_swipe_dir;
     bool flag = false;

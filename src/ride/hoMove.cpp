@@ -39,6 +39,18 @@ void hoMove::StartMove() {
         return;
     }
     waypoints = pm->waypoints;
+    // A path of fewer than two points has no stretch to run: an ending that starts another
+    // pass, or a lead-in, would spin within one frame. The `none` ending still stands on it.
+    if (waypoints.size() < 2 && (looptype != LoopType::none || moveToPath)) {
+        world().log().warning(game_object().name() +
+                              " has a path of fewer than two waypoints; it stays where it is.");
+        return;
+    }
+    // A fresh run goes forward from the waypoint last reached, whatever ran before.
+    Stop();
+    repeat = false;
+    rndIndex = 0;
+    currentPoint = std::clamp(currentPoint, 0, std::max(int(waypoints.size()) - 1, 0));
     // A tween built with speed 0 could never be rescaled; it is built at 1 and halted.
     originSpeed = speed > 0 ? speed : 1;
     if (StopAtPoint.size() < waypoints.size()) StopAtPoint.resize(waypoints.size(), 0.0f);
@@ -147,44 +159,56 @@ void hoMove::CreateTween() {
 }
 
 void hoMove::PlayWalk() {
-    if (walkAnim.empty() || !anim) return;
+    Animation* a = anim.get();
+    if (walkAnim.empty() || !a) return;
     if (crossfade)
-        anim->cross_fade(walkAnim, 0.2f);
+        a->cross_fade(walkAnim, 0.2f);
     else
-        anim->play(walkAnim);
+        a->play(walkAnim);
 }
 
 void hoMove::PlayIdle() {
-    if (idleAnim.empty() || !anim) return;
+    Animation* a = anim.get();
+    if (idleAnim.empty() || !a) return;
     if (crossfade)
-        anim->cross_fade(idleAnim, 0.2f);
+        a->cross_fade(idleAnim, 0.2f);
     else
-        anim->play(idleAnim);
+        a->play(idleAnim);
 }
 
 Routine hoMove::Move() {
+    int first = 0;  // the stretch the first pass starts with
     if (moveToPath) {
         co_await MoveToPath();
+        currentPoint = 0;
     } else {
         InitWaypoints();
         if (wpPos.empty()) co_return;
-        int cp = std::clamp(currentPoint, 0, int(wpPos.size()) - 1);
+        int cp = currentPoint;
+        if (looptype != LoopType::random && cp > 0) {
+            // The relative path is laid from where the object stands: lay it from the first
+            // point, then put the tween on waypoint cp, where the run goes on.
+            place_on(wpPos[0]);
+            CreateTween();
+            if (PathTween* t = world().tweens().get(tween)) t->use_partial_path(cp, cp);
+            first = cp;
+        }
         place_on(wpPos[size_t(cp)]);
         if (orientToPath && cp != int(wpPos.size()) - 1)
             game_object().look_at(wpPos[size_t(cp) + 1]);
     }
     if (looptype == LoopType::random)
         ReachedEnd();
-    else
+    else if (first == 0)
         CreateTween();
-    co_await NextWaypoint();
+    co_await NextWaypoint(first);
 }
 
-Routine hoMove::NextWaypoint() {
+Routine hoMove::NextWaypoint(int first) {
     // One pass over the points per turn of the outer loop; the end of the list starts the
     // next pass here rather than in a new routine, so that laps allocate nothing.
-    for (;;) {
-        for (int p = 0;; ++p) {
+    for (;; first = 0) {
+        for (int p = first;; ++p) {
             if (p >= int(wpPos.size()) - 1) {
                 if (looptype != LoopType::pingPong && looptype != LoopType::random) {
                     SendMessages();

@@ -38,7 +38,7 @@ class hoMove : public Component {
     LoopType looptype = LoopType::loop;
     uint8_t lockAxis = kAxisNone;
     uint8_t lockPosition = kAxisNone;
-    Animation* anim = nullptr;
+    Handle<Animation> anim;
     std::string walkAnim, idleAnim;
     bool crossfade = false;
 
@@ -80,7 +80,8 @@ class hoMove : public Component {
     void InitializeMessageOptions();
     MessageOptions& AddMessageToOption(MessageOptions& opt);
     Routine Move();
-    Routine NextWaypoint();
+    // Runs the passes over the points; the first pass starts at stretch `first`.
+    Routine NextWaypoint(int first);
     Routine WaitDelay();
     // The end of the list, after the closing stretch of a closed loop: true when another
     // pass follows.

@@ -14,11 +14,18 @@ void move_camfollow_at_turn::awake() {
 }
 
 void move_camfollow_at_turn::update() {
-    if (!hm) return;
-    way_point = hm->get_way_point_for_cam();
+    hoMove* m = hm.get();
+    if (!m) {
+        if (!warned_)
+            world().log().warning(game_object().name() + ": the camera swing has no mover");
+        warned_ = true;
+        way_point.reset();
+        return;
+    }
+    way_point = m->get_way_point_for_cam();
     float target = 0;
-    if (way_point) {
-        const std::string& n = way_point->name();
+    if (const GameObject* wp = way_point.get()) {
+        const std::string& n = wp->name();
         if (n == "r")
             target = float(rotate_angle_r);
         else if (n == "l")

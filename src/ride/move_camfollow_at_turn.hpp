@@ -15,14 +15,15 @@ class move_camfollow_at_turn : public Component {
     int rotate_angle_l = 315;
     int timer = 3;
 
-    const GameObject* approached_way_point() const { return way_point; }
+    const GameObject* approached_way_point() const { return way_point.get(); }
 
     void awake() override;
     void update() override;
 
   private:
-    hoMove* hm = nullptr;
-    GameObject* way_point = nullptr;
+    Handle<hoMove> hm;
+    Handle<GameObject> way_point;
+    bool warned_ = false;
 };
 
 }  // namespace skv

@@ -24,7 +24,8 @@ OpTable player_speed_and_bend::ops() const {
 }
 
 void player_speed_and_bend::awake() {
-    if (GameObject* p = player_homove_parent.get()) hm = p->get_component<hoMove>();
+    GameObject* p = player_homove_parent.get();
+    hm = p ? p->get_component<hoMove>() : nullptr;
     current_state = state::alive;
     cam_follow = world().find_with_tag("Cam_follow");
     straight_speed_bef_boost = straight_speed;
@@ -50,36 +51,61 @@ void player_speed_and_bend::hand_over_to_canvas(std::string_view message) {
     game_object().send_message("play_retrive_anim");
 }
 
+void player_speed_and_bend::enter(state s) {
+    if (current_state == s) return;
+    current_state = s;
+    handed_over_ = false;
+}
+
+bool player_speed_and_bend::brake(float rate, float dt) {
+    // The hand-over comes on the frame after the speed reaches zero, whether it passed below
+    // zero, landed on it or was there already.
+    if (current_speed > 0) {
+        current_speed -= rate * dt;
+        return false;
+    }
+    current_speed = 0;
+    if (handed_over_) return false;
+    handed_over_ = true;
+    return true;
+}
+
 void player_speed_and_bend::update() {
-    if (!hm) return;
+    hoMove* m = hm.get();
+    if (!m) {
+        if (!warned_no_mover_)
+            world().log().warning(game_object().name() + ": player_speed_and_bend has no mover");
+        warned_no_mover_ = true;
+        return;
+    }
     float dt = world().clock().delta_time();
     switch (current_state) {
         case state::alive: {
-            way_point = hm->get_current_way_point();
-            std::string_view name =
-                way_point ? std::string_view(way_point->name()) : std::string_view{};
+            way_point = m->get_current_way_point();
+            const GameObject* wp = way_point.get();
+            std::string_view name = wp ? std::string_view(wp->name()) : std::string_view{};
             if (name == "r" || name == "l") {
                 at_turn = true;
-                float s = hm->speed;
+                float s = m->speed;
                 if (s > float(turn_speed))
                     s -= dt * float(turn_reduction);
                 else
                     s += dt * float(acceleration);
                 current_speed = s;
-                hm->ChangeSpeed(s);
+                m->ChangeSpeed(s);
                 lean(name == "r" ? 360.0f - float(turn_angle) : float(turn_angle), 4);
             } else if (name == "w") {
                 game_object().send_message("wave");
                 game_object().send_message("set_new_wave_point");
             } else {
                 at_turn = false;
-                float s = hm->speed;
+                float s = m->speed;
                 if (s < float(straight_speed))
                     s += dt * float(acceleration);
                 else if (s > float(straight_speed) + 5)
                     s -= dt * float(turn_reduction);
                 current_speed = s;
-                hm->ChangeSpeed(s);
+                m->ChangeSpeed(s);
                 lean(0, 3);
             }
             break;
@@ -87,31 +113,23 @@ void player_speed_and_bend::update() {
         case state::death:
             lean(0, 3);
             if (GameObject* r = rotation_obj.get()) r->set_local_euler({0, 0, 0});
-            if (current_speed > 0) {
-                current_speed -= 40 * dt;
-            } else if (current_speed != 0) {
-                current_speed = 0;
-                hand_over_to_canvas("");
-            }
-            hm->ChangeSpeed(current_speed);
+            if (brake(40, dt)) hand_over_to_canvas("");
+            m->ChangeSpeed(current_speed);
             break;
         case state::lap_complete:
         case state::out_of_fuel: {
             bool fuel = current_state == state::out_of_fuel;
             if (fuel)
                 if (auto* c = get_component<colission>()) c->death = true;
-            current_speed = hm->speed;
+            current_speed = m->speed;
             lean(0, 3);
-            if (current_speed > 0) {
-                current_speed -= 30 * dt;
-            } else if (current_speed != 0) {
-                current_speed = 0;
+            if (brake(30, dt)) {
                 if (fuel)
                     hand_over_to_canvas("Out Of Fuel");
                 else
                     game_object().send_message("race_over_anim");
             }
-            hm->ChangeSpeed(current_speed);
+            m->ChangeSpeed(current_speed);
             break;
         }
     }
@@ -119,24 +137,26 @@ void player_speed_and_bend::update() {
 
 void player_speed_and_bend::death() {
     set_swipe_enabled(false);
-    current_state = state::death;
+    enter(state::death);
 }
 
 void player_speed_and_bend::out_of_fuel() {
+    // A finished race or a rider already down cannot run out of fuel.
+    if (current_state != state::alive) return;
     set_swipe_enabled(false);
-    current_state = state::out_of_fuel;
+    enter(state::out_of_fuel);
 }
 
 void player_speed_and_bend::alive_again() {
     set_swipe_enabled(true);
-    current_state = state::alive;
+    enter(state::alive);
     if (GameObject* canvas = world().find("Canvas handler"))
         canvas->send_message("activate_play_mode");
 }
 
 void player_speed_and_bend::lap_complete() {
     set_swipe_enabled(false);
-    if (current_state != state::death) current_state = state::lap_complete;
+    if (current_state != state::death) enter(state::lap_complete);
     if (auto* c = get_component<colission>()) c->lap_complete_flag = true;
     if (GameObject* cf = cam_follow.get()) {
         if (auto* m = cf->get_component<move_camfollow_at_turn>()) m->set_enabled(false);
@@ -149,18 +169,26 @@ void player_speed_and_bend::lap_complete_animate_cam_follow() {
     if (GameObject* cf = cam_follow.get()) cf->send_message("lap_complete_anim");
 }
 
+// An effect's end takes back only the effect's own change, so that a lap line passed during
+// the effect keeps its speed-up.
 void player_speed_and_bend::boost_up() {
+    normal();
     straight_speed_bef_boost = straight_speed;
-    straight_speed += 80;
+    effect_change_ = 80;
+    straight_speed += effect_change_;
 }
 
 void player_speed_and_bend::slow() {
+    normal();
     straight_speed_bef_boost = straight_speed;
-    straight_speed -= 60;
+    effect_change_ = -60;
+    straight_speed += effect_change_;
 }
 
 void player_speed_and_bend::normal() {
-    straight_speed = straight_speed_bef_boost;
+    straight_speed -= effect_change_;
+    effect_change_ = 0;
+    straight_speed_bef_boost = straight_speed;
 }
 
 }  // namespace skv

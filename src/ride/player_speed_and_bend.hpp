@@ -37,7 +37,7 @@ class player_speed_and_bend : public Component {
 
     float speed_given() const { return current_speed; }
     int speed_before_boost() const { return straight_speed_bef_boost; }
-    hoMove* mover() const { return hm; }
+    hoMove* mover() const { return hm.get(); }
 
     void awake() override;
     void update() override;
@@ -47,12 +47,19 @@ class player_speed_and_bend : public Component {
     void lean(float angle, float rate);
     void set_swipe_enabled(bool on);
     void hand_over_to_canvas(std::string_view message);
+    // Enters a braking state; the hand-over of the new state is still to come.
+    void enter(state s);
+    // Brakes current_speed by `rate` per second; true once, on the frame the bike is at rest.
+    bool brake(float rate, float dt);
 
     float current_speed = 0;
-    hoMove* hm = nullptr;
-    GameObject* way_point = nullptr;
+    Handle<hoMove> hm;
+    Handle<GameObject> way_point;
     Handle<GameObject> cam_follow;
     int straight_speed_bef_boost = 0;
+    int effect_change_ = 0;     // what the running boost or slow motion added to straight_speed
+    bool handed_over_ = false;  // the bike came to rest in the present braking state
+    bool warned_no_mover_ = false;
 };
 
 }  // namespace skv

@@ -1,6 +1,7 @@
 #include "ride/speed_text.hpp"
 
 #include "common/ui_text.hpp"
+#include "common/world.hpp"
 #include "ride/hoMove.hpp"
 #include "ride/label_number.hpp"
 
@@ -11,8 +12,14 @@ void speed_text::awake() {
 }
 
 void speed_text::update() {
-    if (!hm) return;
-    int s = int(hm->speed);  // truncated toward zero
+    const hoMove* m = hm.get();
+    if (!m) {
+        if (!warned_)
+            world().log().warning(game_object().name() + ": the speedometer has no mover");
+        warned_ = true;
+        return;
+    }
+    int s = int(m->speed);  // truncated toward zero
     // The label is rewritten only when the shown number changes.
     if (written_ && s == speed) return;
     speed = s;

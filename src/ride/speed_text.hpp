@@ -21,7 +21,8 @@ class speed_text : public Component {
   private:
     int speed = 0;
     bool written_ = false;
-    hoMove* hm = nullptr;
+    Handle<hoMove> hm;
+    bool warned_ = false;
 };
 
 }  // namespace skv

@@ -102,7 +102,12 @@ void swipe::show(const Handle<GameObject>& o, bool on) {
 
 // ---- Lanes ----
 
+bool swipe::time_held() const {
+    return world().clock().scale().held();
+}
+
 void swipe::request_right(bool block) {
+    if (time_held()) return;  // a press made while the game stands is dropped
     move_pos += kLaneOffset;
     if (move_pos <= kLaneOffset) {
         move_towards_right = true;
@@ -110,12 +115,12 @@ void swipe::request_right(bool block) {
         track_num += 1;
         move = true;
     } else {
-        move_pos -= kLaneOffset;
-        refuse();
+        move_pos -= kLaneOffset;  // refused: the target stays, a running slide goes on
     }
 }
 
 void swipe::request_left(bool block) {
+    if (time_held()) return;
     move_pos -= kLaneOffset;
     if (move_pos >= -kLaneOffset) {
         move_towards_right = false;
@@ -124,15 +129,7 @@ void swipe::request_left(bool block) {
         move = true;
     } else {
         move_pos += kLaneOffset;
-        refuse();
     }
-}
-
-void swipe::refuse() {
-    // A refused request halts any slide; with no slide running, swipes are free again (a
-    // slide started by a swipe and halted by a refused button would block them for good).
-    move = false;
-    wait_for_touch_again = false;
 }
 
 void swipe::move_right() {
@@ -184,6 +181,8 @@ void swipe::read_touch() {
     end_point = t.position;
     current_swipe_dir = end_point - start_point;
     if (current_swipe_dir.length() <= swape_distt) return;
+    // While time stands (a tutorial page, a pause) the gestures are seen but not acted on.
+    if (time_held()) return;
     if (std::fabs(current_swipe_dir.x) > std::fabs(current_swipe_dir.y)) {
         // Horizontal; ignored while a slide started by a swipe runs.
         if (wait_for_touch_again) return;
@@ -271,7 +270,7 @@ void swipe::move_fast() {
     World& w = world();
     w.store().add_int(keys::boost_motion, -1);
     in_normal_state = false;
-    w.clock().set_time_scale(2);
+    w.clock().scale().set_rate(TimeReason::boost);
     show(boost_motion_pallet, true);
     sound("play_player_action_sound", kActionBoost);
     sound("play_game_play_commentry", kCommentaryBoost);
@@ -295,7 +294,7 @@ void swipe::move_slow() {
     World& w = world();
     int left = w.store().add_int(keys::slow_motion, -1);
     in_normal_state = false;
-    w.clock().set_time_scale(0.5f);
+    w.clock().scale().set_rate(TimeReason::slow_motion);
     show(slow_motion_pallet, true);
     sound("play_player_action_sound", kActionSlow);
     counter_val_and_color();
@@ -320,7 +319,7 @@ void swipe::move_normal() {
     // effect the saved value is stale and would undo the laps' speed-ups.
     if (effect_ran)
         if (auto* psb = speed_controller()) psb->normal();
-    world().clock().set_time_scale(1);
+    world().clock().scale().set_rate(TimeReason::racing);
     if (GameObject* o = sound_obj.get()) o->send_message("play_engine_sound_normal", 1.0f);
     show(nitro, false);
     cam_new_position = kCamNormal;

@@ -32,7 +32,8 @@ class swipe : public Component {
     Handle<GameObject> boost_hand, slow_motion_hand;
     Handle<GameObject> boost_animated_obj, slow_motion_animated_obj;
 
-    // Lane requests. The swipe forms block further swipes until the slide ends.
+    // Lane requests. The swipe forms block further swipes until the slide ends; a refused
+    // request leaves a running slide alone; a request made while time stands is dropped.
     void move_left();
     void move_right();
     void move_left_btn();
@@ -80,7 +81,7 @@ class swipe : public Component {
     void vertical_gesture();
     void request_right(bool block);
     void request_left(bool block);
-    void refuse();
+    bool time_held() const;
     void effect_step();
     void ease_camera();
     void sound(std::string_view operation, int clip);

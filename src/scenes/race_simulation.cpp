@@ -139,10 +139,10 @@ bool RaceSimulation::run_in(World& world, const LevelList& levels, const Simulat
         const RaceRig* rig = active.live();
         if (rig)
             if (const hoMove* m = rig->carrier->get_component<hoMove>()) {
-                if (rig->carrier != last_carrier) last_point = 0;  // a new race scene
+                if (rig->carrier.get() != last_carrier) last_point = 0;  // a new race scene
                 if (m->currentPoint < last_point) ++loops;
                 last_point = m->currentPoint;
-                last_carrier = rig->carrier;
+                last_carrier = rig->carrier.get();
             }
         if (options.trace) trace.write_row({world, rig});
         if (world.quit_requested()) break;

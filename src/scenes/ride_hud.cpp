@@ -186,8 +186,8 @@ void build_ride_hud(World& world, RaceRig& rig, const LevelSettings& level) {
     Handle_child_Behavior& dresser = parent.add_component<Handle_child_Behavior>();
     dresser.heavy = rig.bike;
     bike_looks(dresser);
-    whiten(rig.heavy_parnt, "heavy/bike_crb");
-    whiten(rig.heavy_parnt, "heavy/biker-v3");
+    whiten(rig.heavy_parnt.get(), "heavy/bike_crb");
+    whiten(rig.heavy_parnt.get(), "heavy/biker-v3");
 
     swipe& sw = rig.bike->add_component<swipe>();
     sw.swape_distt = kSwipeLength;
@@ -214,7 +214,7 @@ void build_ride_hud(World& world, RaceRig& rig, const LevelSettings& level) {
     rig.carrier->add_component<speed_text>().speed_textfield = ui.require<UiText>("speed_text");
 
     if (rig.lap_line) {
-        GameObject& counter = world.create_object("lap_complete", rig.lap_line);
+        GameObject& counter = world.create_object("lap_complete", rig.lap_line.get());
         lap_complete& lap = counter.add_component<lap_complete>();
         lap.lap_complete_cube = rig.lap_line;
         lap.player = rig.carrier;

@@ -82,6 +82,24 @@ TEST(BoostTutorial, FirstRaceTimetable) {
     EXPECT_EQ(t.store().get_int("slow_motion", 0), 2);
 }
 
+TEST(BoostTutorial, PagesShowTheChargesAsTheyAreWhenTheyOpen) {
+    Tutorial t;
+    t.frames(1);
+    EXPECT_EQ(t.boost_count->text, "0");
+    t.until_game_time(15.02);
+    ASSERT_TRUE(t.page(0));
+    EXPECT_EQ(t.boost_count->text, "3");
+    EXPECT_EQ(t.slow_count->text, "3");
+    EXPECT_FLOAT_EQ(t.boost_count->color.g, 0.57f);  // tinted: charges are there
+    t.swipe_up();                                    // closes the page, spends one boost
+    t.until_game_time(15 + 7.9);
+    t.store().set_int("slow_motion", 7);  // a change the counters have not seen yet
+    t.until_game_time(15 + 8.05);
+    ASSERT_TRUE(t.page(1));
+    EXPECT_EQ(t.slow_count->text, "7");
+    EXPECT_EQ(t.boost_count->text, "2");
+}
+
 TEST(BoostTutorial, WaitsForThePlayGroupTryingEveryTwoSeconds) {
     Tutorial t;
     t.frames(1);

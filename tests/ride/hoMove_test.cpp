@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "common/animation.hpp"
 #include "common/world.hpp"
 #include "ride/hoMove.hpp"
 #include "support/scene_fixtures.hpp"
@@ -111,6 +113,30 @@ TEST(hoMove, ChangeSpeedZeroHaltsAndALaterSpeedMovesOnWithoutAJump) {
     w.step(kFrame);
     EXPECT_NEAR(distance(m.game_object().position(), held), 0.5f, 1e-3)
         << "30 units per second from the same spot";
+}
+
+TEST(hoMove, ATimeBasedMoverTakesTheNewDurationForThePath) {
+    struct Case {
+        float duration;  // seconds for the whole path after ChangeSpeed
+        float moved;     // units along the 100-unit path in one second
+    };
+    const Case cases[] = {{10, 10}, {5, 20}, {20, 5}, {2.5f, 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.duration);
+        World w;
+        GameObject& path = test::make_path(w, {{0, 0, 0}, {0, 0, 100}});
+        hoMove& m = test::make_mover(w, path, 10, false);
+        m.timeValue = hoMove::TimeValue::time;
+        m.pathtype = PathType::linear;
+        m.looptype = hoMove::LoopType::none;
+        w.finish_setup();
+        w.step(kFrame);
+        m.ChangeSpeed(c.duration);
+        float z0 = m.game_object().position().z;
+        test::run_frames(w, 60);
+        EXPECT_NEAR(m.game_object().position().z - z0, c.moved, 0.05f);
+        EXPECT_FLOAT_EQ(m.speed, c.duration);
+    }
 }
 
 TEST(hoMove, StartingAtSpeedZeroStillAcceleratesLater) {
@@ -365,6 +391,116 @@ TEST(hoMove, ASingleWaypointGoesStraightToTheEnd) {
     EXPECT_EQ(m.game_object().position(), (Vec3{5, 0, 5}));
 }
 
+TEST(hoMove, PathsOfFewerThanTwoPointsWarnOnceAndTheMoverStays) {
+    struct Case {
+        const char* name;
+        int points;
+        hoMove::LoopType loop;
+        bool lead_in;
+    };
+    const Case cases[] = {
+        {"one waypoint, loop", 1, hoMove::LoopType::loop, false},
+        {"one waypoint, ping-pong", 1, hoMove::LoopType::pingPong, false},
+        {"one waypoint, random", 1, hoMove::LoopType::random, false},
+        {"lead-in onto one waypoint", 1, hoMove::LoopType::none, true},
+        {"lead-in onto no waypoint", 0, hoMove::LoopType::loop, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        std::vector<Vec3> pts;
+        if (c.points) pts.push_back({5, 0, 5});
+        GameObject& path = test::make_path(w, pts);
+        hoMove& m = test::make_mover(w, path, 10, false);
+        m.looptype = c.loop;
+        m.moveToPath = c.lead_in;
+        m.game_object().set_position({1, 2, 3});
+        w.finish_setup();
+        test::run_frames(w, 5);
+        EXPECT_EQ(m.game_object().position(), (Vec3{1, 2, 3}));
+        EXPECT_EQ(m.currentPoint, 0);
+        int warnings = 0;
+        for (const Log::Line& l : w.log().lines())
+            warnings += l.text ==
+                        "carrier has a path of fewer than two waypoints; it stays where "
+                        "it is.";
+        EXPECT_EQ(warnings, 1);
+    }
+}
+
+TEST(hoMove, ARestartRunsCleanlyForwardFromTheRightWaypoint) {
+    // A straight path of five waypoints 100 apart along z.
+    struct Case {
+        const char* name;
+        hoMove::LoopType loop;
+        std::function<bool(const hoMove&)> when;
+        std::function<void(hoMove&, PathManager&)> restart;
+        std::vector<int> next;  // the next waypoints reached after the restart
+    };
+    auto backward_at_2 = [](const hoMove& m) { return m.is_reversed() && m.currentPoint == 2; };
+    const Case cases[] = {
+        {"StartMove after Stop",
+         hoMove::LoopType::loop,
+         [](const hoMove& m) { return m.currentPoint == 2; },
+         [](hoMove& m, PathManager&) {
+             m.Stop();
+             m.StartMove();
+         },
+         {3, 0, 1, 2}},
+        {"Stop and StartMove on the way back",
+         hoMove::LoopType::pingPong,
+         backward_at_2,
+         [](hoMove& m, PathManager&) {
+             m.Stop();
+             m.StartMove();
+         },
+         {3, 4}},
+        {"Reset and StartMove on the way back",
+         hoMove::LoopType::pingPong,
+         backward_at_2,
+         [](hoMove& m, PathManager&) {
+             m.Reset();
+             m.StartMove();
+         },
+         {1, 2, 3, 4}},
+        {"SetPath on the way back",
+         hoMove::LoopType::pingPong,
+         backward_at_2,
+         [](hoMove& m, PathManager& p) { m.SetPath(&p); },
+         {1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        GameObject& path =
+            test::make_path(w, {{0, 0, 0}, {0, 0, 100}, {0, 0, 200}, {0, 0, 300}, {0, 0, 400}});
+        hoMove& m = test::make_mover(w, path, 100, false);
+        m.looptype = c.loop;
+        w.finish_setup();
+        ASSERT_GT(test::run_until(
+                      w, [&] { return c.when(m); }, 60 * 30),
+                  0);
+        test::run_frames(w, 20);  // part way along the next stretch
+        c.restart(m, *path.get_component<PathManager>());
+        EXPECT_FALSE(m.is_reversed());
+        std::vector<int> seen;
+        int last = m.currentPoint;
+        for (int f = 0; f < 60 * 10 && seen.size() < c.next.size(); ++f) {
+            w.step(kFrame);
+            ASSERT_GE(m.currentPoint, 0);
+            ASSERT_LT(m.currentPoint, 5);
+            if (m.currentPoint == last) continue;
+            last = m.currentPoint;
+            seen.push_back(last);
+            // On the track, not on a shifted copy of it.
+            Vec3 p = m.game_object().position();
+            EXPECT_NEAR(p.x, 0, 1e-3);
+            EXPECT_NEAR(p.z, 100.0f * float(last), 100 * kFrame + 1e-2) << "at " << last;
+        }
+        EXPECT_EQ(seen, c.next);
+    }
+}
+
 TEST(hoMove, StopResetAndSetPathControlTheMover) {
     World w;
     GameObject& path = test::make_path(w, square());
@@ -385,6 +521,67 @@ TEST(hoMove, StopResetAndSetPathControlTheMover) {
     w.step(kFrame);
     EXPECT_NEAR(m.game_object().position().x, 500, 1e-3);
     EXPECT_NEAR(m.game_object().position().y, 2, 1e-3);
+}
+
+TEST(hoMove, WalkAndIdleClipsFollowTheMover) {
+    World w;
+    GameObject& path = test::make_path(w, {{0, 0, 0}, {0, 0, 50}, {0, 0, 100}});
+    hoMove& m = test::make_mover(w, path, 50, false);
+    m.StopAtPoint = {0, 1, 0};
+    m.walkAnim = "run";
+    m.idleAnim = "stand";
+    m.crossfade = true;
+    auto& anim = w.create_object("rider", &m.game_object()).add_component<Animation>();
+    anim.add_clip("run", 0.5f);
+    anim.add_clip("stand", 1.0f);
+    w.finish_setup();
+    w.step(kFrame);
+    EXPECT_EQ(m.anim.get(), &anim) << "found on a child when unset";
+    EXPECT_EQ(anim.current(), "run");
+    test::run_until(
+        w, [&] { return m.currentPoint == 1; }, 200);
+    w.step(kFrame);
+    EXPECT_EQ(anim.current(), "stand");
+    EXPECT_EQ(anim.previous(), "run") << "cross-fading over 0.2 s";
+    test::run_frames(w, 13);
+    EXPECT_EQ(anim.previous(), "");
+    test::run_frames(w, 60);
+    EXPECT_EQ(anim.current(), "run");
+}
+
+TEST(hoMove, WhatItKeepsMayBeDestroyedUnderIt) {
+    struct Case {
+        const char* name;
+        std::function<void(World&, hoMove&, GameObject& path)> destroy;
+    };
+    const Case cases[] = {
+        {"its animation player", [](World& w, hoMove& m, GameObject&) { w.destroy(*m.anim); }},
+        {"a waypoint", [](World& w, hoMove&, GameObject& path) { w.destroy(*path.child(1)); }},
+        {"the path", [](World& w, hoMove&, GameObject& path) { w.destroy(path); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        GameObject& path = test::make_path(w, square(), {"a", "b", "c", "d"});
+        hoMove& m = test::make_mover(w, path, 100);
+        m.walkAnim = "run";
+        m.idleAnim = "stand";
+        auto& anim = w.create_object("rider", &m.game_object()).add_component<Animation>();
+        anim.add_clip("run", 0.5f);
+        anim.add_clip("stand", 1.0f);
+        w.finish_setup();
+        test::run_frames(w, 30);
+        c.destroy(w, m, path);
+        test::run_frames(w, 200);
+        (void)m.get_current_way_point();
+        (void)m.get_way_point_for_cam();
+        m.Reset();
+        m.StartMove();
+        test::run_frames(w, 200);
+        m.Pause();
+        m.Resume();
+        m.Stop();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -185,6 +187,66 @@ TEST(player_speed_and_bend, LapCompleteAfterACrashKeepsTheCrashButStillEndsTheRi
     EXPECT_EQ(r.cam_calls->count("lap_complete_anim"), 1);
 }
 
+TEST(player_speed_and_bend, ABikeThatComesToRestHandsOverExactlyOnceWhicheverWayItGotThere) {
+    struct Case {
+        const char* name;
+        float speed;  // of the bike when its ride ends
+        void (player_speed_and_bend::*end)();
+        const char* canvas;  // expected hand-over to the race controller, or none
+        const char* bike;
+    };
+    const Case cases[] = {
+        {"crash while rolling", 30, &player_speed_and_bend::death,
+         "show_retrive_pallet:", "play_retrive_anim"},
+        {"crash while standing", 0, &player_speed_and_bend::death,
+         "show_retrive_pallet:", "play_retrive_anim"},
+        {"out of fuel while standing", 0, &player_speed_and_bend::out_of_fuel,
+         "show_retrive_pallet:Out Of Fuel", "play_retrive_anim"},
+        {"finish while standing", 0, &player_speed_and_bend::lap_complete, nullptr,
+         "race_over_anim"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig r("Waypoint", c.speed);
+        r.psb->straight_speed = int(c.speed);
+        r.w.step(kFrame);
+        (r.psb->*c.end)();
+        test::run_frames(r.w, 60 * 2);
+        (r.psb->*c.end)();  // the same ending again changes nothing
+        test::run_frames(r.w, 60);
+        EXPECT_EQ(r.speed(), 0);
+        if (c.canvas) {
+            EXPECT_EQ(r.canvas_calls->count(c.canvas), 1);
+        }
+        EXPECT_EQ(r.bike_calls->count(c.bike), 1);
+    }
+    // A revive and a second crash hand over a second time.
+    Rig r("Waypoint", 0);
+    r.psb->straight_speed = 0;
+    r.psb->death();
+    test::run_frames(r.w, 10);
+    r.psb->alive_again();
+    test::run_frames(r.w, 10);
+    r.psb->death();
+    test::run_frames(r.w, 10);
+    EXPECT_EQ(r.canvas_calls->count("show_retrive_pallet:"), 2);
+}
+
+TEST(player_speed_and_bend, OutOfFuelActsOnlyOnARiderStillRacing) {
+    const State ends[] = {State::lap_complete, State::death};
+    for (State end : ends) {
+        Rig r("Waypoint", 40);
+        if (end == State::death)
+            r.psb->death();
+        else
+            r.psb->lap_complete();
+        r.psb->out_of_fuel();
+        EXPECT_EQ(r.psb->current_state, end);
+        test::run_frames(r.w, 60 * 3);
+        EXPECT_EQ(r.canvas_calls->count("show_retrive_pallet:Out Of Fuel"), 0);
+    }
+}
+
 TEST(player_speed_and_bend, AReviveStartsFromStandstillAndReturnsToPlay) {
     Rig r("Waypoint", 30);
     r.w.step(kFrame);
@@ -198,17 +260,24 @@ TEST(player_speed_and_bend, AReviveStartsFromStandstillAndReturnsToPlay) {
     EXPECT_NEAR(r.speed(), 20 * kFrame, 1e-4) << "accelerates from 0";
 }
 
-TEST(player_speed_and_bend, BoostAndSlowChangeTheStraightSpeedAndNormalRestoresIt) {
+TEST(player_speed_and_bend, AnEffectsEndTakesBackOnlyItsOwnChange) {
     Rig r("Waypoint");
     r.psb->boost_up();
     EXPECT_EQ(r.psb->straight_speed, 180);
-    r.psb->straight_speed += 10;  // a lap raises it during the boost
     r.psb->normal();
     EXPECT_EQ(r.psb->straight_speed, 100) << "back to the speed of the moment the boost began";
-    r.psb->slow();
-    EXPECT_EQ(r.psb->straight_speed, 40);
+    r.psb->boost_up();
+    r.psb->straight_speed += 10;  // a lap line passed during the boost
     r.psb->normal();
-    EXPECT_EQ(r.psb->straight_speed, 100);
+    EXPECT_EQ(r.psb->straight_speed, 110) << "the lap keeps its speed-up";
+    r.psb->slow();
+    EXPECT_EQ(r.psb->straight_speed, 50);
+    r.psb->straight_speed += 10;
+    r.psb->straight_speed += 10;
+    r.psb->normal();
+    EXPECT_EQ(r.psb->straight_speed, 130);
+    r.psb->normal();  // without an effect: nothing to take back
+    EXPECT_EQ(r.psb->straight_speed, 130);
 }
 
 TEST(player_speed_and_bend, AWaveWaypointWavesOnce) {
@@ -216,6 +285,114 @@ TEST(player_speed_and_bend, AWaveWaypointWavesOnce) {
     test::run_frames(r.w, 30);
     EXPECT_EQ(r.bike_calls->count("wave"), 1);
     EXPECT_EQ(r.bike_calls->count("set_new_wave_point"), 1);
+}
+
+// ---- On a closed looping track ----
+
+// A rounded rectangle: long straights ("Waypoint"), right-hand corners ("r") of eight
+// waypoints each, and one left-hand kink ("l") on the back straight.
+void build_track(std::vector<Vec3>& pts, std::vector<std::string>& names) {
+    Vec3 p{0, 0, 0};
+    float heading = 0;  // degrees, 0 = +z, positive turns right
+    auto add = [&](const char* name, float len, float turn) {
+        pts.push_back(p);
+        names.push_back(name);
+        heading += turn;
+        p += Vec3{std::sin(heading * kDeg2Rad), 0, std::cos(heading * kDeg2Rad)} * len;
+    };
+    for (int side = 0; side < 4; ++side) {
+        for (int i = 0; i < 10; ++i)
+            add(side == 2 && i == 4 ? "l" : "Waypoint", 60,
+                side == 2 && i == 4 ? -10 : (side == 2 && i == 5 ? 10 : 0));
+        for (int i = 0; i < 8; ++i) add("r", 20, 90.0f / 8);
+    }
+}
+
+struct LoopRig {
+    World w{5};
+    hoMove* mover = nullptr;
+    player_speed_and_bend* psb = nullptr;
+    GameObject* body = nullptr;
+    std::vector<std::string> names;
+
+    LoopRig() {
+        std::vector<Vec3> pts;
+        build_track(pts, names);
+        GameObject& path = test::make_path(w, pts, names);
+        mover = &test::make_mover(w, path, 20);
+        mover->orientToPath = true;
+        GameObject& bike = w.create_object("bike", &mover->game_object());
+        bike.set_tag("Player");
+        body = &w.create_object("body", &bike);
+        w.create_object("cam", &bike).set_tag("Cam_follow");
+        psb = &bike.add_component<player_speed_and_bend>();
+        psb->player_homove_parent = &mover->game_object();
+        psb->rotation_obj = body;
+        psb->straight_speed = 150;
+        psb->turn_speed = 70;
+        psb->acceleration = 40;
+        psb->turn_reduction = 60;
+        psb->turn_angle = 30;
+        w.finish_setup();
+    }
+};
+
+TEST(RideLoop, TheBikeLapsSettlingAtItsAimsAndLeaningAtTurns) {
+    LoopRig r;
+    int n = int(r.names.size());
+    std::vector<int> seq{0};
+    float max_straight = 0, min_turn = 1e9f;
+    float lean_r = 0, lean_l = 0;
+    for (int f = 0; f < 60 * 150; ++f) {
+        r.w.step(kFrame);
+        int cp = r.mover->currentPoint;
+        if (cp != seq.back()) seq.push_back(cp);
+        const std::string& here = r.names[size_t(cp)];
+        float lean = r.body->local_euler().z;
+        if (here == "Waypoint") max_straight = std::max(max_straight, r.mover->speed);
+        if (here == "r" && f > 600) {
+            min_turn = std::min(min_turn, r.mover->speed);
+            lean_r = lean;
+        }
+        if (here == "l") lean_l = lean;
+    }
+    // Every waypoint in order, wrapping from the last to the first, lap after lap.
+    ASSERT_GT(seq.size(), size_t(2 * n));
+    for (size_t i = 1; i < seq.size(); ++i) EXPECT_EQ(seq[i], (seq[i - 1] + 1) % n) << "at " << i;
+    // Speeds stay within the aims and the dead band above them.
+    EXPECT_LE(max_straight, 150 + 5 + 1e-3);
+    EXPECT_GT(max_straight, 140);
+    EXPECT_GT(min_turn, 60);
+    EXPECT_LT(min_turn, 75);
+    // Right turns lean to 360 - 30; the left kink leans toward 30.
+    EXPECT_GT(lean_r, 300);
+    EXPECT_LT(lean_l, 40);
+    EXPECT_GT(lean_l, 0.5);
+}
+
+TEST(player_speed_and_bend, WhatItKeepsMayBeDestroyedUnderIt) {
+    struct Case {
+        const char* name;
+        std::function<void(Rig&)> destroy;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"the mover", [](Rig& r) { r.w.destroy(*r.mover); }, true},
+        {"the leaning body", [](Rig& r) { r.w.destroy(*r.body); }, false},
+        {"the camera-follow object", [](Rig& r) { r.w.destroy(*r.cam); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig r("r");
+        c.destroy(r);
+        test::run_frames(r.w, 30);
+        r.psb->lap_complete();
+        r.psb->lap_complete_animate_cam_follow();
+        test::run_frames(r.w, 30);
+        r.psb->death();
+        test::run_frames(r.w, 30);
+        EXPECT_EQ(r.w.log().contains("bike: player_speed_and_bend has no mover"), c.warns);
+    }
 }
 
 }  // namespace

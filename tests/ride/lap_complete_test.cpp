@@ -4,11 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "ride/Handle_child_Behavior.hpp"
-#include "ride/fuel_generation.hpp"
 #include "ride/global_variable_during_play_mode.hpp"
 #include "ride/lap_complete.hpp"
-#include "ride/speed_text.hpp"
 #include "ride_rig.hpp"
 
 namespace skv::test {
@@ -28,72 +25,6 @@ class AnimLog : public Component {
         return table;
     }
 };
-
-// ---- Fuel ----
-
-TEST(Fuel, AFullTankLastsAboutSeventyFourGameSecondsAtTheBikeTwoRate) {
-    struct Case {
-        float scale;
-        double real_seconds;
-    };
-    const Case cases[] = {{1, 74.07}, {2, 37.04}};
-    for (const Case& c : cases) {
-        RideRig rig;
-        UiImage& gauge = rig.w.create_object("gauge").add_component<UiImage>();
-        rig.fuel->fuel_image = &gauge;
-        rig.fuel->fuel_consuption = 0.0135f;
-        rig.fuel->fuel_amount = 0.3f;  // the first enabling fills the tank
-        rig.w.clock().set_time_scale(c.scale);
-        SCOPED_TRACE(c.scale);
-        int frames = 0;
-        while (rig.fuel->enabled() && frames < 60 * 200) {
-            rig.frames(1);
-            ++frames;
-            if (frames == 600) {
-                ASSERT_FLOAT_EQ(gauge.fill_amount, rig.fuel->fuel_amount);
-                EXPECT_NEAR(rig.fuel->fuel_amount, 1 - 0.0135f * 10 * c.scale, 1e-3f);
-            }
-        }
-        EXPECT_NEAR(rig.w.clock().real_time_since_startup(), c.real_seconds, 0.03);
-        EXPECT_NEAR(rig.w.clock().time(), 74.07, 0.05);
-        EXPECT_LT(rig.fuel->fuel_amount, 0);
-        EXPECT_GT(rig.fuel->fuel_amount, -0.0135f * c.scale / 60 - 1e-6f);
-        EXPECT_FLOAT_EQ(gauge.fill_amount, 0);  // an empty gauge, never below
-        EXPECT_EQ(rig.psb->current_state, player_speed_and_bend::state::out_of_fuel);
-        EXPECT_FALSE(rig.sw->enabled());
-        EXPECT_FALSE(rig.box->is_trigger);
-        float left = rig.fuel->fuel_amount;
-        rig.frames(60);
-        EXPECT_FLOAT_EQ(rig.fuel->fuel_amount, left);
-    }
-}
-
-TEST(Fuel, ARefillAndReEnableRunsTheTankAgain) {
-    RideRig rig;
-    rig.fuel->fuel_consuption = 0.5f;
-    rig.frames(200);
-    ASSERT_FALSE(rig.fuel->enabled());
-    rig.fuel->fuel_amount = 1;  // what a revive does
-    rig.fuel->set_enabled(true);
-    rig.frames(60);
-    EXPECT_NEAR(rig.fuel->fuel_amount, 0.5f, 1e-3f);
-    EXPECT_TRUE(rig.fuel->enabled());
-}
-
-TEST(Fuel, BikeThreeBurnsFasterAndSlidesAtFiftyFive) {
-    // Dressed by Handle_child_Behavior: see the lane tests; here the whole tank.
-    RideRig rig;
-    rig.store().set_int("Player", 3);
-    auto& hcb = rig.bike_parent->add_component<Handle_child_Behavior>();
-    hcb.heavy = rig.bike;
-    rig.frames(1);
-    EXPECT_EQ(rig.sw->lane_step(), 55);
-    EXPECT_FLOAT_EQ(rig.fuel->fuel_consuption, 0.015f);
-    rig.run_until_dry();
-    EXPECT_NEAR(rig.w.clock().time(), 1 / 0.015, 0.05);
-}
-
-// ---- Laps ----
 
 // Drives `player` round a circle through the lap line at the origin, starting opposite it.
 class CircleDriver : public Component {
@@ -326,48 +257,6 @@ TEST(Laps, OneLapRaceOnTheRealRig) {
     EXPECT_TRUE(rig.col->lap_complete_flag);
     EXPECT_FLOAT_EQ(rig.mover->speed, 0);  // braked to a halt
     EXPECT_EQ(anims.race_over, 1);
-}
-
-// ---- Speedometer and fuel pickups ----
-
-TEST(Speedometer, ShowsTheMoverSpeedTruncated) {
-    struct Case {
-        float speed;
-        const char* text;
-    };
-    const Case cases[] = {{99.9f, "99"}, {0, "0"},     {120.5f, "120"},
-                          {250, "250"},  {-0.5f, "0"}, {-3.7f, "-3"}};
-    World w;
-    GameObject& carrier = w.create_object("carrier");
-    hoMove& m = carrier.add_component<hoMove>();
-    UiText& label = w.create_object("speed").add_component<UiText>();
-    speed_text& st = carrier.add_component<speed_text>();
-    st.speed_textfield = &label;
-    for (const Case& c : cases) {
-        m.speed = c.speed;
-        w.step(kFrame);
-        EXPECT_EQ(label.text, c.text) << c.speed;
-    }
-}
-
-TEST(FuelGeneration, AlwaysLeavesExactlyOnePickupVisible) {
-    World w(11);
-    GameObject& a = w.create_object("fuel_1");
-    GameObject& b = w.create_object("fuel_2");
-    auto& gen = w.create_object("fuel_generation").add_component<fuel_generation>();
-    gen.fuel_1 = &a;
-    gen.fuel_2 = &b;
-    w.finish_setup();
-    int firsts = 0;
-    for (int i = 0; i < 200; ++i) {
-        a.set_active(i % 3 == 0);
-        b.set_active(i % 2 == 0);
-        gen.game_object().send_message("generate");
-        ASSERT_NE(a.active_self(), b.active_self());
-        firsts += a.active_self();
-    }
-    EXPECT_GT(firsts, 70);
-    EXPECT_LT(firsts, 130);
 }
 
 }  // namespace

@@ -161,8 +161,9 @@ class WindowAppScreen : public ::testing::Test {
         std::filesystem::remove_all(dir, ec);
     }
     // The picture of a frame (the second by default) of an empty world.
-    test::Picture shot(WindowConfig cfg, int frames = 2) {
-        World w;
+    test::Picture shot(WindowConfig cfg, int frames = 2, World* world = nullptr) {
+        World own;
+        World& w = world ? *world : own;
         cfg.vsync = false;
         cfg.screenshot_frames = frames;
         cfg.screenshot_path = (dir / "shot.png").string();
@@ -273,6 +274,31 @@ TEST_F(WindowAppScreen, F11AndAltEnterToggleFullscreenAndBack) {
         EXPECT_EQ(kept.width, 800);
         EXPECT_EQ(kept.height, 600);
     }
+}
+
+TEST_F(WindowAppScreen, F12SavesAPictureInTheDataDirectoryAndSaysSo) {
+    WindowConfig cfg;
+    cfg.data_dir = dir.string();
+    cfg.width = 320;
+    cfg.height = 240;
+    cfg.after_step = [](World& w) {
+        if (w.clock().frame_count() != 1) return;
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_F12;
+        SDL_PushEvent(&e);
+    };
+    World w;
+    shot(cfg, 3, &w);
+    std::vector<std::filesystem::path> saved;
+    for (const auto& f : std::filesystem::directory_iterator(dir / "screenshots"))
+        saved.push_back(f.path());
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].extension(), ".png");
+    test::Picture pic;
+    ASSERT_TRUE(pic.load(saved[0].string()));
+    EXPECT_EQ(pic.width, 320);
+    EXPECT_TRUE(w.log().contains("Screenshot saved: " + saved[0].string()));
 }
 
 }  // namespace

@@ -60,6 +60,8 @@ int play(const skv::CommandLine& cmd) {
 
     skv::WindowConfig config;
     config.fullscreen = cmd.fullscreen;
+    config.fit_display = cmd.screenshot.empty();
+    config.data_dir = dir;
     config.vsync = cmd.vsync;
     config.screenshot_path = cmd.screenshot;
     config.screenshot_frames = cmd.screenshot.empty() ? 0 : cmd.frames;

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "common/input_state.hpp"
+#include "common/world.hpp"
+#include "ride/Handle_child_Behavior.hpp"
 
 namespace skv {
 
@@ -24,15 +26,15 @@ void SdlInput::map(float x, float y, float& px, float& py) const {
     py = drawable_h_ - y * drawable_h_ / window_h_;  // SDL counts y downward
 }
 
-bool SdlInput::key_to_swipe(SDL_Keycode k, InputState& input) const {
+bool SdlInput::key_to_input(SDL_Keycode k, InputState& input) {
     switch (k) {
         case SDLK_LEFT:
         case SDLK_a:
-            input.queue_swipe(SwipeDirection::left);
+            queue_lane(Lane::left);
             return true;
         case SDLK_RIGHT:
         case SDLK_d:
-            input.queue_swipe(SwipeDirection::right);
+            queue_lane(Lane::right);
             return true;
         case SDLK_UP:
         case SDLK_w:
@@ -45,6 +47,25 @@ bool SdlInput::key_to_swipe(SDL_Keycode k, InputState& input) const {
         default:
             return false;
     }
+}
+
+void SdlInput::queue_lane(Lane l) {
+    if (lane_count_ == lanes_.size()) return;  // a full queue drops the newest press
+    lanes_[(lane_head_ + lane_count_) % lanes_.size()] = l;
+    ++lane_count_;
+}
+
+void SdlInput::press_lane_button(World& world) {
+    if (lane_count_ == 0) return;
+    auto* dresser = world.find_component<Handle_child_Behavior>();
+    if (!dresser) {
+        lane_count_ = 0;
+        return;
+    }
+    Lane l = lanes_[lane_head_];
+    lane_head_ = (lane_head_ + 1) % lanes_.size();
+    --lane_count_;
+    dresser->game_object().send_message(l == Lane::left ? "swap_left" : "swap_right");
 }
 
 void SdlInput::handle(const SDL_Event& e, InputState& input, Actions& actions) {
@@ -101,18 +122,20 @@ void SdlInput::handle(const SDL_Event& e, InputState& input, Actions& actions) {
                 if (!e.key.repeat) actions.screenshot = true;
             } else if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) {
                 if (!e.key.repeat) input.press_back();
+            } else if (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
+                if (!e.key.repeat) actions.toggle_fullscreen = true;
             } else if (!e.key.repeat) {
-                key_to_swipe(k, input);
+                key_to_input(k, input);
             }
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN:
             switch (e.cbutton.button) {
                 case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-                    input.queue_swipe(SwipeDirection::left);
+                    queue_lane(Lane::left);
                     break;
                 case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-                    input.queue_swipe(SwipeDirection::right);
+                    queue_lane(Lane::right);
                     break;
                 case SDL_CONTROLLER_BUTTON_DPAD_UP:
                     input.queue_swipe(SwipeDirection::up);

@@ -1,17 +1,20 @@
 #pragma once
 // Turns SDL events into the world's input: mouse drags and the first finger become the first
-// touch, arrow keys, WASD and a gamepad's d-pad become swipes, Escape, Backspace and the
-// gamepad's back button the back key. Positions are pixels of the drawing surface with the
-// origin at the bottom left.
+// touch; left/right (arrows, A/D, the d-pad) press the lane buttons; up/down (arrows, W/S,
+// the d-pad) become vertical swipes; Escape, Backspace and the gamepad's back button the back
+// key. Positions are pixels of the drawing surface with the origin at the bottom left.
 
 #include <SDL2/SDL_events.h>
 #include <SDL2/SDL_gamecontroller.h>
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 namespace skv {
 
 class InputState;
+class World;
 
 class SdlInput {
   public:
@@ -34,15 +37,25 @@ class SdlInput {
     void open_pads();
     void close_pads();
 
+    // Before a world step: calls the lane button pressed first since the last step, by name on
+    // the bike's dresser, as an on-screen lane button does. One press per step; presses made
+    // while no race is loaded are dropped.
+    void press_lane_button(World& world);
+    size_t lane_presses_pending() const { return lane_count_; }
+
   private:
+    enum class Lane : unsigned char { left, right };
     void map(float x, float y, float& px, float& py) const;
-    bool key_to_swipe(SDL_Keycode k, InputState& input) const;
+    bool key_to_input(SDL_Keycode k, InputState& input);
+    void queue_lane(Lane l);
 
     float window_w_ = 1, window_h_ = 1, drawable_w_ = 1, drawable_h_ = 1;
     bool mouse_down_ = false;
     bool finger_down_ = false;
     SDL_FingerID finger_ = 0;
     std::vector<SDL_GameController*> pads_;
+    std::array<Lane, 8> lanes_{};  // presses waiting for a step, oldest first
+    size_t lane_head_ = 0, lane_count_ = 0;
 };
 
 }  // namespace skv

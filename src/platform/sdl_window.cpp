@@ -28,7 +28,6 @@ bool SdlWindow::open(const std::string& title, int width, int height, bool fulls
     width = width > 0 ? width : 1280;
     height = height > 0 ? height : 720;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                height, flags);
     if (!window_) {
@@ -48,7 +47,11 @@ bool SdlWindow::open(const std::string& title, int width, int height, bool fulls
     } else {
         SDL_GL_SetSwapInterval(0);
     }
-    fullscreen_ = fullscreen;
+    fullscreen_ = false;
+    windowed_w_ = width;
+    windowed_h_ = height;
+    SDL_GetWindowPosition(window_, &windowed_x_, &windowed_y_);
+    if (fullscreen) set_fullscreen(true);
     return true;
 }
 
@@ -61,9 +64,37 @@ void SdlWindow::close() {
 }
 
 void SdlWindow::toggle_fullscreen() {
-    if (!window_) return;
-    fullscreen_ = !fullscreen_;
-    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (window_) set_fullscreen(!fullscreen_);
+}
+
+void SdlWindow::set_fullscreen(bool on) {
+    if (on == fullscreen_) return;
+    if (on) {
+        SDL_GetWindowPosition(window_, &windowed_x_, &windowed_y_);
+        SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
+        SDL_SetWindowPosition(window_, windowed_x_, windowed_y_);
+    }
+    fullscreen_ = on;
+}
+
+void SdlWindow::windowed_size(int& w, int& h) const {
+    w = windowed_w_;
+    h = windowed_h_;
+    if (window_ && !fullscreen_) SDL_GetWindowSize(window_, &w, &h);
+}
+
+bool SdlWindow::usable_area(int& w, int& h) {
+    SDL_Rect r{};
+    if (SDL_GetNumVideoDisplays() < 1 || SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 ||
+        r.h <= 0)
+        return false;
+    w = r.w;
+    h = r.h;
+    return true;
 }
 
 void SdlWindow::drawable_size(int& w, int& h) const {

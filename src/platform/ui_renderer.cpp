@@ -178,10 +178,11 @@ void UiRenderer::draw_tree(const GameObject& o, float scale) {
     for (const GameObject* ch : o.children()) draw_tree(*ch, scale);
 }
 
+// The batch keeps the texture it was built for; flush() binds it, so that a font or sprite
+// uploaded in the middle of a batch cannot change what the pending quads sample.
 void UiRenderer::use_texture(GLuint tex) {
     if (tex == texture_) return;
     flush();
-    glBindTexture(GL_TEXTURE_2D, tex);
     texture_ = tex;
 }
 
@@ -333,6 +334,8 @@ void UiRenderer::flush() {
     // Fresh storage each batch, so the driver need not wait for the last draw.
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vbo_capacity_), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), verts_.data());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(verts_.size()));
     verts_.clear();
 }

@@ -4,14 +4,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <vector>
 
-#include "common/clock.hpp"
 #include "common/world.hpp"
 #include "platform/audio_clip_bank.hpp"
 #include "platform/audio_mixer.hpp"
@@ -21,6 +23,7 @@
 #include "platform/renderer.hpp"
 #include "platform/sdl_input.hpp"
 #include "platform/sdl_window.hpp"
+#include "platform/window_state.hpp"
 
 namespace skv {
 
@@ -69,7 +72,110 @@ void stop_sdl() {
     SDL_Quit();
 }
 
+std::string window_state_path(const WindowConfig& config) {
+    return config.data_dir.empty() ? std::string() : config.data_dir + "/" + WindowState::file_name;
+}
+
+// The size and fullscreen state to open with: the remembered ones fitted to the display's
+// usable area, or the configured ones when the window need not fit.
+WindowState opening_state(const WindowConfig& config) {
+    WindowState s;
+    s.width = config.width;
+    s.height = config.height;
+    s.fullscreen = config.fullscreen;
+    if (!config.fit_display) return s;
+    WindowState kept;
+    if (std::string path = window_state_path(config); !path.empty()) {
+        std::string message;
+        if (!WindowState::load(path, kept, message)) {
+            std::fprintf(stderr, "skarvello: %s; the window opens at its usual size\n",
+                         message.c_str());
+            kept = WindowState{};
+        }
+    }
+    int uw = 0, uh = 0;
+    if (!SdlWindow::usable_area(uw, uh)) {
+        uw = 1280;
+        uh = 720;
+    }
+    WindowState::fit(uw, uh, kept.width, kept.height, s.width, s.height);
+    s.fullscreen = config.fullscreen || kept.fullscreen;
+    return s;
+}
+
+void keep_window_state(const WindowConfig& config, const SdlWindow& window) {
+    std::string path = window_state_path(config);
+    if (!config.fit_display || path.empty()) return;
+    WindowState s;
+    window.windowed_size(s.width, s.height);
+    s.fullscreen = window.fullscreen();
+    std::string error;
+    if (!s.save(path, error)) std::fprintf(stderr, "skarvello: %s\n", error.c_str());
+}
+
+// A fresh picture name in `folder`: skarvello-YYYYMMDD-HHMMSS[-n].png.
+std::string picture_path(const std::string& folder) {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    const std::string base = folder + "/skarvello-" + stamp;
+    std::string name = base + ".png";
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(name, ec) && n < 1000; ++n)
+        name = base + "-" + std::to_string(n) + ".png";
+    return name;
+}
+
 }  // namespace
+
+int WindowApp::advance(World& world, double seconds, const std::function<void(World&)>& before,
+                       const std::function<void(World&)>& after) {
+    // A step is due once the carried time reaches it, give or take a rounding error, so that
+    // frames of exactly 1/60 s take one step each.
+    constexpr double kSlack = 1e-9;
+    carry_ += std::max(seconds, 0.0);
+    int steps = 0;
+    while (carry_ + kSlack >= kStep && steps < kMaxStepsPerFrame) {
+        carry_ = std::max(carry_ - kStep, 0.0);
+        if (before) before(world);
+        world.step(kStep);
+        ++steps;
+        if (after) after(world);
+        if (world.quit_requested()) break;
+    }
+    if (carry_ + kSlack >= kStep) carry_ = std::fmod(carry_, kStep);  // a stall: drop the rest
+    return steps;
+}
+
+void WindowApp::take_screenshot(World& world, const SdlWindow& window, const WindowConfig& config,
+                                int w, int h) {
+    std::string folder = ".";
+    if (!config.data_dir.empty()) {
+        folder = config.data_dir + "/screenshots";
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            std::string text = "Cannot save a screenshot: " + folder + ": " + ec.message();
+            std::fprintf(stderr, "skarvello: %s\n", text.c_str());
+            world.device().notice(text);
+            return;
+        }
+    }
+    std::string path = picture_path(folder);
+    std::vector<uint8_t> pixels;
+    window.read_pixels(w, h, pixels);
+    std::string error;
+    if (!PngWriter::write(path, w, h, pixels, error)) {
+        std::fprintf(stderr, "skarvello: %s\n", error.c_str());
+        world.device().notice("Cannot save a screenshot: " + error);
+        return;
+    }
+    std::printf("skarvello: wrote %s\n", path.c_str());
+    std::fflush(stdout);
+    world.device().notice("Screenshot saved: " + path);
+}
 
 bool WindowApp::display_available() {
     if (!env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY")) return false;
@@ -95,8 +201,9 @@ int WindowApp::run(World& world, const WindowConfig& config) {
     {
         SdlWindow window;
         std::string error;
-        if (!window.open(config.title, config.width, config.height, config.fullscreen, config.vsync,
-                         error)) {
+        const WindowState opening = opening_state(config);
+        if (!window.open(config.title, opening.width, opening.height, opening.fullscreen,
+                         config.vsync, error)) {
             std::fprintf(stderr, "skarvello: %s\n", error.c_str());
             stop_sdl();
             return 1;
@@ -117,9 +224,11 @@ int WindowApp::run(World& world, const WindowConfig& config) {
 
         std::vector<float> samples;
         std::vector<uint8_t> pixels;
-        const bool fixed_step = config.screenshot_frames > 0;
+        const bool one_step_per_frame = config.screenshot_frames > 0;
         const double freq = double(SDL_GetPerformanceFrequency());
         uint64_t last = SDL_GetPerformanceCounter();
+        carry_ = 0;
+        auto before_step = [&input](World& w) { input.press_lane_button(w); };
 
         for (;;) {
             int ww = 0, wh = 0, dw = 0, dh = 0;
@@ -136,10 +245,7 @@ int WindowApp::run(World& world, const WindowConfig& config) {
             uint64_t now = SDL_GetPerformanceCounter();
             double dt = double(now - last) / freq;
             last = now;
-            dt = fixed_step ? 1.0 / 60.0 : std::clamp(dt, 0.0, Clock::kMaxStep);
-
-            world.step(dt);
-            if (config.after_step) config.after_step(world);
+            advance(world, one_step_per_frame ? kStep : dt, before_step, config.after_step);
             if (world.quit_requested()) break;
 
             window.drawable_size(dw, dh);
@@ -149,19 +255,15 @@ int WindowApp::run(World& world, const WindowConfig& config) {
             }
 
             if (mixer) {
-                int n = output.frames_wanted(dt);
+                int n = output.frames_wanted(one_step_per_frame ? kStep : dt);
                 samples.resize(size_t(n) * 2);
                 mixer->update(world, output.silent() ? nullptr : samples.data(), n);
                 output.submit(samples.data(), n);
             }
 
             ++frames_;
-            if (actions.screenshot) {
-                std::string name = PngWriter::screenshot_name();
-                if (save_picture(window, dw, dh, name, pixels))
-                    std::printf("skarvello: wrote %s\n", name.c_str());
-            }
-            if (fixed_step && frames_ >= config.screenshot_frames) {
+            if (actions.screenshot) take_screenshot(world, window, config, dw, dh);
+            if (one_step_per_frame && frames_ >= config.screenshot_frames) {
                 if (!config.screenshot_path.empty() &&
                     !save_picture(window, dw, dh, config.screenshot_path, pixels))
                     code = 1;
@@ -181,6 +283,7 @@ int WindowApp::run(World& world, const WindowConfig& config) {
                 samples.reserve(size_t(output.sample_rate()) + 64);  // more than a frame asks for
             }
         }
+        keep_window_state(config, window);
         input.close_pads();
         output.close();
         renderer.reset();

@@ -1,5 +1,5 @@
 #pragma once
-// Runs a world in a window: SDL2 events to input, world steps, OpenGL drawing, audio.
+// Runs a world in a window: SDL2 events to input, fixed world steps, OpenGL drawing, audio.
 
 #include <functional>
 #include <string>
@@ -7,11 +7,18 @@
 namespace skv {
 
 class World;
+class SdlWindow;
 
 struct WindowConfig {
     int width = 1280, height = 720;
     bool fullscreen = false;
     bool vsync = true;
+    // Open at a size that fits the display (or the one remembered in data_dir) instead of
+    // width x height.
+    bool fit_display = false;
+    // Where the window's size and fullscreen state are kept and F12 puts its pictures
+    // (screenshots/); empty: nothing is kept and pictures go to the working directory.
+    std::string data_dir;
     std::string screenshot_path;  // with screenshot_frames: write a PNG after N frames, then exit
     int screenshot_frames = 0;
     std::string title = "Skarvello";
@@ -21,12 +28,24 @@ struct WindowConfig {
 
 class WindowApp {
   public:
+    // The world's step, and the most steps one drawn frame may take; the time a stall
+    // asks for beyond them is dropped, so that a stall is not a teleport.
+    static constexpr double kStep = 1.0 / 60.0;
+    static constexpr int kMaxStepsPerFrame = 5;
+
     // True when a window can be opened (a display is reachable).
     static bool display_available();
     // Runs until the window closes or the world asks to quit; returns the exit code.
-    // With screenshot_frames the world steps by a fixed 1/60 s, so the picture is the same
-    // on every run.
+    // With screenshot_frames the world takes one step per drawn frame, so the picture is the
+    // same on every run.
     int run(World& world, const WindowConfig& config);
+
+    // Steps the world for a drawn frame that took `seconds` of real time: the whole steps
+    // the time asks for (the rest carried to the next frame), at most kMaxStepsPerFrame.
+    // `before` and `after` (either may be empty) run around each step. Stops early when the
+    // world asks to quit. Returns the steps taken.
+    int advance(World& world, double seconds, const std::function<void(World&)>& before,
+                const std::function<void(World&)>& after);
 
     // Seconds from the start of run() until the first frame was shown (0 before that).
     double first_frame_seconds() const { return first_frame_seconds_; }
@@ -34,8 +53,13 @@ class WindowApp {
     long frames() const { return frames_; }
 
   private:
+    // Where F12 writes its next picture; says so on screen (a short notice).
+    void take_screenshot(World& world, const SdlWindow& window, const WindowConfig& config, int w,
+                         int h);
+
     double first_frame_seconds_ = 0;
     long frames_ = 0;
+    double carry_ = 0;
 };
 
 }  // namespace skv

@@ -5,10 +5,12 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include <unistd.h>
@@ -101,6 +103,27 @@ TEST(AudioOutput, WithoutADeviceAsksForRealTimeWorth) {
     EXPECT_NEAR(total, AudioOutput::kSampleRate, 2);
     EXPECT_EQ(output.frames_wanted(10.0), AudioOutput::kSampleRate / 4);  // a stall is capped
     output.submit(nullptr, 100);  // nowhere to go, and no harm
+}
+
+TEST(AudioOutput, ProbesOnlyDriversThatCanWorkQuietly) {
+    auto has = [](const std::vector<std::string>& v, const char* name) {
+        return std::find(v.begin(), v.end(), name) != v.end();
+    };
+    std::vector<std::string> all;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) all.emplace_back(SDL_GetAudioDriver(i));
+    for (bool card : {false, true}) {
+        SCOPED_TRACE(card ? "with a card" : "without a card");
+        std::vector<std::string> tried = AudioOutput::drivers_to_try(card);
+        for (const char* never : {"disk", "dummy", "jack"}) EXPECT_FALSE(has(tried, never));
+        EXPECT_EQ(has(tried, "alsa"), card && has(all, "alsa"));
+        EXPECT_EQ(has(tried, "sndio"), card && has(all, "sndio"));
+        EXPECT_EQ(has(tried, "pulseaudio"), has(all, "pulseaudio"));
+        // SDL's own order is kept.
+        std::vector<std::string> in_order;
+        for (const std::string& d : all)
+            if (has(tried, d.c_str())) in_order.push_back(d);
+        EXPECT_EQ(tried, in_order);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "common/input_state.hpp"
+#include "common/world.hpp"
 #include "platform/sdl_input.hpp"
+#include "ride/swipe.hpp"
+#include "scenes/scene_catalog.hpp"
 
 namespace skv {
 namespace {
@@ -37,6 +42,11 @@ SDL_Event key(SDL_Keycode k, bool repeat = false) {
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = k;
     e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+SDL_Event alt_enter() {
+    SDL_Event e = key(SDLK_RETURN);
+    e.key.keysym.mod = KMOD_LALT;
     return e;
 }
 SDL_Event pad(Uint8 button) {
@@ -104,23 +114,17 @@ TEST_F(SdlInputTest, OnlyTheFirstFingerCounts) {
     EXPECT_EQ(frame().position, (Vec2{0, 720}));
 }
 
-TEST_F(SdlInputTest, KeysAndPadMakeSwipesFromTheCentre) {
+TEST_F(SdlInputTest, UpAndDownMakeVerticalSwipesFromTheCentre) {
     struct Case {
         SDL_Event e;
         Vec2 end;
     };
     const float L = InputState::kKeySwipeLength;
     const Case cases[] = {
-        {key(SDLK_LEFT), {640 - L, 360}},
-        {key(SDLK_a), {640 - L, 360}},
-        {key(SDLK_RIGHT), {640 + L, 360}},
-        {key(SDLK_d), {640 + L, 360}},
         {key(SDLK_UP), {640, 360 + L}},
         {key(SDLK_w), {640, 360 + L}},
         {key(SDLK_DOWN), {640, 360 - L}},
         {key(SDLK_s), {640, 360 - L}},
-        {pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT), {640 - L, 360}},
-        {pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), {640 + L, 360}},
         {pad(SDL_CONTROLLER_BUTTON_DPAD_UP), {640, 360 + L}},
         {pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN), {640, 360 - L}},
     };
@@ -132,9 +136,85 @@ TEST_F(SdlInputTest, KeysAndPadMakeSwipesFromTheCentre) {
         frame();
         EXPECT_EQ(input.touch_count(), 0);
     }
-    feed(key(SDLK_LEFT, true));  // held keys do not repeat swipes
+    feed(key(SDLK_UP, true));  // held keys do not repeat swipes
     frame();
     EXPECT_EQ(input.touch_count(), 0);
+}
+
+TEST_F(SdlInputTest, LeftAndRightAreLaneButtonsNotSwipes) {
+    for (const SDL_Event& e :
+         {key(SDLK_LEFT), key(SDLK_a), key(SDLK_RIGHT), key(SDLK_d),
+          pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT), pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)})
+        feed(e);
+    feed(key(SDLK_RIGHT, true));  // held keys do not repeat presses
+    EXPECT_EQ(sdl.lane_presses_pending(), 6u);
+    frame();
+    EXPECT_TRUE(input.idle());
+    // Without a race nobody takes them, and they do not wait for one.
+    World w;
+    sdl.press_lane_button(w);
+    EXPECT_EQ(sdl.lane_presses_pending(), 0u);
+}
+
+// The keys in a real race: they reach the bike's lane control by name, one press per step.
+class SdlInputRaceTest : public SdlInputTest {
+  protected:
+    void SetUp() override {
+        LevelList levels;
+        std::string error;
+        ASSERT_TRUE(SceneCatalog::load_levels(SKV_CONTENT_DIR, levels, error)) << error;
+        SceneCatalog::register_scenes(world, levels);
+        ASSERT_TRUE(world.load_scene_now("Level_1"));
+        step(1);
+        lanes = world.find_component<swipe>();
+        ASSERT_NE(lanes, nullptr);
+        ASSERT_EQ(lanes->lane(), 2);
+    }
+    void step(int n) {
+        for (int i = 0; i < n; ++i) {
+            sdl.press_lane_button(world);
+            world.step(1.0 / 60);
+        }
+    }
+    void settle() {
+        for (int i = 0; i < 240 && (lanes->sliding() || sdl.lane_presses_pending()); ++i) step(1);
+    }
+    World world;
+    swipe* lanes = nullptr;
+};
+
+TEST_F(SdlInputRaceTest, KeysAndPadMoveTheBikeLaneByLane) {
+    struct Case {
+        SDL_Event e;
+        int lane;
+    };
+    const Case cases[] = {
+        {key(SDLK_LEFT), 1},
+        {key(SDLK_d), 2},
+        {pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), 3},
+        {key(SDLK_RIGHT), 3},  // no lane beyond the outer one
+        {key(SDLK_a), 2},
+        {pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT), 1},
+    };
+    for (const Case& c : cases) {
+        sdl.handle(c.e, world.input(), actions);
+        settle();
+        EXPECT_EQ(lanes->lane(), c.lane);
+        EXPECT_FALSE(lanes->sliding());
+    }
+}
+
+TEST_F(SdlInputRaceTest, AQuickDoublePressCrossesTwoLanes) {
+    sdl.handle(key(SDLK_LEFT), world.input(), actions);
+    settle();
+    ASSERT_EQ(lanes->lane(), 1);
+    sdl.handle(key(SDLK_RIGHT), world.input(), actions);
+    step(3);
+    ASSERT_TRUE(lanes->sliding());
+    sdl.handle(key(SDLK_RIGHT), world.input(), actions);
+    settle();
+    EXPECT_EQ(lanes->lane(), 3);
+    EXPECT_FLOAT_EQ(lanes->target_offset(), swipe::kLaneOffset);
 }
 
 TEST_F(SdlInputTest, BackKeysAndWindowRequests) {
@@ -146,6 +226,11 @@ TEST_F(SdlInputTest, BackKeysAndWindowRequests) {
         input.begin_frame();
         EXPECT_FALSE(input.back_pressed());
     }
+    feed(key(SDLK_RETURN));  // Enter alone is no window request
+    EXPECT_FALSE(actions.toggle_fullscreen);
+    feed(alt_enter());
+    EXPECT_TRUE(actions.toggle_fullscreen);
+    actions.toggle_fullscreen = false;
     feed(key(SDLK_F11));
     feed(key(SDLK_F12));
     EXPECT_TRUE(actions.toggle_fullscreen);

@@ -1,10 +1,12 @@
-// The UI layer on screen: canvas order, fills, activation, text alignment, button tints.
+// The UI layer on screen: canvas order, fills, activation, text alignment, button tints,
+// clean first frames.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "common/canvas.hpp"
+#include "common/mesh_data.hpp"
 #include "common/ui_button.hpp"
 #include "common/ui_image.hpp"
 #include "common/ui_rect.hpp"
@@ -173,6 +175,55 @@ TEST(RenderUi, LongTextWrapsInsideItsRect) {
     EXPECT_GT(last - first, 2 * 40 + 10);
     float middle = 719.0f - float(first + last) / 2;  // back to bottom-up
     EXPECT_NEAR(middle, 350, 20);
+}
+
+// A screen's first frame loads its fonts and sprites in the middle of the UI batch; what was
+// queued before them must still be drawn with its own texture.
+TEST(RenderUi, FirstFrameIsDrawnLikeTheNext) {
+    std::string why;
+    if (!test::ensure_display(why)) GTEST_SKIP() << "no display: " << why;
+    auto build = [](World& w) {
+        GameObject& top = canvas(w, "top", 0);
+        image(element(w, top, "panel", 0, 0, 1280, 720), kRed);
+        auto text = [&](const char* name, float y, float size, bool bold) {
+            auto& t = element(w, top, name, 0, y, 1280, 100).add_component<UiText>();
+            t.text = "Level 1";
+            t.font_size = size;
+            t.bold = bold;
+            t.color = {1, 1, 1, 1};
+        };
+        text("title", 560, 80, true);
+        image(element(w, top, "band", 0, 400, 1280, 100), kBlue);
+        text("label", 250, 28, false);
+        image(element(w, top, "sprite", 500, 50, 280, 150), {1, 1, 1, 1}).sprite =
+            make_checker_texture({0, 1, 0, 1}, {0, 0, 1, 1}, 4);
+        text("small", 0, 20, false);
+        w.finish_setup();
+    };
+    auto shot = [&](int frames) {
+        World w;
+        build(w);
+        WindowConfig cfg;
+        cfg.vsync = false;
+        cfg.screenshot_frames = frames;
+        cfg.screenshot_path = test::temp_png("render-frame-" + std::to_string(frames));
+        EXPECT_EQ(WindowApp().run(w, cfg), 0);
+        test::Picture pic;
+        EXPECT_TRUE(pic.load(cfg.screenshot_path));
+        if (!std::getenv("SKV_KEEP_PICTURES")) std::filesystem::remove(cfg.screenshot_path);
+        return pic;
+    };
+    test::Picture first = shot(1), second = shot(2);
+    ASSERT_EQ(first.width, 1280);
+    ASSERT_EQ(second.width, 1280);
+    // The panels keep their colours next to the texts...
+    EXPECT_TRUE(red(first.at(20, 719 - 300)));
+    EXPECT_TRUE(blue(first.at(20, 719 - 450)));
+    // ... and the first frame is the same picture as the second.
+    size_t differ = 0;
+    for (size_t i = 0; i < first.rgba.size(); ++i)
+        if (first.rgba[i] != second.rgba[i]) ++differ;
+    EXPECT_EQ(differ, 0u);
 }
 
 }  // namespace

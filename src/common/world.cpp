@@ -276,6 +276,7 @@ void World::do_load(int index) {
     scene_name_ = scenes_.name_at(index);
     scenes_.builder_at(index)(*this);
     finish_setup();
+    event("scene_load").text("scene", scene_name_).integer("index", index);
 }
 
 }  // namespace skv

@@ -27,6 +27,7 @@
 #include "common/clock.hpp"
 #include "common/contact_system.hpp"
 #include "common/device.hpp"
+#include "common/event_log.hpp"
 #include "common/game_object.hpp"
 #include "common/input_state.hpp"
 #include "common/invoke_queue.hpp"
@@ -101,6 +102,9 @@ class World {
     RoutineScheduler& routines() { return routines_; }
     InvokeQueue& invokes() { return invokes_; }
     ContactSystem& contacts() { return contacts_; }
+    // The event stream; event(type) starts an event of this frame.
+    EventLog& events() { return events_; }
+    EventBuilder event(std::string_view type) { return events_.add(type, clock_.frame_count()); }
 
     // Services; the world keeps the pointers, the caller keeps the objects alive.
     SavedStore& store() { return *store_; }
@@ -139,6 +143,7 @@ class World {
     RoutineScheduler routines_;
     InvokeQueue invokes_;
     ContactSystem contacts_;
+    EventLog events_;
     SceneRegistry scenes_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; null once destroyed

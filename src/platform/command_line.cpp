@@ -56,7 +56,7 @@ Usage:
                                   and runs a headless demo race instead)
   skarvello validate FILE         checks a level file; prints "ok: FILE" or the problem
   skarvello simulate (--level N | --level-file FILE) --seconds S [--seed K]
-                     [--input FILE] [--trace FILE] [--data-dir DIR]
+                     [--input FILE] [--trace FILE] [--events FILE] [--data-dir DIR]
                                   runs a race headless at fixed 1/60 s steps and prints
                                   one JSON object summing the run up
   skarvello --help                shows this text
@@ -88,6 +88,9 @@ Options for simulate:
                        frame,game_time,real_time,time_scale,pos_x,pos_y,pos_z,speed,
                        current_point,lane_offset,player_state (0 alive, 1 death,
                        2 lap_complete, 3 out_of_fuel) ...
+  --events FILE      writes one JSON object per line for every game event, in frame
+                     order, each with "frame", "type" and its own fields (scene_load,
+                     contacts, pickups, hits, deaths, laps, ...)
   --data-dir DIR     use the saved progress in DIR (default: a store in memory)
 
 The summary holds level, seed, scene, frames, game_seconds, real_seconds (the world's
@@ -97,7 +100,7 @@ speed, lane_offset, time_scale, position and store_status: "memory" without --da
 when saving failed and "memory_only" when the file could not be used.
 
 Options take their value as "--level 2" or "--level=2". No file written (--trace,
---screenshot) may be a file read (--input, --level-file), under any name.
+--events, --screenshot) may be a file read (--input, --level-file), under any name.
 Exit codes: 0 done, 1 failed (a bad level or input file, a failed run, output that
 cannot be written), 2 bad arguments.
 )";
@@ -116,7 +119,8 @@ std::string CommandLine::output_overwrites_input() const {
         const char* option;
         const std::string& path;
     };
-    const Named outputs[] = {{"--trace", trace}, {"--screenshot", screenshot}};
+    const Named outputs[] = {
+        {"--trace", trace}, {"--events", events}, {"--screenshot", screenshot}};
     const Named inputs[] = {{"--input", input}, {"--level-file", level_file}};
     for (const Named& o : outputs) {
         if (o.path.empty()) continue;
@@ -182,7 +186,8 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
         bool flag = name == "--fullscreen" || name == "--no-vsync";
         bool known = flag || name == "--level" || name == "--level-file" || name == "--data-dir" ||
                      name == "--screenshot" || name == "--frames" || name == "--seconds" ||
-                     name == "--seed" || name == "--input" || name == "--trace";
+                     name == "--seed" || name == "--input" || name == "--trace" ||
+                     name == "--events";
         if (!known) {
             error = "unknown option " + shown_arg(name);
             return false;
@@ -195,8 +200,8 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
         seen.push_back(name);
         // Which options each command takes.
         bool play_only = flag || name == "--screenshot" || name == "--frames";
-        bool sim_only =
-            name == "--seconds" || name == "--seed" || name == "--input" || name == "--trace";
+        bool sim_only = name == "--seconds" || name == "--seed" || name == "--input" ||
+                        name == "--trace" || name == "--events";
         if (out.mode == Mode::validate || (out.mode == Mode::simulate && play_only) ||
             (out.mode == Mode::play && sim_only)) {
             const char* cmd = out.mode == Mode::validate   ? "validate"
@@ -259,6 +264,7 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
             if (name == "--screenshot") out.screenshot = value;
             if (name == "--input") out.input = value;
             if (name == "--trace") out.trace = value;
+            if (name == "--events") out.events = value;
         }
     }
     if (out.mode == Mode::validate && out.file.empty()) {

@@ -5,7 +5,7 @@
 //             [--screenshot FILE [--frames N]]
 //   skarvello validate FILE
 //   skarvello simulate (--level N | --level-file FILE) --seconds S [--seed K] [--input FILE]
-//             [--trace FILE] [--data-dir DIR]
+//             [--trace FILE] [--events FILE] [--data-dir DIR]
 //   skarvello --help
 
 #include <cstdint>
@@ -31,6 +31,7 @@ class CommandLine {
     uint64_t seed = 1;
     std::string input;
     std::string trace;
+    std::string events;
 
     // Frames before a screenshot when --frames is not given.
     static constexpr int kDefaultScreenshotFrames = 60;

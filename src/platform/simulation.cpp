@@ -133,12 +133,22 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
             return 1;
         }
     }
+    std::FILE* events = nullptr;
+    if (!cmd.events.empty()) {
+        events = std::fopen(cmd.events.c_str(), "wb");
+        if (!events) {
+            std::fprintf(err, "skarvello: %s: cannot write the events\n", cmd.events.c_str());
+            if (trace) std::fclose(trace);
+            return 1;
+        }
+    }
     SimulationOptions o;
     o.level = level;
     o.seconds = cmd.seconds;
     o.seed = cmd.seed;
     o.input = cmd.input.empty() ? nullptr : &input;
     o.trace = trace;
+    o.events = events;
     o.store = store.get();
     SimulationSummary summary;
     bool ok = RaceSimulation::run(levels, o, summary, error);
@@ -146,6 +156,11 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
     if (trace) {
         trace_ok = !std::ferror(trace);
         trace_ok = std::fclose(trace) == 0 && trace_ok;
+    }
+    bool events_ok = true;
+    if (events) {
+        events_ok = !std::ferror(events);
+        events_ok = std::fclose(events) == 0 && events_ok;
     }
     if (store) {
         store->flush();
@@ -159,6 +174,11 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
     if (!trace_ok) {
         std::fprintf(err, "skarvello: %s: the trace could not be written in full\n",
                      cmd.trace.c_str());
+        return 1;
+    }
+    if (!events_ok) {
+        std::fprintf(err, "skarvello: %s: the events could not be written in full\n",
+                     cmd.events.c_str());
         return 1;
     }
     std::string json = with_field(summary.to_json(), "store_status", store_status(store.get()));

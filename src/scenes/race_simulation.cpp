@@ -120,12 +120,20 @@ bool RaceSimulation::run_in(World& world, const LevelList& levels, const Simulat
         return false;
     }
     if (options.store) world.set_store(options.store);
+    world.events().set_enabled(options.events != nullptr);
+    auto write_events = [&world, &options]() {
+        EventLog& log = world.events();
+        if (!options.events || log.lines().empty()) return;
+        std::fwrite(log.lines().data(), 1, log.lines().size(), options.events);
+        log.clear();
+    };
     SceneCatalog::register_scenes(world, levels);
     if (!world.load_scene_now(SceneCatalog::level_scene_name(options.level))) {
         error = "cannot load " + SceneCatalog::level_scene_name(options.level);
         return false;
     }
 
+    write_events();  // the first scene's load
     auto frames = long(std::llround(options.seconds / kStep));
     RaceTrace trace(options.trace);
     if (options.trace) trace.write_header();
@@ -145,6 +153,7 @@ bool RaceSimulation::run_in(World& world, const LevelList& levels, const Simulat
                 last_carrier = rig->carrier.get();
             }
         if (options.trace) trace.write_row({world, rig});
+        write_events();
         if (world.quit_requested()) break;
     }
 
@@ -170,6 +179,7 @@ bool RaceSimulation::run_in(World& world, const LevelList& levels, const Simulat
     }
     out.time_scale = world.clock().time_scale();
     if (options.trace) std::fflush(options.trace);
+    if (options.events) std::fflush(options.events);
     out.wall_seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
     return true;

@@ -21,6 +21,7 @@ struct SimulationOptions {
     uint64_t seed = 1;
     const InputScript* input = nullptr;  // none: no input
     std::FILE* trace = nullptr;          // none: no trace
+    std::FILE* events = nullptr;         // none: no event log
     SavedStore* store = nullptr;         // none: the world's own memory store
 };
 

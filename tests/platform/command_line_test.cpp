@@ -208,6 +208,22 @@ TEST_F(Cli, SimulateIsDeterministicApartFromWallTime) {
     EXPECT_EQ(std::count(ta.begin(), ta.end(), '\n'), 721);
 }
 
+TEST_F(Cli, SimulateWritesTheSameEventsForTheSameSeedAndInput) {
+    std::string input = write("input.txt", "30 swipe right\n200 back\n");
+    auto once = [&](const std::string& events) {
+        Result r = run({"simulate", "--level", "1", "--seconds", "5", "--seed", "3", "--input",
+                        input, "--events", (dir / events).string()});
+        EXPECT_EQ(r.code, 0) << r.err;
+        return slurp(dir / events);
+    };
+    std::string a = once("a.jsonl");
+    EXPECT_EQ(a, once("b.jsonl"));
+    EXPECT_EQ(a.rfind("{\"frame\":0,\"type\":\"scene_load\",\"scene\":\"Level_1\"", 0), 0u) << a;
+    Result same =
+        run({"simulate", "--level", "1", "--seconds", "1", "--input", input, "--events", input});
+    EXPECT_EQ(same.code, 2) << same.err;
+}
+
 TEST_F(Cli, SimulateRefusesABadInputFileByLine) {
     std::string input = write("input.txt", "10 swipe left\n20 swipe nowhere\n");
     Result r = run({"simulate", "--level", "1", "--seconds", "1", "--input", input});

@@ -1,6 +1,7 @@
 #include "common/routine_scheduler.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/world.hpp"
 
@@ -97,11 +98,19 @@ bool RoutineScheduler::ready(const RoutineRecord& r) const {
 }
 
 void RoutineScheduler::resume(RoutineRecord& r) {
+    RoutineRecord* outer = std::exchange(current_, &r);
+    int depth = std::exchange(call_depth_, 0);
     r.running = true;
     r.wait = WaitKind::none;
     r.resume.resume();
     r.running = false;
+    current_ = outer;
+    call_depth_ = depth;
     if (r.done || r.cancelled) finish(r);
+}
+
+void RoutineScheduler::leave_call() {
+    if (--call_depth_ == 0 && current_ && current_->cancelled) throw RoutineStopped{};
 }
 
 void RoutineScheduler::step() {

@@ -11,6 +11,9 @@ namespace skv {
 class Component;
 class World;
 
+// Thrown to end a routine that a call by name has stopped; its promise swallows it.
+struct RoutineStopped {};
+
 struct RoutineRecord {
     World* world = nullptr;
     Component* owner = nullptr;
@@ -42,6 +45,24 @@ class RoutineScheduler {
     void step();
     size_t live_count() const;
 
+    // Calls by name bracket themselves with these. When the outermost call made by a running
+    // routine returns and that call stopped the routine, the routine ends right there: it
+    // does nothing more, not even up to its next wait.
+    void enter_call() { ++call_depth_; }
+    void leave_call();
+    // Engine hooks (awake, on_enable, on_disable, on_destroy) run inside a hook scope: their
+    // calls by name never end the routine whose code set them off, halfway through the hook.
+    class HookScope {
+      public:
+        explicit HookScope(RoutineScheduler& s) : s_(s) { ++s_.call_depth_; }
+        ~HookScope() { --s_.call_depth_; }
+        HookScope(const HookScope&) = delete;
+        HookScope& operator=(const HookScope&) = delete;
+
+      private:
+        RoutineScheduler& s_;
+    };
+
   private:
     bool ready(const RoutineRecord& r) const;
     void resume(RoutineRecord& r);
@@ -52,7 +73,9 @@ class RoutineScheduler {
     World& world_;
     std::vector<std::unique_ptr<RoutineRecord>> records_;
     std::vector<uint32_t> free_;
-    std::vector<uint32_t> order_;  // live records in start order
+    std::vector<uint32_t> order_;       // live records in start order
+    RoutineRecord* current_ = nullptr;  // the routine whose code runs now
+    int call_depth_ = 0;                // calls by name open since it resumed
     bool dirty_ = false;
 };
 

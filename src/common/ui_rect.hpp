@@ -18,6 +18,9 @@ struct ScreenRect {
 
 class UiRect : public Component {
   public:
+    static constexpr ComponentKind kind_id = ComponentKind::ui_rect;
+    UiRect() : Component(kind_id) {}
+
     Vec2 anchor_min{0.5f, 0.5f};
     Vec2 anchor_max{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

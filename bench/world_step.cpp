@@ -7,7 +7,6 @@
 #include <string>
 
 #include "alloc_counter.hpp"
-#include "common/box_collider.hpp"
 #include "common/mesh_renderer.hpp"
 #include "common/world.hpp"
 #include "ride/PathManager.hpp"
@@ -120,8 +119,12 @@ void BM_WorldStepRaceScene(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldStepRaceScene)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
+// A component with no hooks of its own.
+class Prop : public Component {};
+
 // Unloads a scene of N objects (roots of 16 objects each, every one with a mesh renderer and
-// a second component), the cost of leaving a large level.
+// a second component), the cost of leaving a large level. Colliders are left out: the contact
+// system registers and drops each with a scan of all of them.
 void BM_SceneUnload(benchmark::State& state) {
     const int n = int(state.range(0));
     World w(7);
@@ -133,7 +136,7 @@ void BM_SceneUnload(benchmark::State& state) {
             for (int k = 1; k < 16 && made < n; ++k, ++made) {
                 GameObject& o = x.create_object("part", &root);
                 o.add_component<MeshRenderer>();
-                o.add_component<BoxCollider>();
+                o.add_component<Prop>();
             }
         }
     });
@@ -146,7 +149,7 @@ void BM_SceneUnload(benchmark::State& state) {
     }
     state.counters["objects"] = double(n);
 }
-BENCHMARK(BM_SceneUnload)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneUnload)->Arg(4000)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

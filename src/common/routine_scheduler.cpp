@@ -110,7 +110,7 @@ void RoutineScheduler::resume(RoutineRecord& r) {
 }
 
 void RoutineScheduler::leave_call() {
-    if (--call_depth_ == 0 && current_ && current_->cancelled) throw RoutineStopped{};
+    --call_depth_;
 }
 
 void RoutineScheduler::step() {

@@ -45,11 +45,11 @@ class RoutineScheduler {
     void step();
     size_t live_count() const;
 
-    // Calls by name bracket themselves with these. When the outermost call made by a running
-    // routine returns and that call stopped the routine, the routine ends right there: it
-    // does nothing more, not even up to its next wait.
+    // Calls by name bracket themselves with these; stopped() tells a routine's code whether
+    // a call it made has stopped it.
     void enter_call() { ++call_depth_; }
     void leave_call();
+    bool current_stopped() const { return current_ && current_->cancelled; }
     // Engine hooks (awake, on_enable, on_disable, on_destroy) run inside a hook scope: their
     // calls by name never end the routine whose code set them off, halfway through the hook.
     class HookScope {

@@ -162,34 +162,34 @@ TEST_F(RoutineFixture, StopAllEndsEveryRoutineEvenTheOneAskingForIt) {
     EXPECT_EQ(w.routines().live_count(), 0u);
 }
 
-TEST_F(RoutineFixture, ARoutineStoppedByACallItMakesDoesNothingMoreAfterTheCall) {
+TEST_F(RoutineFixture, AStoppedRoutineNeverGoesPastItsNextWait) {
     struct Case {
         const char* what;
-        Routine (Script::*routine)();
+        Routine (*routine)(Script&);
         std::vector<std::string> at_start, after_step;
     };
     const Case cases[] = {
         {"stopped by a message that starts a fresh run",
-         &Script::restarts_by_message,
-         {"old_in", "fresh_in"},
-         {"old_in", "fresh_in", "fresh_next"}},
-        {"stopped inside a nested routine: the caller does not go on either",
-         &Script::restarts_inside_child,
-         {"old_in", "fresh_in"},
-         {"old_in", "fresh_in", "fresh_next"}},
+         [](Script& x) { return x.restarts_by_message(); },
+         {"old_in", "fresh_in", "old_after_call"},
+         {"old_in", "fresh_in", "old_after_call", "fresh_next"}},
+        {"stopped inside a nested routine: the caller does not go on",
+         [](Script& x) { return x.restarts_inside_child(); },
+         {"old_in", "fresh_in", "old_after_call"},
+         {"old_in", "fresh_in", "old_after_call", "fresh_next"}},
         {"stopped by its own code: it never enters the routine it awaits next",
-         &Script::stops_then_awaits_child,
+         [](Script& x) { return x.stops_then_awaits_child(); },
          {"own_code"},
          {"own_code"}},
         {"stopped by its own code: a wait with nothing to wait for does not carry on",
-         &Script::stops_then_awaits_nothing,
+         [](Script& x) { return x.stops_then_awaits_nothing(); },
          {},
          {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         s->log.clear();
-        s->start_routine((s->*c.routine)());
+        s->start_routine(c.routine(*s));
         EXPECT_EQ(s->log, c.at_start);
         test::run_frames(w, 2);
         EXPECT_EQ(s->log, c.after_step);

@@ -7,9 +7,11 @@
 #include <string>
 
 #include "alloc_counter.hpp"
+#include "common/mesh_renderer.hpp"
 #include "common/world.hpp"
 #include "ride/PathManager.hpp"
 #include "ride/hoMove.hpp"
+
 #include "ride/player_speed_and_bend.hpp"
 #include "scenes/active_race.hpp"
 #include "scenes/scene_catalog.hpp"
@@ -116,6 +118,38 @@ void BM_WorldStepRaceScene(benchmark::State& state) {
     measure_steps(state, w);
 }
 BENCHMARK(BM_WorldStepRaceScene)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// A component with no hooks of its own.
+class Prop : public Component {};
+
+// Unloads a scene of N objects (roots of 16 objects each, every one with a mesh renderer and
+// a second component), the cost of leaving a large level. Colliders are left out: the contact
+// system registers and drops each with a scan of all of them.
+void BM_SceneUnload(benchmark::State& state) {
+    const int n = int(state.range(0));
+    World w(7);
+    w.scenes().add("big", [n](World& x) {
+        for (int made = 0; made < n;) {
+            GameObject& root = x.create_object("block");
+            root.add_component<MeshRenderer>();
+            ++made;
+            for (int k = 1; k < 16 && made < n; ++k, ++made) {
+                GameObject& o = x.create_object("part", &root);
+                o.add_component<MeshRenderer>();
+                o.add_component<Prop>();
+            }
+        }
+    });
+    w.scenes().add("empty", [](World&) {});
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.load_scene_now("big");
+        state.ResumeTiming();
+        w.load_scene_now("empty");
+    }
+    state.counters["objects"] = double(n);
+}
+BENCHMARK(BM_SceneUnload)->Arg(4000)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -11,6 +11,9 @@ namespace skv {
 
 class AudioSource : public Component {
   public:
+    static constexpr ComponentKind kind_id = ComponentKind::audio_source;
+    AudioSource() : Component(kind_id) {}
+
     std::string clip;  // the name of a clip of the audio bank
     float volume = 1;
     float pitch = 1;

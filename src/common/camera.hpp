@@ -8,6 +8,9 @@ namespace skv {
 
 class Camera : public Component {
   public:
+    static constexpr ComponentKind kind_id = ComponentKind::camera;
+    Camera() : Component(kind_id) {}
+
     float field_of_view = 60;  // vertical, degrees
     float near_clip = 0.3f;
     float far_clip = 3000;

@@ -8,7 +8,14 @@
 namespace skv {
 
 Component::Component() : life_(std::make_shared<const char>(0)) {}
+Component::Component(ComponentKind kind) : Component() {
+    kind_ = kind;
+}
 Component::~Component() = default;
+
+void Component::update() {
+    has_update_ = false;
+}
 
 World& Component::world() const {
     return object_->world();
@@ -29,11 +36,7 @@ const OpEntry* Component::find_op(std::string_view name) const {
 bool Component::call(std::string_view name, const OpArg& arg) {
     const OpEntry* e = find_op(name);
     if (!e) return false;
-    if (e->kind == ArgKind::none) {
-        e->fn(*this, OpArg{});
-        return true;
-    }
-    if (arg.index() != size_t(e->kind)) {
+    if (e->kind != ArgKind::none && arg.index() != size_t(e->kind)) {
         world().log().warning(std::string(name) + " on " + game_object().name() +
                               " was called with the wrong kind of argument: expected " +
                               std::string(arg_kind_name(e->kind)) + ", got " +

@@ -1,6 +1,7 @@
 #pragma once
 // The unit of behaviour attached to a game object.
 
+#include <cstdint>
 #include <string_view>
 
 #include "common/handle.hpp"
@@ -12,9 +13,39 @@ namespace skv {
 class GameObject;
 class World;
 
+// The kinds of component that the renderer and the mixer look up; the world keeps one list
+// of each, in creation order.
+enum class ComponentKind : unsigned char {
+    other,
+    mesh_renderer,
+    camera,
+    light,
+    canvas,
+    ui_rect,
+    ui_image,
+    ui_text,
+    ui_button,
+    audio_source,
+    count
+};
+
+// Update order values of the component kinds (lower first; see the frame order in world.hpp).
+namespace step_order {
+inline constexpr int standard = 0;   // every kind that names no value of its own
+inline constexpr int speed = 10;     // the speed and lean controller drives the carrier
+inline constexpr int tutorial = 20;  // tutorial pages take the touch before the lanes do
+inline constexpr int follow = 30;    // objects trailing the carrier
+inline constexpr int fuel = 40;      // the fuel meter
+inline constexpr int lanes = 50;     // lane control, boost and slow motion by swipe
+inline constexpr int camera = 60;    // the camera rig
+inline constexpr int readout = 70;   // HUD readouts of the ride
+inline constexpr int laps = 80;      // the lap line
+}  // namespace step_order
+
 class Component {
   public:
     Component();
+    explicit Component(ComponentKind kind);
     virtual ~Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -35,7 +66,11 @@ class Component {
     virtual void on_start() {}
     virtual void on_enable() {}
     virtual void on_disable() {}
-    virtual void update() {}
+    // A kind without a per-frame step leaves update() alone: the base version tells the
+    // world, which then stops calling it.
+    virtual void update();
+    // Where this kind's update runs in the frame; equal values keep creation order.
+    virtual int update_order() const { return step_order::standard; }
     // Trigger contacts (see ContactSystem): once when a contact begins, once when it ends.
     virtual void on_trigger_enter(GameObject& /*other*/) {}
     virtual void on_trigger_exit(GameObject& /*other*/) {}
@@ -64,6 +99,7 @@ class Component {
     T* get_component() const;
 
     const LifeToken& life_token() const { return life_; }
+    ComponentKind kind() const { return kind_; }
 
   private:
     friend class GameObject;
@@ -78,6 +114,15 @@ class Component {
     bool started_ = false;
     bool live_ = false;
     bool destroying_ = false;
+    // The world's bookkeeping: creation number, update order, places in its lists.
+    ComponentKind kind_ = ComponentKind::other;
+    bool has_update_ = true;
+    bool in_starts_ = false;
+    bool in_updates_ = false;
+    int order_ = 0;
+    uint64_t seq_ = 0;
+    size_t slot_ = 0;
+    size_t kind_slot_ = 0;
 };
 
 }  // namespace skv

@@ -34,7 +34,7 @@ void GameObject::set_parent(GameObject* p, bool keep_world_position) {
         if (q == this) return;  // no cycles
     Vec3 wp = position();
     Quat wr = rotation();
-    if (parent_) std::erase(parent_->children_, this);
+    if (parent_) parent_->remove_child(this);
     parent_ = p;
     if (p) p->children_.push_back(this);
     if (keep_world_position) {
@@ -42,6 +42,14 @@ void GameObject::set_parent(GameObject* p, bool keep_world_position) {
         set_rotation(wr);
     }
     refresh_subtree();
+}
+
+void GameObject::remove_child(GameObject* c) {
+    // Children usually leave from the back (a subtree is taken down last child first).
+    if (!children_.empty() && children_.back() == c)
+        children_.pop_back();
+    else
+        std::erase(children_, c);
 }
 
 size_t GameObject::sibling_index() const {

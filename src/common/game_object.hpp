@@ -103,6 +103,13 @@ class GameObject {
             if (auto* t = o->get_component<T>()) return t;
         return nullptr;
     }
+    // The first component of a looked-up kind (ComponentKind), found without a cast.
+    template <class T>
+    T* get_of_kind() const {
+        for (const auto& c : components_)
+            if (c->kind() == T::kind_id && !c->destroying_) return static_cast<T*>(c.get());
+        return nullptr;
+    }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // Calls an operation by name on every component of this object; a name no component
@@ -115,6 +122,7 @@ class GameObject {
     friend class World;
     void attach(std::unique_ptr<Component> c);
     void refresh_subtree();
+    void remove_child(GameObject* c);
 
     World* world_;
     std::string name_;
@@ -122,6 +130,7 @@ class GameObject {
     bool active_ = true;
     bool destroyed_ = false;
     bool persistent_ = false;
+    size_t slot_ = 0;  // place in the world's object list
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     Vec3 local_position_;

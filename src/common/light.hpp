@@ -8,6 +8,9 @@ namespace skv {
 
 class Light : public Component {
   public:
+    static constexpr ComponentKind kind_id = ComponentKind::light;
+    Light() : Component(kind_id) {}
+
     Color color{1, 0.97f, 0.9f, 1};
     float intensity = 1;
     Color ambient{0.35f, 0.38f, 0.45f, 1};

@@ -15,6 +15,9 @@ struct Material {
 
 class MeshRenderer : public Component {
   public:
+    static constexpr ComponentKind kind_id = ComponentKind::mesh_renderer;
+    MeshRenderer() : Component(kind_id) {}
+
     MeshRef mesh;
     Material material;
     bool cast_shadow = true;

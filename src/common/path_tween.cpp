@@ -77,16 +77,29 @@ int PathTween::segment_count() const {
 }
 
 Vec3 PathTween::segment_point(int seg, float t) const {
-    int n = int(points_.size());
-    auto at = [&](int i) -> Vec3 {
-        if (opt_.closed) return points_[size_t(((i % n) + n) % n)];
-        if (i < 0) return points_[0] * 2.0f - points_[1];
-        if (i >= n) return points_[size_t(n - 1)] * 2.0f - points_[size_t(n - 2)];
-        return points_[size_t(i)];
-    };
-    Vec3 a = at(seg), b = at(seg + 1);
-    if (opt_.type == PathType::linear) return a + (b - a) * t;
-    return catmull_rom(at(seg - 1), a, b, at(seg + 2), t);
+    // seg is in [0, segment_count()), so its neighbours lie at most two places outside the
+    // list: a closed path wraps them by one addition or subtraction, an open one extends
+    // its end stretches.
+    const int n = int(points_.size());
+    const Vec3* p = points_.data();
+    Vec3 a, b, before, after;
+    if (opt_.closed) {
+        int i1 = seg + 1 < n ? seg + 1 : seg + 1 - n;
+        a = p[seg];
+        b = p[i1];
+        if (opt_.type == PathType::linear) return a + (b - a) * t;
+        int i0 = seg > 0 ? seg - 1 : n - 1;
+        int i2 = i1 + 1 < n ? i1 + 1 : i1 + 1 - n;
+        before = p[i0];
+        after = p[i2];
+    } else {
+        a = p[seg];
+        b = p[seg + 1];
+        if (opt_.type == PathType::linear) return a + (b - a) * t;
+        before = seg > 0 ? p[seg - 1] : p[0] * 2.0f - p[1];
+        after = seg + 2 < n ? p[seg + 2] : p[n - 1] * 2.0f - p[n - 2];
+    }
+    return catmull_rom(before, a, b, after, t);
 }
 
 float PathTween::length_at_point(int index) const {

@@ -46,15 +46,28 @@ void Routine::promise_type::operator delete(void* p, std::size_t n) {
     pool.free[c].push_back(p);
 }
 
+void Routine::promise_type::unhandled_exception() {
+    std::terminate();
+}
+
+namespace {
+bool stopped(const RoutineRecord* r) {
+    return r && r->cancelled;
+}
+}  // namespace
+
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(handle_type h) noexcept {
     auto& p = h.promise();
-    if (p.continuation) return p.continuation;
+    if (p.continuation && !stopped(p.record)) return p.continuation;
     if (p.record) p.record->done = true;
     return std::noop_coroutine();
 }
 
 std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(handle_type parent) noexcept {
-    child.promise().record = parent.promise().record;
+    RoutineRecord* r = parent.promise().record;
+    // The scheduler destroys the whole chain once the stopped routine has suspended.
+    if (stopped(r)) return std::noop_coroutine();
+    child.promise().record = r;
     child.promise().continuation = parent;
     return child;
 }
@@ -83,8 +96,10 @@ void WaitTween::await_suspend(Routine::handle_type h) noexcept {
     suspend_on(h, WaitKind::tween).tween = tween;
 }
 
-void WaitRoutine::await_suspend(Routine::handle_type h) noexcept {
+bool WaitRoutine::await_suspend(Routine::handle_type h) noexcept {
+    if (!routine.valid() && !stopped(h.promise().record)) return false;
     suspend_on(h, WaitKind::routine).other = routine;
+    return true;
 }
 
 }  // namespace skv

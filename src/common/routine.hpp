@@ -47,12 +47,14 @@ class Routine {
         std::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception() { std::terminate(); }
+        // Routines throw nothing; an exception is a fault.
+        void unhandled_exception();
         static void* operator new(std::size_t n);
         static void operator delete(void* p, std::size_t n);
     };
 
     // Awaiting a routine runs it nested inside the caller.
+    // A stopped routine never enters the routine it awaits.
     struct NestedAwaiter {
         handle_type child;
         bool await_ready() noexcept { return !child || child.done(); }
@@ -116,8 +118,9 @@ struct WaitTween {
 };
 struct WaitRoutine {
     RoutineHandle routine;
-    bool await_ready() noexcept { return !routine.valid(); }
-    void await_suspend(Routine::handle_type h) noexcept;
+    bool await_ready() noexcept { return false; }
+    // Carries on at once when there is nothing to wait for, unless the routine was stopped.
+    bool await_suspend(Routine::handle_type h) noexcept;
     void await_resume() noexcept {}
 };
 

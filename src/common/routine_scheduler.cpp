@@ -1,6 +1,7 @@
 #include "common/routine_scheduler.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/world.hpp"
 
@@ -97,10 +98,12 @@ bool RoutineScheduler::ready(const RoutineRecord& r) const {
 }
 
 void RoutineScheduler::resume(RoutineRecord& r) {
+    RoutineRecord* outer = std::exchange(current_, &r);
     r.running = true;
     r.wait = WaitKind::none;
     r.resume.resume();
     r.running = false;
+    current_ = outer;
     if (r.done || r.cancelled) finish(r);
 }
 

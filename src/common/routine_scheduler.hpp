@@ -42,6 +42,10 @@ class RoutineScheduler {
     void step();
     size_t live_count() const;
 
+    // True while the code of a routine that has been stopped runs (a call it made stopped
+    // it): the routine returns at once instead of going on into a new run.
+    bool current_stopped() const { return current_ && current_->cancelled; }
+
   private:
     bool ready(const RoutineRecord& r) const;
     void resume(RoutineRecord& r);
@@ -52,7 +56,8 @@ class RoutineScheduler {
     World& world_;
     std::vector<std::unique_ptr<RoutineRecord>> records_;
     std::vector<uint32_t> free_;
-    std::vector<uint32_t> order_;  // live records in start order
+    std::vector<uint32_t> order_;       // live records in start order
+    RoutineRecord* current_ = nullptr;  // the routine whose code runs now
     bool dirty_ = false;
 };
 

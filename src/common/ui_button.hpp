@@ -12,6 +12,9 @@ namespace skv {
 
 class UiButton : public Component {
   public:
+    static constexpr ComponentKind kind_id = ComponentKind::ui_button;
+    UiButton() : Component(kind_id) {}
+
     struct Target {
         Handle<GameObject> object;
         std::string operation;

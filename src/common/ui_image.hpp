@@ -8,6 +8,9 @@ namespace skv {
 
 class UiImage : public Component {
   public:
+    static constexpr ComponentKind kind_id = ComponentKind::ui_image;
+    UiImage() : Component(kind_id) {}
+
     enum class Fill { none, horizontal, vertical, radial };
     TextureRef sprite;  // none: a plain rectangle of the colour
     Color color{1, 1, 1, 1};

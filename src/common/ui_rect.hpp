@@ -31,6 +31,9 @@ struct UiPlacement {
 
 class UiRect : public Component {
   public:
+    static constexpr ComponentKind kind_id = ComponentKind::ui_rect;
+    UiRect() : Component(kind_id) {}
+
     Vec2 anchor_min{0.5f, 0.5f};
     Vec2 anchor_max{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

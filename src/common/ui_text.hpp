@@ -10,6 +10,9 @@ namespace skv {
 
 class UiText : public Component {
   public:
+    static constexpr ComponentKind kind_id = ComponentKind::ui_text;
+    UiText() : Component(kind_id) {}
+
     enum class Align { left, center, right };
     std::string text;
     float font_size = 32;  // reference pixels

@@ -13,6 +13,8 @@ World::World(uint64_t seed) : random_(seed), routines_(*this) {
     store_ = own_store_.get();
     device_ = own_device_.get();
     components_.reserve(1024);
+    starts_.items.reserve(256);
+    updates_.items.reserve(256);
 }
 
 World::~World() {
@@ -33,6 +35,7 @@ void World::set_device(Device* d) {
 GameObject& World::create_object(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& o = *objects_.back();
+    o.slot_ = objects_.size() - 1;
     if (parent) o.set_parent(parent, false);
     return o;
 }
@@ -48,7 +51,15 @@ GameObject& World::instantiate(const Prefab& prefab, Vec3 position, Vec3 euler,
 }
 
 void World::register_component(Component& c) {
+    c.seq_ = next_seq_++;
+    c.order_ = c.update_order();
+    c.slot_ = components_.size();
     components_.push_back(&c);
+    if (c.kind_ != ComponentKind::other) {
+        auto& list = kinds_[size_t(c.kind_)];
+        c.kind_slot_ = list.size();
+        list.push_back(&c);
+    }
     pending_setup_.push_back(&c);
 }
 
@@ -75,11 +86,96 @@ void World::refresh(Component& c) {
     bool live = active && c.enabled_ && c.awoken_;
     if (live == c.live_) return;
     c.live_ = live;
-    if (live)
+    if (live) {
+        if (!c.started_)
+            list_start(c);
+        else
+            list_update(c);
         c.on_enable();
-    else
+    } else {
+        starts_.dirty = updates_.dirty = true;
         c.on_disable();
+    }
 }
+
+// ---- The start and update walks ----
+
+bool World::start_before(const Component* a, const Component* b) {
+    return a->seq_ < b->seq_;
+}
+
+bool World::update_before(const Component* a, const Component* b) {
+    return a->order_ != b->order_ ? a->order_ < b->order_ : a->seq_ < b->seq_;
+}
+
+void World::insert(StepList& l, Component* c, bool (*before)(const Component*, const Component*)) {
+    auto it = std::upper_bound(l.items.begin(), l.items.end(), c, before);
+    size_t at = size_t(it - l.items.begin());
+    l.items.insert(it, c);
+    // An entry behind the walk's current one waits for the next walk.
+    if (l.walking && at <= l.cursor) ++l.cursor;
+}
+
+void World::list_start(Component& c) {
+    if (c.in_starts_) return;
+    c.in_starts_ = true;
+    insert(starts_, &c, start_before);
+}
+
+void World::list_update(Component& c) {
+    if (c.in_updates_ || !c.has_update_) return;
+    c.in_updates_ = true;
+    insert(updates_, &c, update_before);
+}
+
+void World::compact_step_lists() {
+    if (starts_.dirty && !starts_.walking) {
+        starts_.dirty = false;
+        std::erase_if(starts_.items, [](Component* c) {
+            bool keep = c->live_ && !c->started_;
+            c->in_starts_ = keep;
+            return !keep;
+        });
+    }
+    if (updates_.dirty && !updates_.walking) {
+        updates_.dirty = false;
+        std::erase_if(updates_.items, [](Component* c) {
+            bool keep = c->live_ && c->has_update_;
+            c->in_updates_ = keep;
+            return !keep;
+        });
+    }
+}
+
+void World::run_starts() {
+    StepList& l = starts_;
+    if (l.items.empty()) return;
+    l.walking = true;
+    for (l.cursor = 0; l.cursor < l.items.size(); ++l.cursor) {
+        Component* c = l.items[l.cursor];
+        if (!c->live_ || c->started_) continue;
+        c->started_ = true;
+        list_update(*c);
+        c->on_start();
+    }
+    l.walking = false;
+    l.dirty = true;
+    compact_step_lists();
+}
+
+void World::run_updates() {
+    StepList& l = updates_;
+    l.walking = true;
+    for (l.cursor = 0; l.cursor < l.items.size(); ++l.cursor) {
+        Component* c = l.items[l.cursor];
+        if (!c->live_ || !c->has_update_) continue;
+        c->update();
+        if (!c->has_update_) l.dirty = true;
+    }
+    l.walking = false;
+}
+
+// ---- Destruction ----
 
 void World::destroy(GameObject& obj) {
     if (obj.destroyed_) return;
@@ -90,19 +186,27 @@ void World::destroy(GameObject& obj) {
 
 void World::destroy(Component& c) {
     if (c.destroying_) return;
-    c.destroying_ = true;
-    if (c.live_) {
-        c.live_ = false;
-        c.on_disable();
-    }
-    c.on_destroy();
-    routines_.stop_owner(&c);
-    invokes_.cancel_owner(&c);
-    auto it = std::find(components_.begin(), components_.end(), &c);
-    if (it != components_.end()) *it = nullptr;
-    components_dirty_ = true;
+    tear_down(c);
     // The component object itself is freed with the deferred destruction.
     doomed_components_.push_back(&c);
+}
+
+// Ends a component's life in the world: hooks, routines, delayed calls and list places.
+void World::tear_down(Component& c) {
+    c.destroying_ = true;
+    {
+        if (c.live_) {
+            c.live_ = false;
+            c.on_disable();
+        }
+        c.on_destroy();
+    }
+    routines_.stop_owner(&c);
+    invokes_.cancel_owner(&c);
+    components_[c.slot_] = nullptr;
+    if (c.kind_ != ComponentKind::other) kinds_[size_t(c.kind_)][c.kind_slot_] = nullptr;
+    components_dirty_ = true;
+    starts_.dirty = updates_.dirty = true;
 }
 
 void World::dont_destroy_on_load(GameObject& obj) {
@@ -116,99 +220,87 @@ void World::dont_destroy_on_load(GameObject& obj) {
     }
 }
 
-void World::destroy_now(GameObject& obj) {
-    while (!obj.children_.empty()) destroy_now(*obj.children_.back());
-    for (auto& c : obj.components_)
-        if (!c->destroying_) {
-            c->destroying_ = true;
-            if (c->live_) {
-                c->live_ = false;
-                c->on_disable();
-            }
-            c->on_destroy();
-            routines_.stop_owner(c.get());
-            invokes_.cancel_owner(c.get());
-            auto it = std::find(components_.begin(), components_.end(), c.get());
-            if (it != components_.end()) *it = nullptr;
-        }
-    components_dirty_ = true;
+void World::tear_down(GameObject& obj) {
+    for (size_t i = obj.children_.size(); i-- > 0;) tear_down(*obj.children_[i]);
+    for (size_t i = 0; i < obj.components_.size(); ++i)
+        if (!obj.components_[i]->destroying_) tear_down(*obj.components_[i]);
     tweens_.kill_target(&obj);
-    auto mine = [&](Component* c) { return c->object_ == &obj; };
-    std::erase_if(pending_setup_, mine);
-    std::erase_if(doomed_components_, mine);
-    if (obj.parent_) std::erase(obj.parent_->children_, &obj);
-    obj.parent_ = nullptr;
-    auto it = std::find_if(objects_.begin(), objects_.end(),
-                           [&](const auto& p) { return p.get() == &obj; });
-    if (it != objects_.end()) objects_.erase(it);
+}
+
+void World::free_tree(GameObject& obj) {
+    for (GameObject* ch : obj.children_) free_tree(*ch);
+    objects_[obj.slot_].reset();
 }
 
 void World::flush_destroyed() {
+    std::vector<Component*> comps;
+    std::vector<GameObject*> objs;
     while (!doomed_.empty() || !doomed_components_.empty()) {
-        std::vector<Component*> comps;
         comps.swap(doomed_components_);
+        doomed_components_.clear();
+        objs.swap(doomed_);
+        doomed_.clear();
+        // The roots of the doomed subtrees: a destroyed object takes its children along.
+        std::erase_if(objs, [](GameObject* o) { return o->parent_ && o->parent_->destroyed_; });
+        // First every hook (which may destroy more, handled in the next round), then the
+        // freeing, so that nothing freed is touched.
+        for (GameObject* o : objs) tear_down(*o);
+        compact_step_lists();
+        if (!pending_setup_.empty())
+            std::erase_if(pending_setup_, [](Component* c) { return c->destroying_; });
         for (Component* c : comps) {
-            GameObject& o = *c->object_;
-            std::erase(pending_setup_, c);
-            auto& v = o.components_;
+            auto& v = c->object_->components_;
             auto it = std::find_if(v.begin(), v.end(), [&](const auto& p) { return p.get() == c; });
             if (it != v.end()) v.erase(it);
         }
-        std::vector<GameObject*> objs;
-        objs.swap(doomed_);
-        // Parents first take their children with them; skip those already gone.
         for (GameObject* o : objs) {
-            bool present = std::any_of(objects_.begin(), objects_.end(),
-                                       [&](const auto& p) { return p.get() == o; });
-            if (present && (!o->parent_ || !o->parent_->destroyed_)) destroy_now(*o);
+            if (o->parent_) o->parent_->remove_child(o);
+            o->parent_ = nullptr;
+            free_tree(*o);
+            objects_dirty_ = true;
         }
+        comps.clear();
+        objs.clear();
+    }
+    if (objects_dirty_) {
+        objects_dirty_ = false;
+        std::erase(objects_, nullptr);
+        for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
     }
     if (components_dirty_) {
-        std::erase(components_, nullptr);
         components_dirty_ = false;
+        std::erase(components_, nullptr);
+        for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+        for (auto& list : kinds_) {
+            std::erase(list, nullptr);
+            for (size_t i = 0; i < list.size(); ++i) list[i]->kind_slot_ = i;
+        }
     }
 }
 
 GameObject* World::find(std::string_view name) const {
     for (const auto& o : objects_)
-        if (!o->destroyed_ && o->name_ == name && o->active_in_hierarchy()) return o.get();
+        if (o && !o->destroyed_ && o->name_ == name && o->active_in_hierarchy()) return o.get();
     return nullptr;
 }
 
 GameObject* World::find_any(std::string_view name) const {
     for (const auto& o : objects_)
-        if (!o->destroyed_ && o->name_ == name) return o.get();
+        if (o && !o->destroyed_ && o->name_ == name) return o.get();
     return nullptr;
 }
 
 GameObject* World::find_with_tag(std::string_view tag) const {
     for (const auto& o : objects_)
-        if (!o->destroyed_ && o->tag_ == tag && o->active_in_hierarchy()) return o.get();
+        if (o && !o->destroyed_ && o->tag_ == tag && o->active_in_hierarchy()) return o.get();
     return nullptr;
 }
 
 void World::find_all_with_tag(std::string_view tag, std::vector<GameObject*>& out) const {
     out.clear();
     for (const auto& o : objects_)
-        if (!o->destroyed_ && o->tag_ == tag && o->active_in_hierarchy()) out.push_back(o.get());
-}
-
-void World::run_starts() {
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && !c->started_) {
-            c->started_ = true;
-            c->on_start();
-        }
-    }
-}
-
-void World::run_updates() {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && c->started_) c->update();
-    }
+        if (o && !o->destroyed_ && o->tag_ == tag && o->active_in_hierarchy())
+            out.push_back(o.get());
 }
 
 void World::step(double real_dt) {
@@ -227,6 +319,7 @@ void World::step(double real_dt) {
     finish_setup();
     contacts_.settle();
     flush_destroyed();
+    compact_step_lists();
     if (pending_scene_ >= 0) {
         int idx = pending_scene_;
         pending_scene_ = -1;
@@ -264,8 +357,9 @@ bool World::load_scene_now(std::string_view name) {
 
 void World::unload_scene() {
     for (const auto& o : objects_)
-        if (!o->persistent_ && !o->parent_) destroy(*o);
+        if (o && !o->persistent_ && !o->parent_) destroy(*o);
     flush_destroyed();
+    compact_step_lists();
 }
 
 void World::do_load(int index) {

@@ -3,9 +3,10 @@
 //
 // One step of the world, in this fixed order:
 //   1. take the input of this frame;
-//   2. on_start() for components that are enabled and active for the first time;
-//   3. update() for every enabled component of every object active in the hierarchy, in
-//      creation order;
+//   2. on_start() for components that are enabled and active for the first time, in creation
+//      order;
+//   3. update() for every enabled component of every object active in the hierarchy, by
+//      update order and, within one value, in creation order;
 //   4. tweens advance by the scaled frame time;
 //   5. trigger contacts that began or ended this frame are delivered (on_trigger_exit for
 //      the ended, then on_trigger_enter for the begun), each contact once;
@@ -15,6 +16,27 @@
 //      destruction, then a pending scene load (which sets the time scale back to 1).
 // Then the saved store's writes of the frame are committed (synced to disk in a frame that
 // loaded a scene).
+//
+// Update order: each component kind returns a value of step_order (component.hpp) from
+// update_order(); lower values update first. Kinds without a value of their own (standard,
+// 0) come first; the ride's kinds follow in the order in which the race scene creates them:
+//   speed     player_speed_and_bend
+//   tutorial  help_boost_slowdown
+//   follow    follow_homove_obj
+//   fuel      fueling
+//   lanes     swipe
+//   camera    move_camfollow_at_turn
+//   readout   speed_text
+//   laps      lap_complete
+//
+// Steps 2 and 3 walk only the components with a start pending and those with an update of
+// their own (a kind that leaves Component::update() alone drops out after its first call).
+// A change made during a walk takes effect as in a walk over all components in that order:
+// a component enabled or activated behind the current one waits for the next frame, one
+// ahead of it runs this frame; a disabled, deactivated or destroyed component is skipped;
+// the components of an object destroyed this frame still update until its end; a component
+// created this frame starts at the next frame (or in this frame's start walk when it was set
+// up during that walk).
 
 #include <functional>
 #include <memory>
@@ -74,8 +96,48 @@ class World {
                 if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
+    // Every object and component in creation order; an entry may be null while a
+    // destruction is under way.
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     const std::vector<Component*>& components() const { return components_; }
+
+    // The components of one looked-up kind in creation order (enabled or not), e.g.
+    //   for (const MeshRenderer* r : world.all_of<MeshRenderer>()) ...
+    template <class T>
+    class KindRange {
+      public:
+        struct iterator {
+            const std::vector<Component*>* list;
+            size_t i;
+            void skip() {
+                while (i < list->size() && !(*list)[i]) ++i;
+            }
+            T* operator*() const { return static_cast<T*>((*list)[i]); }
+            iterator& operator++() {
+                ++i;
+                skip();
+                return *this;
+            }
+            bool operator!=(const iterator& o) const { return i != o.i; }
+        };
+        explicit KindRange(const std::vector<Component*>& list) : list_(&list) {}
+        iterator begin() const {
+            iterator it{list_, 0};
+            it.skip();
+            return it;
+        }
+        iterator end() const { return {list_, list_->size()}; }
+
+      private:
+        const std::vector<Component*>* list_;
+    };
+    template <class T>
+    KindRange<T> all_of() const {
+        return KindRange<T>(kinds_[size_t(T::kind_id)]);
+    }
+    // How many components the start and update walks visit (for tests and benchmarks).
+    size_t start_list_size() const { return starts_.items.size(); }
+    size_t update_list_size() const { return updates_.items.size(); }
 
     // The frame.
     void step(double real_dt);
@@ -128,10 +190,27 @@ class World {
     bool quit_requested() const { return quit_; }
 
   private:
+    // A walk list of steps 2 and 3: sorted, entries kept until the end of the frame once they
+    // no longer qualify, so that a walk in progress only ever sees insertions.
+    struct StepList {
+        std::vector<Component*> items;
+        size_t cursor = 0;  // the entry being walked
+        bool walking = false;
+        bool dirty = false;
+    };
+    static bool start_before(const Component* a, const Component* b);
+    static bool update_before(const Component* a, const Component* b);
+    static void insert(StepList& l, Component* c,
+                       bool (*before)(const Component*, const Component*));
+    void list_start(Component& c);
+    void list_update(Component& c);
+    void compact_step_lists();
     void run_starts();
     void run_updates();
     void flush_destroyed();
-    void destroy_now(GameObject& obj);
+    void tear_down(GameObject& obj);
+    void tear_down(Component& c);
+    void free_tree(GameObject& obj);
     void unload_scene();
     void do_load(int index);
 
@@ -147,6 +226,10 @@ class World {
     SceneRegistry scenes_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; null once destroyed
+    std::vector<Component*> kinds_[size_t(ComponentKind::count)];
+    StepList starts_, updates_;
+    uint64_t next_seq_ = 0;
+    bool objects_dirty_ = false;
     std::vector<Component*> pending_setup_;
     std::vector<GameObject*> doomed_;
     std::vector<Component*> doomed_components_;

@@ -25,9 +25,8 @@ void AudioMixer::sync(World& world) {
     listener_volume_ = std::max(listener.volume, 0.0f);
     paused_ = listener.paused;
     for (SourceVoice& sv : sources_) sv.seen = false;
-    for (Component* c : world.components()) {
-        auto* src = dynamic_cast<AudioSource*>(c);
-        if (!src || src->game_object().destroyed()) continue;
+    for (AudioSource* src : world.all_of<AudioSource>()) {
+        if (src->game_object().destroyed()) continue;
         SourceVoice* sv = nullptr;
         for (SourceVoice& s : sources_)
             if (s.key == src && s.source.get() == src) {

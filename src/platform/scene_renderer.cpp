@@ -124,13 +124,16 @@ void SceneRenderer::draw(const World& world, GpuResourceCache& cache, int width,
     const Light* light = nullptr;
     opaque_.clear();
     transparent_.clear();
-    for (Component* c : world.components()) {
-        if (!c) continue;
-        if (!cam)
-            if (auto* k = dynamic_cast<const Camera*>(c); k && visible(*k)) cam = k;
-        if (!light)
-            if (auto* l = dynamic_cast<const Light*>(c); l && visible(*l)) light = l;
-    }
+    for (const Camera* k : world.all_of<Camera>())
+        if (visible(*k)) {
+            cam = k;
+            break;
+        }
+    for (const Light* l : world.all_of<Light>())
+        if (visible(*l)) {
+            light = l;
+            break;
+        }
     had_camera_ = cam != nullptr;
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
@@ -147,9 +150,8 @@ void SceneRenderer::draw(const World& world, GpuResourceCache& cache, int width,
 
     const Vec3 eye = view_.position(), fwd = view_.forward();
     culled_count_ = 0;
-    for (Component* c : world.components()) {
-        auto* r = dynamic_cast<const MeshRenderer*>(c);
-        if (!r || !r->mesh || !visible(*r)) continue;
+    for (const MeshRenderer* r : world.all_of<MeshRenderer>()) {
+        if (!r->mesh || !visible(*r)) continue;
         const GpuMesh* g = cache.mesh(r->mesh);
         if (!g) continue;
         Mat4 model = r->game_object().world_matrix();

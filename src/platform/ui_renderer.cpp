@@ -114,12 +114,11 @@ void UiRenderer::draw(const World& world, GpuResourceCache& cache, int width, in
     // Root canvases (no canvas above them), steady in creation order within a sort order.
     canvases_.clear();
     size_t n = 0;
-    for (Component* c : world.components()) {
-        auto* cv = dynamic_cast<const Canvas*>(c);
-        if (!cv || !live(*cv) || !cv->game_object().active_in_hierarchy()) continue;
+    for (const Canvas* cv : world.all_of<Canvas>()) {
+        if (!live(*cv) || !cv->game_object().active_in_hierarchy()) continue;
         bool nested = false;
         for (const GameObject* p = cv->game_object().parent(); p && !nested; p = p->parent())
-            nested = p->get_component<Canvas>() != nullptr;
+            nested = p->get_of_kind<Canvas>() != nullptr;
         if (!nested) canvases_.push_back({cv, n++});
     }
     if (canvases_.empty()) return;
@@ -152,26 +151,29 @@ void UiRenderer::draw(const World& world, GpuResourceCache& cache, int width, in
 void UiRenderer::draw_tree(const GameObject& o, float scale) {
     if (!o.active_self() || o.destroyed()) return;
     const Vec2 screen{screen_w_, screen_h_};
-    const UiRect* rect = o.get_component<UiRect>();
+    const UiRect* rect = o.get_of_kind<UiRect>();
     for (const auto& comp : o.components()) {
         const Component* c = comp.get();
         if (!live(*c)) continue;
-        if (auto* cv = dynamic_cast<const Canvas*>(c)) scale = cv->scale_factor(screen);
-        if (auto* img = dynamic_cast<const UiImage*>(c)) {
+        if (c->kind() == ComponentKind::canvas)
+            scale = static_cast<const Canvas*>(c)->scale_factor(screen);
+        if (c->kind() == ComponentKind::ui_image) {
+            const auto* img = static_cast<const UiImage*>(c);
             ScreenRect r = img->full_screen ? ScreenRect{0, 0, screen_w_, screen_h_}
                            : rect           ? rect->screen_rect(screen)
                                             : ScreenRect{};
             if (r.w <= 0 || r.h <= 0) continue;
             // A button tints its own image: darker while held, faded while not interactable.
             Color tint{1, 1, 1, 1};
-            if (const UiButton* b = o.get_component<UiButton>(); b && live(*b)) {
+            if (const UiButton* b = o.get_of_kind<UiButton>(); b && live(*b)) {
                 if (!b->interactable)
                     tint = {0.78f, 0.78f, 0.78f, 0.5f};
                 else if (b->pressed())
                     tint = {0.78f, 0.78f, 0.78f, 1};
             }
             draw_image(*img, r, tint);
-        } else if (auto* txt = dynamic_cast<const UiText*>(c)) {
+        } else if (c->kind() == ComponentKind::ui_text) {
+            const auto* txt = static_cast<const UiText*>(c);
             if (rect && !txt->text.empty()) draw_text(*txt, rect->screen_rect(screen), scale);
         }
     }

@@ -11,6 +11,7 @@ class follow_homove_obj : public Component {
     Handle<GameObject> player_homove_parent;  // the carrier to trail
 
     void update() override;
+    int update_order() const override { return step_order::follow; }
 };
 
 }  // namespace skv

@@ -17,6 +17,7 @@ class fueling : public Component {
 
     void on_start() override;
     void update() override;
+    int update_order() const override { return step_order::fuel; }
 
   private:
     player_speed_and_bend* rider();

@@ -25,6 +25,7 @@ class help_boost_slowdown : public Component {
 
     void awake() override;
     void update() override;
+    int update_order() const override { return step_order::tutorial; }
     OpTable ops() const override;
 
   private:

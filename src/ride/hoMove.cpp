@@ -212,11 +212,13 @@ Routine hoMove::NextWaypoint(int first) {
             if (p >= int(wpPos.size()) - 1) {
                 if (looptype != LoopType::pingPong && looptype != LoopType::random) {
                     SendMessages();
+                    if (stopped()) co_return;
                     if (stop_time() > 0) co_await WaitDelay();
                 }
                 break;
             }
             SendMessages();
+            if (stopped()) co_return;  // a message stopped or restarted this mover
             if (stop_time() > 0) co_await WaitDelay();
             while (waiting) co_await next_frame();
             PlayWalk();
@@ -243,6 +245,10 @@ Routine hoMove::NextWaypoint(int first) {
         }
         if (!ReachedEnd()) co_return;
     }
+}
+
+bool hoMove::stopped() const {
+    return world().routines().current_stopped();
 }
 
 Routine hoMove::WaitDelay() {

@@ -77,6 +77,8 @@ class hoMove : public Component {
     void PlayWalk();
     void PlayIdle();
     void SendMessages();
+    // True in the code of this mover's routine once a call it made has stopped it.
+    bool stopped() const;
     void InitializeMessageOptions();
     MessageOptions& AddMessageToOption(MessageOptions& opt);
     Routine Move();

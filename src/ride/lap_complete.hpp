@@ -32,6 +32,7 @@ class lap_complete : public Component {
 
     void awake() override;
     void update() override;
+    int update_order() const override { return step_order::laps; }
     OpTable ops() const override;
 
   private:

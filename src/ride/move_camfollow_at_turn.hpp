@@ -19,6 +19,7 @@ class move_camfollow_at_turn : public Component {
 
     void awake() override;
     void update() override;
+    int update_order() const override { return step_order::camera; }
 
   private:
     Handle<hoMove> hm;

@@ -41,6 +41,7 @@ class player_speed_and_bend : public Component {
 
     void awake() override;
     void update() override;
+    int update_order() const override { return step_order::speed; }
     OpTable ops() const override;
 
   private:

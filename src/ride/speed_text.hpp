@@ -17,6 +17,7 @@ class speed_text : public Component {
 
     void awake() override;
     void update() override;
+    int update_order() const override { return step_order::readout; }
 
   private:
     int speed = 0;

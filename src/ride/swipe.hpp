@@ -74,6 +74,7 @@ class swipe : public Component {
 
     void awake() override;
     void update() override;
+    int update_order() const override { return step_order::lanes; }
     OpTable ops() const override;
 
   private:

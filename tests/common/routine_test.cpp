@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/world.hpp"
@@ -46,6 +47,39 @@ class Script : public Component {
         co_await next_frame();
         log.push_back("never");
     }
+    // The waypoint-message pattern: an operation by name that stops every routine of the
+    // component and starts a fresh run.
+    void restart() {
+        stop_all_routines();
+        start_routine(fresh());
+    }
+    Routine fresh() {
+        log.push_back("fresh_in");
+        co_await next_frame();
+        log.push_back("fresh_next");
+    }
+    Routine restarts_by_message() {
+        log.push_back("old_in");
+        game_object().send_message("restart");
+        log.push_back("old_after_call");
+        co_await next_frame();
+        log.push_back("old_next");
+    }
+    Routine restarts_inside_child() {
+        co_await restarts_by_message();
+        log.push_back("old_parent_after");
+    }
+    Routine stops_then_awaits_child() {
+        stop_all_routines();
+        log.push_back("own_code");
+        co_await child();
+        log.push_back("never");
+    }
+    Routine stops_then_awaits_nothing() {
+        stop_all_routines();
+        co_await wait_routine(RoutineHandle{});
+        log.push_back("never");
+    }
     Routine waits_for(RoutineHandle h) {
         co_await wait_routine(h);
         log.push_back("other_done");
@@ -62,7 +96,7 @@ class Script : public Component {
             op<&Script::poke>("poke"),           op<&Script::shout>("shout"),
             op<&Script::amount>("amount"),       op<&Script::where>("where"),
             op<&Script::flat>("flat"),           op<&Script::who>("who"),
-            op<&Script::game_wait>("game_wait"),
+            op<&Script::game_wait>("game_wait"), op<&Script::restart>("restart"),
         };
         return table;
     }
@@ -126,6 +160,94 @@ TEST_F(RoutineFixture, StopAllEndsEveryRoutineEvenTheOneAskingForIt) {
     EXPECT_EQ(s->ticks, 1);
     EXPECT_EQ(s->log, (std::vector<std::string>{"stopping", "still_running_this_step"}));
     EXPECT_EQ(w.routines().live_count(), 0u);
+}
+
+TEST_F(RoutineFixture, AStoppedRoutineNeverGoesPastItsNextWait) {
+    struct Case {
+        const char* what;
+        Routine (*routine)(Script&);
+        std::vector<std::string> at_start, after_step;
+    };
+    const Case cases[] = {
+        {"stopped by a message that starts a fresh run",
+         [](Script& x) { return x.restarts_by_message(); },
+         {"old_in", "fresh_in", "old_after_call"},
+         {"old_in", "fresh_in", "old_after_call", "fresh_next"}},
+        {"stopped inside a nested routine: the caller does not go on",
+         [](Script& x) { return x.restarts_inside_child(); },
+         {"old_in", "fresh_in", "old_after_call"},
+         {"old_in", "fresh_in", "old_after_call", "fresh_next"}},
+        {"stopped by its own code: it never enters the routine it awaits next",
+         [](Script& x) { return x.stops_then_awaits_child(); },
+         {"own_code"},
+         {"own_code"}},
+        {"stopped by its own code: a wait with nothing to wait for does not carry on",
+         [](Script& x) { return x.stops_then_awaits_nothing(); },
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s->log.clear();
+        s->start_routine(c.routine(*s));
+        EXPECT_EQ(s->log, c.at_start);
+        test::run_frames(w, 2);
+        EXPECT_EQ(s->log, c.after_step);
+        EXPECT_EQ(w.routines().live_count(), 0u);
+    }
+}
+
+// Starts a counting routine from its first update.
+class UpdateStarter : public Component {
+  public:
+    int resumes = 0;
+    bool started = false;
+    Routine count() {
+        for (;;) {
+            ++resumes;
+            co_await next_frame();
+        }
+    }
+    void update() override {
+        if (!std::exchange(started, true)) start_routine(count());
+    }
+};
+
+TEST(Routine, StartedInsideUpdateResumesOncePerStep) {
+    World w;
+    auto& u = w.create_object("u").add_component<UpdateStarter>();
+    w.finish_setup();
+    for (int frame = 1; frame <= 4; ++frame) {
+        w.step(test::kFrame);
+        EXPECT_EQ(u.resumes, frame) << "frame " << frame;
+    }
+}
+
+// Notes the game time of each call.
+class Ticker : public Component {
+  public:
+    std::vector<double> times;
+    void tick() { times.push_back(world().clock().time()); }
+    OpTable ops() const override {
+        static constexpr OpEntry table[] = {op<&Ticker::tick>("tick")};
+        return table;
+    }
+};
+
+TEST(Routine, RepeatingDelayedCallKeepsItsRhythmFromTheDueTime) {
+    World w;
+    auto& t = w.create_object("t").add_component<Ticker>();
+    w.finish_setup();
+    // 0.11 s is no whole number of frames: re-arming from the frame time would drift.
+    const double first = 0.1, rate = 0.11;
+    t.invoke_repeating("tick", float(first), float(rate));
+    test::run_frames(w, 590);
+    ASSERT_EQ(t.times.size(), size_t((w.clock().time() - first) / rate) + 1);
+    for (size_t k = 0; k < t.times.size(); ++k) {
+        double due = first + double(k) * rate;
+        EXPECT_GE(t.times[k], due - 1e-5) << "call " << k;
+        EXPECT_LT(t.times[k], due + test::kFrame) << "call " << k;
+    }
 }
 
 TEST_F(RoutineFixture, ADestroyedComponentsRoutinesEndWithIt) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/memory_store.hpp"
+#include "common/mesh_renderer.hpp"
 #include "common/world.hpp"
 #include "support/scene_fixtures.hpp"
 
@@ -65,6 +68,181 @@ TEST(World, InactiveObjectsAndDisabledComponentsDoNotUpdate) {
     EXPECT_EQ(
         j, (std::vector<std::string>{"c:awake", "c:enable", "c:start", "c:update", "c:disable"}));
     EXPECT_FALSE(child.active_in_hierarchy() && r.is_active_and_enabled());
+}
+
+// Notes its starts and updates as "id:start" and "id"; runs a one-off action in its update.
+class Stepper : public Component {
+  public:
+    explicit Stepper(int order = 0) : order_value(order) {}
+    std::vector<std::string>* journal = nullptr;
+    std::string id;
+    std::function<void()> act;
+    int order_value;
+    int update_order() const override { return order_value; }
+    void on_start() override { journal->push_back(id + ":start"); }
+    void update() override {
+        journal->push_back(id);
+        if (act) std::exchange(act, nullptr)();
+    }
+};
+
+// Has no per-frame step of its own.
+class Idle : public Component {};
+
+Stepper& add_stepper(GameObject& o, std::vector<std::string>& j, std::string id, int order = 0) {
+    auto& s = o.add_component<Stepper>(order);
+    s.journal = &j;
+    s.id = std::move(id);
+    return s;
+}
+
+std::string joined(const std::vector<std::string>& v) {
+    std::ostringstream out;
+    for (size_t i = 0; i < v.size(); ++i) out << (i ? " " : "") << v[i];
+    return out.str();
+}
+
+TEST(World, ChangesMadeDuringTheUpdateWalkActAsInAWalkOverAllComponents) {
+    enum class Act {
+        add_before,
+        add_after,
+        enable,
+        enable_unstarted,
+        disable,
+        destroy_component,
+        destroy_object,
+        activate_parent,
+        deactivate_parent
+    };
+    struct Case {
+        const char* what;
+        Act act;
+        bool ahead;          // the target updates after the actor "a" (else before it)
+        const char* frame2;  // the frame in which "a" acts
+        const char* frame3;
+    };
+    // x, then the target t when behind, then the actor a, then t when ahead, then z.
+    const Case cases[] = {
+        {"add, lower order", Act::add_before, true, "x a t z", "n:start n x a t z"},
+        {"add, same order", Act::add_after, true, "x a t z", "n:start x a t z n"},
+        {"enable ahead", Act::enable, true, "x a t z", "x a t z"},
+        {"enable behind", Act::enable, false, "x a z", "x t a z"},
+        {"enable, never started, ahead", Act::enable_unstarted, true, "x a z", "t:start x a t z"},
+        {"disable ahead", Act::disable, true, "x a z", "x a z"},
+        {"disable behind", Act::disable, false, "x t a z", "x a z"},
+        {"destroy component ahead", Act::destroy_component, true, "x a z", "x a z"},
+        {"destroy component behind", Act::destroy_component, false, "x t a z", "x a z"},
+        {"destroy object ahead", Act::destroy_object, true, "x a t z", "x a z"},
+        {"destroy object behind", Act::destroy_object, false, "x t a z", "x a z"},
+        {"activate parent ahead", Act::activate_parent, true, "x a t z", "x a t z"},
+        {"activate parent behind", Act::activate_parent, false, "x a z", "x t a z"},
+        {"deactivate parent ahead", Act::deactivate_parent, true, "x a z", "x a z"},
+        {"deactivate parent behind", Act::deactivate_parent, false, "x t a z", "x a z"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        std::vector<std::string> j;
+        add_stepper(w.create_object("x"), j, "x");
+        GameObject& parent = w.create_object("parent");
+        Stepper* t = nullptr;
+        auto make_target = [&] { t = &add_stepper(w.create_object("t", &parent), j, "t"); };
+        if (!c.ahead) make_target();
+        Stepper& a = add_stepper(w.create_object("a"), j, "a");
+        if (c.ahead) make_target();
+        add_stepper(w.create_object("z"), j, "z");
+        if (c.act == Act::enable_unstarted) t->set_enabled(false);
+        w.finish_setup();
+        w.step(test::kFrame);
+        if (c.act == Act::enable) t->set_enabled(false);
+        if (c.act == Act::activate_parent) parent.set_active(false);
+        a.act = [&] {
+            switch (c.act) {
+                case Act::add_before:
+                case Act::add_after:
+                    add_stepper(w.create_object("n"), j, "n", c.act == Act::add_before ? -1 : 0);
+                    break;
+                case Act::enable:
+                case Act::enable_unstarted:
+                    t->set_enabled(true);
+                    break;
+                case Act::disable:
+                    t->set_enabled(false);
+                    break;
+                case Act::destroy_component:
+                    w.destroy(*t);
+                    break;
+                case Act::destroy_object:
+                    w.destroy(t->game_object());
+                    break;
+                case Act::activate_parent:
+                    parent.set_active(true);
+                    break;
+                case Act::deactivate_parent:
+                    parent.set_active(false);
+                    break;
+            }
+        };
+        j.clear();
+        w.step(test::kFrame);
+        EXPECT_EQ(joined(j), c.frame2);
+        j.clear();
+        w.step(test::kFrame);
+        EXPECT_EQ(joined(j), c.frame3);
+    }
+}
+
+TEST(World, UpdatesRunByOrderValueThenCreationOrderAndStartsInCreationOrder) {
+    World w;
+    std::vector<std::string> j;
+    GameObject& o = w.create_object("o");
+    add_stepper(o, j, "late", 5);
+    add_stepper(o, j, "first", -1);
+    add_stepper(w.create_object("p"), j, "late2", 5);
+    add_stepper(o, j, "plain");
+    w.finish_setup();
+    w.step(test::kFrame);
+    EXPECT_EQ(joined(j), "late:start first:start late2:start plain:start first plain late late2");
+}
+
+TEST(World, WalksOnlyComponentsThatStartOrUpdate) {
+    World w;
+    std::vector<std::string> j;
+    for (int i = 0; i < 50; ++i) w.create_object("idle").add_component<Idle>();
+    add_stepper(w.create_object("s"), j, "s");
+    w.finish_setup();
+    EXPECT_EQ(w.start_list_size(), 51u);
+    test::run_frames(w, 2);
+    EXPECT_EQ(w.start_list_size(), 0u);
+    EXPECT_EQ(w.update_list_size(), 1u) << "kinds without an update drop out after one call";
+    EXPECT_EQ(joined(j), "s:start s s");
+}
+
+TEST(World, KindListsFollowCreationAndDestruction) {
+    World w;
+    GameObject& a = w.create_object("a");
+    GameObject& b = w.create_object("b", &a);
+    GameObject& c = w.create_object("c");
+    MeshRenderer& ra = a.add_component<MeshRenderer>();
+    MeshRenderer& rb = b.add_component<MeshRenderer>();
+    b.add_component<Idle>();
+    MeshRenderer& rc = c.add_component<MeshRenderer>();
+    w.finish_setup();
+    auto list = [&] {
+        std::vector<const MeshRenderer*> v;
+        for (const MeshRenderer* r : w.all_of<MeshRenderer>()) v.push_back(r);
+        return v;
+    };
+    EXPECT_EQ(list(), (std::vector<const MeshRenderer*>{&ra, &rb, &rc}));
+    EXPECT_EQ(b.get_of_kind<MeshRenderer>(), &rb);
+    w.destroy(rc);
+    EXPECT_EQ(list(), (std::vector<const MeshRenderer*>{&ra, &rb})) << "gone at once";
+    w.destroy(a);
+    w.step(test::kFrame);
+    EXPECT_TRUE(list().empty());
+    EXPECT_EQ(w.objects().size(), 1u);
+    MeshRenderer& rd = c.add_component<MeshRenderer>();
+    EXPECT_EQ(list(), (std::vector<const MeshRenderer*>{&rd}));
 }
 
 TEST(World, DestructionIsDeferredAndHandlesReadEmptyAfterwards) {

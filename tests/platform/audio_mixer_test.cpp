@@ -144,6 +144,13 @@ TEST_F(AudioMixerTest, OneShotsAreDrainedAndMixedOverTheSource) {
     EXPECT_EQ(mixer.playing_count(), 1);  // the one-shot has ended, the loop plays on
 }
 
+TEST_F(AudioMixerTest, OneShotTakesItsSourceAndListenerVolume) {
+    world.statics<AudioListenerState>().volume = 0.5f;
+    src->volume = 0.4f;
+    src->play_one_shot("ramp", 0.5f);
+    expect_near(run(3), {0, 0.01f, 0.02f});  // 0.5 x 0.4 x 0.5 of the ramp
+}
+
 TEST_F(AudioMixerTest, UnknownClipEndsAtOnceUnlessLooping) {
     src->clip = "no_such_clip";
     src->play();

@@ -523,6 +523,40 @@ TEST(hoMove, StopResetAndSetPathControlTheMover) {
     EXPECT_NEAR(m.game_object().position().y, 2, 1e-3);
 }
 
+// A waypoint message that restarts the mover it came from.
+class Restarter : public Component {
+  public:
+    void restart() {
+        hoMove* m = game_object().get_component<hoMove>();
+        m->Stop();
+        m->Reset();
+        m->StartMove();
+    }
+    OpTable ops() const override {
+        static constexpr OpEntry table[] = {op<&Restarter::restart>("restart")};
+        return table;
+    }
+};
+
+TEST(hoMove, AMessageThatRestartsTheMoverEndsTheOldRunAtOnce) {
+    World w;
+    GameObject& path = test::make_path(w, square());
+    hoMove& m = test::make_mover(w, path, 100);
+    m.pathtype = PathType::linear;
+    m.game_object().add_component<Restarter>();
+    m._messages.resize(4);
+    m._messages[2].add("restart");
+    w.finish_setup();
+    // Waypoint 2 is reached after 2 s (frame 119); the restart puts the mover back on
+    // waypoint 0, from where the new run alone goes on.
+    std::vector<int> seq = point_sequence(w, m, 130);
+    // 0.15 s after the restart the bike is on the first stretch again, not on the third.
+    EXPECT_NEAR(m.game_object().position().x, 0, 1e-3);
+    EXPECT_NEAR(m.game_object().position().z, 100 * (130 - 119) / 60.0, 2);
+    EXPECT_EQ(seq, (std::vector<int>{0, 1, 0})) << "the old run advanced the new one";
+    EXPECT_EQ(w.routines().live_count(), 1u);
+}
+
 TEST(hoMove, WalkAndIdleClipsFollowTheMover) {
     World w;
     GameObject& path = test::make_path(w, {{0, 0, 0}, {0, 0, 50}, {0, 0, 100}});

@@ -1,10 +1,10 @@
 #include "ride/player_speed_and_bend.hpp"
 
 #include "common/world.hpp"
+#include "ride/contact_flags.hpp"
 #include "ride/hoMove.hpp"
 #include "ride/move_camfollow_at_turn.hpp"
 #include "ride/swipe.hpp"
-#include "track/colission.hpp"
 
 namespace skv {
 
@@ -120,7 +120,7 @@ void player_speed_and_bend::update() {
         case state::out_of_fuel: {
             bool fuel = current_state == state::out_of_fuel;
             if (fuel)
-                if (auto* c = get_component<colission>()) c->death = true;
+                if (auto* c = get_component<ContactFlags>()) c->death = true;
             current_speed = m->speed;
             lean(0, 3);
             if (brake(30, dt)) {
@@ -157,7 +157,7 @@ void player_speed_and_bend::alive_again() {
 void player_speed_and_bend::lap_complete() {
     set_swipe_enabled(false);
     if (current_state != state::death) enter(state::lap_complete);
-    if (auto* c = get_component<colission>()) c->lap_complete_flag = true;
+    if (auto* c = get_component<ContactFlags>()) c->lap_complete_flag = true;
     if (GameObject* cf = cam_follow.get()) {
         if (auto* m = cf->get_component<move_camfollow_at_turn>()) m->set_enabled(false);
         cf->set_local_euler({0, 90, 0});

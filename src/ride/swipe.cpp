@@ -6,9 +6,9 @@
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
 #include "menus/saved_keys.hpp"
+#include "ride/contact_flags.hpp"
 #include "ride/label_number.hpp"
 #include "ride/player_speed_and_bend.hpp"
-#include "track/colission.hpp"
 
 namespace skv {
 
@@ -235,7 +235,7 @@ void swipe::vertical_gesture() {
 void swipe::effect_step() {
     if (in_normal_state) return;
     if (motion_type == 1)
-        if (auto* c = get_component<colission>()) c->have_shield = true;
+        if (auto* c = get_component<ContactFlags>()) c->have_shield = true;
     GameObject* bp = boost_motion_pallet.get();
     UiImage* bar = bp && bp->active_in_hierarchy() ? boost_motion_bar.get() : slow_motion_bar.get();
     if (bar) {

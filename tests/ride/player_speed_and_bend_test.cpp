@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "common/world.hpp"
+#include "ride/contact_flags.hpp"
 #include "ride/hoMove.hpp"
 #include "ride/move_camfollow_at_turn.hpp"
 #include "ride/player_speed_and_bend.hpp"
 #include "ride/swipe.hpp"
 #include "support/scene_fixtures.hpp"
-#include "track/colission.hpp"
 
 namespace skv {
 namespace {
@@ -77,7 +77,7 @@ struct Rig {
         cam->add_component<move_camfollow_at_turn>();
         cam_calls = &cam->add_component<HandOver>();
         lanes = &bike->add_component<swipe>();
-        bike->add_component<colission>();
+        bike->add_component<ContactFlags>();
         bike_calls = &bike->add_component<HandOver>();
         bike_calls->waypoint = path.child(0);
         canvas_calls = &w.create_object("Canvas handler").add_component<HandOver>();
@@ -154,7 +154,7 @@ TEST(player_speed_and_bend, RunningOutOfFuelDuringABoostBrakesThirtyPerGameSecon
     EXPECT_NEAR(r.w.clock().real_time_since_startup() - real0, 2.0, 2 * kFrame)
         << "60 per real second";
     r.w.step(kFrame);
-    EXPECT_TRUE(r.bike->get_component<colission>()->death);
+    EXPECT_TRUE(r.bike->get_component<ContactFlags>()->death);
     EXPECT_EQ(r.canvas_calls->count("show_retrive_pallet:Out Of Fuel"), 1);
     EXPECT_EQ(r.bike_calls->count("play_retrive_anim"), 1);
 }
@@ -163,7 +163,7 @@ TEST(player_speed_and_bend, TheFinishedRaceBrakesToAHaltAndPlaysTheStopOnce) {
     Rig r("Waypoint", 60);
     r.psb->lap_complete();
     EXPECT_EQ(r.psb->current_state, State::lap_complete);
-    EXPECT_TRUE(r.bike->get_component<colission>()->lap_complete_flag);
+    EXPECT_TRUE(r.bike->get_component<ContactFlags>()->lap_complete_flag);
     test::run_frames(r.w, 60 * 3);
     EXPECT_EQ(r.speed(), 0);
     EXPECT_EQ(r.bike_calls->count("race_over_anim"), 1);

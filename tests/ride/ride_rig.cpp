@@ -127,7 +127,7 @@ RideRig::RideRig(const RigOptions& o) {
     sw->slow_motion_hand = slow_hand;
     sw->boost_animated_obj = boost_anim;
     sw->slow_motion_animated_obj = slow_anim;
-    col = &bike->add_component<colission>();
+    col = &bike->add_component<ContactFlags>();
     box = &bike->add_component<BoxCollider>();
 }
 

@@ -10,13 +10,13 @@
 #include "common/ui_image.hpp"
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
+#include "ride/contact_flags.hpp"
 #include "ride/fueling.hpp"
 #include "ride/help_boost_slowdown.hpp"
 #include "ride/hoMove.hpp"
 #include "ride/player_speed_and_bend.hpp"
 #include "ride/swipe.hpp"
 #include "support/scene_fixtures.hpp"
-#include "track/colission.hpp"
 
 namespace skv::test {
 
@@ -83,7 +83,7 @@ class RideRig {
     hoMove* mover = nullptr;
     player_speed_and_bend* psb = nullptr;
     swipe* sw = nullptr;
-    colission* col = nullptr;
+    ContactFlags* col = nullptr;  // the contact handler's flags
     BoxCollider* box = nullptr;
     fueling* fuel = nullptr;
     SoundLog* sounds = nullptr;

@@ -8,20 +8,14 @@
 
 #include "common/animation.hpp"
 #include "scenes/text_file.hpp"
+#include "scenes/toml_reader.hpp"
 
 namespace skv {
 
 namespace {
 
-int line_of(const toml::source_region& r) {
-    return int(r.begin.line);
-}
-
-std::string fmt_number(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
-}
+// Deepest nesting of keys, tables and lists that a clip file needs.
+constexpr int kMaxNesting = 8;
 
 std::string indexed(std::string_view prefix, std::string_view key, size_t i) {
     std::string s =
@@ -50,53 +44,10 @@ Range range_of(TrackProperty p) {
     return {0, 0};
 }
 
-// Walks one document and keeps the first problem found.
-class Reader {
+// The fields of this file's sections.
+class Reader : public TomlReader {
   public:
-    explicit Reader(const std::string& path) : path_(path) {}
-    bool failed() const { return !error_.empty(); }
-    const std::string& error() const { return error_; }
-
-    void fail(int line, std::string_view field, std::string_view what) {
-        if (failed()) return;
-        error_ = path_;
-        if (line > 0) error_ += ":" + std::to_string(line);
-        error_ += ": field '" + std::string(field) + "': " + std::string(what);
-    }
-    void expected(int line, std::string_view field, std::string_view what) {
-        fail(line, field, "expected " + std::string(what));
-    }
-
-    static std::string join(std::string_view prefix, std::string_view key) {
-        return prefix.empty() ? std::string(key) : std::string(prefix) + "." + std::string(key);
-    }
-
-    bool only_keys(const toml::table& t, std::string_view prefix,
-                   std::initializer_list<std::string_view> known) {
-        for (auto&& [k, v] : t) {
-            bool ok = false;
-            for (std::string_view n : known) ok = ok || k.str() == n;
-            if (ok) continue;
-            std::string list;
-            for (std::string_view n : known) list += (list.empty() ? "" : ", ") + std::string(n);
-            fail(line_of(k.source()), join(prefix, k.str()),
-                 "unknown key; expected one of " + list);
-            return false;
-        }
-        return true;
-    }
-
-    static bool as_number(const toml::node& n, double& out) {
-        if (const auto* i = n.as_integer()) {
-            out = double(i->get());
-            return true;
-        }
-        if (const auto* f = n.as_floating_point()) {
-            out = f->get();
-            return std::isfinite(out);
-        }
-        return false;
-    }
+    using TomlReader::TomlReader;
 
     // A text without control characters; `path_like` also refuses empty names between '/'.
     bool text(const toml::table& t, std::string_view prefix, std::string_view key, size_t min_len,
@@ -107,7 +58,7 @@ class Reader {
         if (path_like) what += ", of object names separated by '/'";
         const toml::node* n = t.get(key);
         if (!n) {
-            if (required) fail(line_of(t.source()), field, "missing; expected " + what);
+            if (required) fail(toml_line(t.source()), field, "missing; expected " + what);
             return false;
         }
         const auto* v = n->as_string();
@@ -119,7 +70,7 @@ class Reader {
             ok = s.front() != '/' && s.back() != '/' && s.find("//") == std::string::npos;
         }
         if (!ok) {
-            expected(line_of(n->source()), field, what);
+            expected(toml_line(n->source()), field, what);
             return false;
         }
         out = v->get();
@@ -134,13 +85,13 @@ class Reader {
         const toml::node* n = t.get(key);
         if (!n) {
             if (required)
-                fail(line_of(t.source()), field,
+                fail(toml_line(t.source()), field,
                      "missing; expected one of " + std::string(options));
             return;
         }
         const auto* v = n->as_string();
         if (!v || !from(v->get(), out))
-            expected(line_of(n->source()), field, "one of " + std::string(options));
+            expected(toml_line(n->source()), field, "one of " + std::string(options));
     }
 
     const toml::array* array(const toml::table& t, std::string_view prefix, std::string_view key,
@@ -150,12 +101,12 @@ class Reader {
                            " " + std::string(of_what);
         const toml::node* n = t.get(key);
         if (!n) {
-            if (min_n > 0) fail(line_of(t.source()), field, "missing; expected " + what);
+            if (min_n > 0) fail(toml_line(t.source()), field, "missing; expected " + what);
             return nullptr;
         }
         const toml::array* a = n->as_array();
         if (!a || a->size() < min_n || a->size() > max_n) {
-            expected(line_of(n->source()), field, what);
+            expected(toml_line(n->source()), field, what);
             return nullptr;
         }
         return a;
@@ -167,7 +118,7 @@ class Reader {
         if (!n) return fail(line, field, "missing; expected " + value_what(p));
         if (p == TrackProperty::active) {
             const auto* b = n->as_boolean();
-            if (!b) return expected(line_of(n->source()), field, value_what(p));
+            if (!b) return expected(toml_line(n->source()), field, value_what(p));
             out[0] = b->get() ? 1.0f : 0.0f;
             return;
         }
@@ -175,16 +126,16 @@ class Reader {
         double v = 0;
         if (count == 1) {
             if (!as_number(*n, v) || !(v >= r.lo && v <= r.hi))
-                return expected(line_of(n->source()), field, value_what(p));
+                return expected(toml_line(n->source()), field, value_what(p));
             out[0] = float(v);
             return;
         }
         const toml::array* a = n->as_array();
         if (!a || a->size() != size_t(count))
-            return expected(line_of(n->source()), field, value_what(p));
+            return expected(toml_line(n->source()), field, value_what(p));
         for (size_t i = 0; i < a->size(); ++i) {
             if (!as_number((*a)[i], v) || !(v >= r.lo && v <= r.hi))
-                return expected(line_of(n->source()), field, value_what(p));
+                return expected(toml_line(n->source()), field, value_what(p));
             out[i] = float(v);
         }
     }
@@ -192,7 +143,7 @@ class Reader {
     static std::string value_what(TrackProperty p) {
         if (p == TrackProperty::active) return "true or false";
         Range r = range_of(p);
-        std::string range = "from " + fmt_number(r.lo) + " to " + fmt_number(r.hi);
+        std::string range = "from " + toml_number_text(r.lo) + " to " + toml_number_text(r.hi);
         int n = value_count(p);
         if (n == 1) return "a number " + range;
         return "a list of " + std::to_string(n) + " numbers " + range;
@@ -208,7 +159,7 @@ class Reader {
         choice(t, prefix, "ease", "linear, smooth, step", &ease_from_name, false, ease);
         if (out.property == TrackProperty::active && t.get("ease") && !failed() &&
             ease != KeyEase::step)
-            expected(line_of(t.get("ease")->source()), join(prefix, "ease"),
+            expected(toml_line(t.get("ease")->source()), join(prefix, "ease"),
                      "step (an active flag does not blend)");
         const toml::array* keys = array(t, prefix, "keys", 1, AnimationClipFile::kMaxKeys,
                                         "keys ({ t = seconds, v = value })");
@@ -217,7 +168,7 @@ class Reader {
         for (size_t i = 0; i < keys->size() && !failed(); ++i) {
             std::string kp = indexed(prefix, "keys", i);
             const toml::node& e = (*keys)[i];
-            int line = line_of(e.source());
+            int line = toml_line(e.source());
             const toml::table* k = e.as_table();
             if (!k) return expected(line, kp, "a key { t = seconds, v = value }");
             if (!only_keys(*k, kp, {"t", "v", "ease"})) return;
@@ -226,20 +177,20 @@ class Reader {
             double tv = 0;
             const toml::node* tn = k->get("t");
             std::string tf = join(kp, "t");
-            std::string twhat = "a time from 0 to " + fmt_number(AnimationClipFile::kMaxTime);
+            std::string twhat = "a time from 0 to " + toml_number_text(AnimationClipFile::kMaxTime);
             if (!tn) return fail(line, tf, "missing; expected " + twhat);
             if (!as_number(*tn, tv) || !(tv >= 0 && tv <= AnimationClipFile::kMaxTime))
-                return expected(line_of(tn->source()), tf, twhat + " seconds");
+                return expected(toml_line(tn->source()), tf, twhat + " seconds");
             key.time = float(tv);
             if (!out.keys.empty() && !(key.time > out.keys.back().time))
-                return expected(
-                    line_of(tn->source()), tf,
-                    "a time after the previous key's (" + fmt_number(out.keys.back().time) + ")");
+                return expected(toml_line(tn->source()), tf,
+                                "a time after the previous key's (" +
+                                    toml_number_text(out.keys.back().time) + ")");
             key_value(k->get("v"), line, join(kp, "v"), out.property, key.value);
             choice(*k, kp, "ease", "linear, smooth, step", &ease_from_name, false, key.ease);
             if (out.property == TrackProperty::active && k->get("ease") && !failed() &&
                 key.ease != KeyEase::step)
-                expected(line_of(k->get("ease")->source()), join(kp, "ease"),
+                expected(toml_line(k->get("ease")->source()), join(kp, "ease"),
                          "step (an active flag does not blend)");
             out.keys.push_back(key);
         }
@@ -253,7 +204,7 @@ class Reader {
                out.wrap);
         if (failed()) return;
         if (const toml::node* tr = t.get("track"); tr && !tr->as_array())
-            return expected(line_of(tr->source()), join(prefix, "track"),
+            return expected(toml_line(tr->source()), join(prefix, "track"),
                             "tracks as [[clip.track]] tables");
         const toml::array* tracks =
             array(t, prefix, "track", 0, AnimationClipFile::kMaxTracks, "tracks ([[clip.track]])");
@@ -264,7 +215,7 @@ class Reader {
                 std::string tp = indexed(prefix, "track", i);
                 const toml::table* tt = (*tracks)[i].as_table();
                 if (!tt)
-                    return expected(line_of((*tracks)[i].source()), tp, "a [[clip.track]] table");
+                    return expected(toml_line((*tracks)[i].source()), tp, "a [[clip.track]] table");
                 AnimationTrack track;
                 this->track(*tt, tp, track);
                 if (!track.keys.empty()) last = std::max(last, track.keys.back().time);
@@ -276,16 +227,17 @@ class Reader {
         const toml::node* ln = t.get("length");
         if (!ln) {
             if (out.tracks.empty())
-                return fail(line_of(t.source()), lf,
+                return fail(toml_line(t.source()), lf,
                             "missing; expected a length in seconds for a clip without tracks");
             out.length = last;
             return;
         }
         double len = 0;
-        std::string what = "a length from " + fmt_number(last) + " (the last key's time) to " +
-                           fmt_number(AnimationClipFile::kMaxTime) + " seconds";
+        std::string what = "a length from " + toml_number_text(last) +
+                           " (the last key's time) to " +
+                           toml_number_text(AnimationClipFile::kMaxTime) + " seconds";
         if (!as_number(*ln, len) || !(float(len) >= last && len <= AnimationClipFile::kMaxTime))
-            return expected(line_of(ln->source()), lf, what);
+            return expected(toml_line(ln->source()), lf, what);
         out.length = float(len);
     }
 
@@ -304,22 +256,15 @@ ClipFileLoad failure(std::string message) {
 
 ClipFileLoad AnimationClipFile::parse(std::string_view text, const std::string& path) {
     toml::table root;
-    try {
-        root = toml::parse(text, std::string_view(path));
-    } catch (const toml::parse_error& e) {
-        const auto& src = e.source();
-        std::string msg = path + ":" + std::to_string(src.begin.line) +
-                          ": syntax error: " + std::string(e.description());
-        if (src.begin.column > 0) msg += " (column " + std::to_string(src.begin.column) + ")";
-        return failure(msg);
-    }
+    std::string error;
+    if (!parse_toml(text, path, kMaxNesting, root, error)) return failure(error);
     Reader rd(path);
     ClipFileLoad out;
     rd.only_keys(root, "", {"object", "clip"});
     rd.text(root, "", "object", 0, 200, false, out.object, true);
     if (rd.failed()) return failure(rd.error());
     if (const toml::node* n = root.get("clip"); n && !n->as_array())
-        rd.expected(line_of(n->source()), "clip", "clips as [[clip]] tables");
+        rd.expected(toml_line(n->source()), "clip", "clips as [[clip]] tables");
     const toml::array* clips = rd.array(root, "", "clip", 1, kMaxClips, "clips ([[clip]])");
     if (rd.failed() || !clips) return failure(rd.failed() ? rd.error() : path + ": no clips");
     out.clips.reserve(clips->size());
@@ -327,7 +272,7 @@ ClipFileLoad AnimationClipFile::parse(std::string_view text, const std::string& 
         std::string cp = indexed("", "clip", i);
         const toml::table* t = (*clips)[i].as_table();
         if (!t) {
-            rd.expected(line_of((*clips)[i].source()), cp, "a [[clip]] table");
+            rd.expected(toml_line((*clips)[i].source()), cp, "a [[clip]] table");
             break;
         }
         auto c = std::make_shared<AnimationClip>();
@@ -335,7 +280,7 @@ ClipFileLoad AnimationClipFile::parse(std::string_view text, const std::string& 
         if (rd.failed()) break;
         for (const ClipRef& o : out.clips)
             if (o->name == c->name)
-                rd.expected(line_of(t->get("name")->source()), Reader::join(cp, "name"),
+                rd.expected(toml_line(t->get("name")->source()), Reader::join(cp, "name"),
                             "a name no other clip of the file has ('" + c->name + "' is taken)");
         out.clips.push_back(std::move(c));
     }

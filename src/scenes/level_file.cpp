@@ -7,65 +7,19 @@
 #include <initializer_list>
 
 #include "scenes/text_file.hpp"
+#include "scenes/toml_reader.hpp"
 #include "scenes/track_layout.hpp"
 
 namespace skv {
 
 namespace {
 
-std::string fmt_number(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
-}
-
-int line_of(const toml::source_region& r) {
-    return int(r.begin.line);
-}
-
-// Walks one document and keeps the first problem found.
-class Reader {
+// The fields of this file's sections.
+class Reader : public TomlReader {
   public:
-    explicit Reader(const std::string& path) : path_(path) {}
-
-    bool failed() const { return !error_.empty(); }
-    const std::string& error() const { return error_; }
-
-    void fail(int line, std::string_view field, std::string_view what) {
-        if (failed()) return;
-        error_ = path_;
-        if (line > 0) {
-            error_ += ':';
-            error_ += std::to_string(line);
-        }
-        error_ += ": field '";
-        error_ += field;
-        error_ += "': ";
-        error_ += what;
-    }
-    void expected(int line, std::string_view field, std::string_view what) {
-        fail(line, field, "expected " + std::string(what));
-    }
+    using TomlReader::TomlReader;
 
     // Unknown keys are refused by name.
-    bool only_keys(const toml::table& t, std::string_view prefix,
-                   std::initializer_list<std::string_view> known) {
-        for (auto&& [k, v] : t) {
-            bool ok = false;
-            for (std::string_view n : known) ok = ok || k.str() == n;
-            if (ok) continue;
-            std::string list;
-            for (std::string_view n : known) list += (list.empty() ? "" : ", ") + std::string(n);
-            fail(line_of(k.source()), join(prefix, k.str()),
-                 "unknown key; expected one of " + list);
-            return false;
-        }
-        return true;
-    }
-
-    static std::string join(std::string_view prefix, std::string_view key) {
-        return prefix.empty() ? std::string(key) : std::string(prefix) + "." + std::string(key);
-    }
 
     // Field readers: a missing optional field keeps `out`; a missing required one fails.
     void integer(const toml::table& t, std::string_view prefix, std::string_view key, int64_t lo,
@@ -74,48 +28,40 @@ class Reader {
         std::string what = "an integer from " + std::to_string(lo) + " to " + std::to_string(hi);
         const toml::node* n = t.get(key);
         if (!n) {
-            if (required) fail(line_of(t.source()), field, "missing; expected " + what);
+            if (required) fail(toml_line(t.source()), field, "missing; expected " + what);
             return;
         }
         const auto* v = n->as_integer();
         if (!v || v->get() < lo || v->get() > hi)
-            return expected(line_of(n->source()), field, what);
+            return expected(toml_line(n->source()), field, what);
         out = int(v->get());
     }
 
     void number(const toml::table& t, std::string_view prefix, std::string_view key, double lo,
                 double hi, float& out, bool required = false) {
         std::string field = join(prefix, key);
-        std::string what = "a number from " + fmt_number(lo) + " to " + fmt_number(hi);
+        std::string what = "a number from " + toml_number_text(lo) + " to " + toml_number_text(hi);
         const toml::node* n = t.get(key);
         if (!n) {
-            if (required) fail(line_of(t.source()), field, "missing; expected " + what);
+            if (required) fail(toml_line(t.source()), field, "missing; expected " + what);
             return;
         }
         double v = 0;
         if (!as_number(*n, v) || v < lo || v > hi)
-            return expected(line_of(n->source()), field, what);
+            return expected(toml_line(n->source()), field, what);
         out = float(v);
-    }
-
-    void boolean(const toml::table& t, std::string_view prefix, std::string_view key, bool& out) {
-        const toml::node* n = t.get(key);
-        if (!n) return;
-        const auto* v = n->as_boolean();
-        if (!v) return expected(line_of(n->source()), join(prefix, key), "true or false");
-        out = v->get();
     }
 
     void text(const toml::table& t, std::string_view key, size_t max_len, std::string& out) {
         std::string what =
             "a text of 1 to " + std::to_string(max_len) + " characters, without control characters";
         const toml::node* n = t.get(key);
-        if (!n) return fail(line_of(t.source()), key, "missing; expected " + what);
+        if (!n) return fail(toml_line(t.source()), key, "missing; expected " + what);
         const auto* v = n->as_string();
         bool ok = v && !v->get().empty() && v->get().size() <= max_len;
         if (ok)
             for (unsigned char c : v->get()) ok = ok && c >= 0x20 && c != 0x7f;
-        if (!ok) return expected(line_of(n->source()), key, what);
+        if (!ok) return expected(toml_line(n->source()), key, what);
         out = v->get();
     }
 
@@ -126,12 +72,12 @@ class Reader {
         std::string what =
             "a list of 3 integers from " + std::to_string(lo) + " to " + std::to_string(hi);
         const toml::array* a = n->as_array();
-        if (!a || a->size() != 3) return expected(line_of(n->source()), join(prefix, key), what);
+        if (!a || a->size() != 3) return expected(toml_line(n->source()), join(prefix, key), what);
         std::array<int, 3> v{};
         for (size_t i = 0; i < 3; ++i) {
             const auto* e = (*a)[i].as_integer();
             if (!e || e->get() < lo || e->get() > hi)
-                return expected(line_of(n->source()), join(prefix, key), what);
+                return expected(toml_line(n->source()), join(prefix, key), what);
             v[i] = int(e->get());
         }
         out = v;
@@ -141,20 +87,8 @@ class Reader {
         const toml::node* n = root.get(key);
         if (!n) return nullptr;
         const toml::table* t = n->as_table();
-        if (!t) expected(line_of(n->source()), key, "a table ([" + std::string(key) + "])");
+        if (!t) expected(toml_line(n->source()), key, "a table ([" + std::string(key) + "])");
         return t;
-    }
-
-    static bool as_number(const toml::node& n, double& out) {
-        if (const auto* i = n.as_integer()) {
-            out = double(i->get());
-            return true;
-        }
-        if (const auto* f = n.as_floating_point()) {
-            out = f->get();
-            return std::isfinite(out);
-        }
-        return false;
     }
 
     void segments(const toml::table& track, LevelSettings& level) {
@@ -162,17 +96,17 @@ class Reader {
         const char* what =
             "a list of segments such as { straight = 200 } or { right = 90, radius = 120 }";
         if (!n)
-            return fail(line_of(track.source()), "track.segments",
+            return fail(toml_line(track.source()), "track.segments",
                         std::string("missing; expected ") + what);
         const toml::array* a = n->as_array();
         if (!a || a->empty() || a->size() > 1000)
-            return expected(line_of(n->source()), "track.segments",
+            return expected(toml_line(n->source()), "track.segments",
                             std::string(what) + " (1 to 1000 of them)");
         for (size_t i = 0; i < a->size() && !failed(); ++i) {
             std::string field = "track.segments[" + std::to_string(i) + "]";
             const toml::node& e = (*a)[i];
             const toml::table* s = e.as_table();
-            int line = line_of(e.source());
+            int line = toml_line(e.source());
             if (!s)
                 return expected(
                     line, field,
@@ -187,7 +121,7 @@ class Reader {
                 seg.kind = TrackSegment::Kind::straight;
                 number(*s, field, "straight", 1, 20000, seg.length);
                 if (const toml::node* r = s->get("radius"))
-                    return fail(line_of(r->source()), field + ".radius",
+                    return fail(toml_line(r->source()), field + ".radius",
                                 "a straight has no radius");
             } else {
                 bool right = s->contains("right");
@@ -205,14 +139,14 @@ class Reader {
         const toml::node* n = t.get(key);
         if (!n) return nullptr;
         const toml::table* sub = n->as_table();
-        if (!sub) expected(line_of(n->source()), join(prefix, key), example);
+        if (!sub) expected(toml_line(n->source()), join(prefix, key), example);
         return sub;
     }
 
     // Line of a key of a table, else of the table itself.
     static int line_in(const toml::table& t, std::string_view key) {
         const toml::node* n = t.get(key);
-        return line_of(n ? n->source() : t.source());
+        return toml_line(n ? n->source() : t.source());
     }
 
     // An integer, or a list of one integer per lane.
@@ -222,7 +156,7 @@ class Reader {
         if (!n) return;
         if (const auto* v = n->as_integer()) {
             if (v->get() < lo || v->get() > hi)
-                return expected(line_of(n->source()), join(prefix, key),
+                return expected(toml_line(n->source()), join(prefix, key),
                                 "an integer from " + std::to_string(lo) + " to " +
                                     std::to_string(hi) + ", or a list of 3 of them");
             out.fill(int(v->get()));
@@ -235,14 +169,15 @@ class Reader {
                        double lo, double hi, std::array<float, 3>& out) {
         const toml::node* n = t.get(key);
         if (!n) return;
-        std::string what = "a list of 3 numbers from " + fmt_number(lo) + " to " + fmt_number(hi);
+        std::string what =
+            "a list of 3 numbers from " + toml_number_text(lo) + " to " + toml_number_text(hi);
         const toml::array* a = n->as_array();
-        if (!a || a->size() != 3) return expected(line_of(n->source()), join(prefix, key), what);
+        if (!a || a->size() != 3) return expected(toml_line(n->source()), join(prefix, key), what);
         std::array<float, 3> v{};
         for (size_t i = 0; i < 3; ++i) {
             double d = 0;
             if (!as_number((*a)[i], d) || d < lo || d > hi)
-                return expected(line_of(n->source()), join(prefix, key), what);
+                return expected(toml_line(n->source()), join(prefix, key), what);
             v[i] = float(d);
         }
         out = v;
@@ -258,12 +193,12 @@ class Reader {
                            " integers from " + std::to_string(lo) + " to " + std::to_string(hi);
         const toml::array* a = n->as_array();
         if (!a || a->size() < min_count || a->size() > max_count)
-            return expected(line_of(n->source()), join(prefix, key), what);
+            return expected(toml_line(n->source()), join(prefix, key), what);
         std::vector<int> v;
         for (const toml::node& e : *a) {
             const auto* i = e.as_integer();
             if (!i || i->get() < lo || i->get() > hi)
-                return expected(line_of(n->source()), join(prefix, key), what);
+                return expected(toml_line(n->source()), join(prefix, key), what);
             v.push_back(int(i->get()));
         }
         out = std::move(v);
@@ -336,7 +271,7 @@ class Reader {
             int placed = std::max(g.placed, 1);  // a counting spawner places at least one
             const auto* v = n->as_integer();
             if (!v || v->get() < 0 || v->get() > placed)
-                return expected(line_of(n->source()), join("objectives", g.key),
+                return expected(toml_line(n->source()), join("objectives", g.key),
                                 "an integer from 0 to " + std::to_string(placed) +
                                     ", what the race places (" + g.from + ")");
             *g.value = int(v->get());
@@ -365,127 +300,7 @@ class Reader {
         int_list(t, "hurdles", "wave_points", 0, top, 1, 64, out.wave_points);
         integer(t, "hurdles", "track_over_after", 1, 3600, out.track_over_after);
     }
-
-  private:
-    const std::string& path_;
-    std::string error_;
 };
-
-// Finds the first place where keys, tables and lists nest deeper than `limit`, before the
-// TOML library sees the text (it recurses once per level). One pass, no allocation beyond a
-// stack of at most `limit` entries; text that is not valid TOML is left to the parser.
-// Returns the line, or 0 when the nesting is within the limit.
-int too_deep_at(std::string_view text, int limit) {
-    struct Open {
-        char kind;  // '[' list, '{' inline table
-        int depth;  // the depth of the value that opened it
-    };
-    std::vector<Open> open;
-    int line = 1;
-    int header = 0;      // depth of the last [table] header
-    bool in_key = true;  // reading a key (before '=')
-    bool at_line_start = true;
-    int key_dots = 0;
-    size_t i = 0, n = text.size();
-    auto here = [&]() { return open.empty() ? header : open.back().depth; };
-    auto value_depth = [&]() {
-        // A value after "key =" sits one below its key's last part; a list's element one below
-        // the list.
-        if (!open.empty() && open.back().kind == '[') return open.back().depth + 1;
-        return here() + key_dots + 1;
-    };
-    auto skip_string = [&](char q) {
-        bool triple = i + 2 < n && text[i + 1] == q && text[i + 2] == q;
-        i += triple ? 3 : 1;
-        while (i < n) {
-            char c = text[i];
-            if (c == '\\' && q == '"') {
-                i += 2;
-                continue;
-            }
-            if (c == '\n') {
-                if (!triple) return;  // an unterminated string: the parser reports it
-                ++line;
-            }
-            if (c == q && (!triple || (i + 2 < n && text[i + 1] == q && text[i + 2] == q))) {
-                i += triple ? 3 : 1;
-                return;
-            }
-            ++i;
-        }
-    };
-    while (i < n) {
-        char c = text[i];
-        if (c == '#') {
-            while (i < n && text[i] != '\n') ++i;
-            continue;
-        }
-        if (c == '"' || c == '\'') {
-            skip_string(c);
-            at_line_start = false;
-            continue;
-        }
-        if (c == '\n') {
-            ++line;
-            ++i;
-            if (open.empty()) {
-                in_key = true;
-                at_line_start = true;
-                key_dots = 0;
-            }
-            continue;
-        }
-        if (c == ' ' || c == '\t' || c == '\r') {
-            ++i;
-            continue;
-        }
-        if (at_line_start && open.empty() && c == '[') {
-            // A [table] or [[array of tables]] header: its depth is its dotted parts.
-            int dots = 0;
-            ++i;
-            bool array = i < n && text[i] == '[';  // an array of tables adds its element
-            while (i < n && text[i] != '\n' && text[i] != ']') {
-                if (text[i] == '"' || text[i] == '\'') {
-                    skip_string(text[i]);
-                    continue;
-                }
-                if (text[i] == '.') ++dots;
-                ++i;
-            }
-            header = dots + 1 + int(array);
-            if (header > limit) return line;
-            while (i < n && text[i] != '\n') ++i;
-            continue;
-        }
-        at_line_start = false;
-        if (in_key) {
-            if (c == '.') {
-                ++key_dots;
-                if (here() + key_dots + 1 > limit) return line;
-            } else if (c == '=') {
-                in_key = false;
-                if (here() + key_dots + 1 > limit) return line;
-            }
-            ++i;
-            continue;
-        }
-        if (c == '[' || c == '{') {
-            int d = value_depth();
-            if (d + 1 > limit) return line;
-            open.push_back({c, d});
-            in_key = c == '{';
-            key_dots = 0;
-        } else if (c == ']' || c == '}') {
-            if (!open.empty()) open.pop_back();
-            in_key = false;
-        } else if (c == ',' && !open.empty() && open.back().kind == '{') {
-            in_key = true;
-            key_dots = 0;
-        }
-        ++i;
-    }
-    return 0;
-}
 
 LevelLoad failure(std::string message) {
     LevelLoad r;
@@ -501,7 +316,7 @@ std::string check_hurdle_places(const toml::table& h, const LevelSettings& level
     std::string top = std::to_string(count - 1) + ", the track's last waypoint";
     auto line = [&h](std::string_view key) {
         const toml::node* n = h.get(key);
-        return line_of(n ? n->source() : h.source());
+        return toml_line(n ? n->source() : h.source());
     };
     for (int p : hs.stunt_points)
         if (p >= count)
@@ -535,20 +350,9 @@ std::string check_hurdle_places(const toml::table& h, const LevelSettings& level
 }
 
 LevelLoad parse_document(std::string_view text, const std::string& path, int expected_number) {
-    if (int line = too_deep_at(text, LevelFile::kMaxNesting))
-        return failure(path + ":" + std::to_string(line) +
-                       ": expected keys, tables and lists nested at most " +
-                       std::to_string(LevelFile::kMaxNesting) + " deep");
     toml::table root;
-    try {
-        root = toml::parse(text, std::string_view(path));
-    } catch (const toml::parse_error& e) {
-        const auto& src = e.source();
-        std::string msg = path + ":" + std::to_string(src.begin.line) +
-                          ": syntax error: " + std::string(e.description());
-        if (src.begin.column > 0) msg += " (column " + std::to_string(src.begin.column) + ")";
-        return failure(msg);
-    }
+    std::string error;
+    if (!parse_toml(text, path, LevelFile::kMaxNesting, root, error)) return failure(error);
 
     Reader rd(path);
     auto level = std::make_shared<LevelSettings>();
@@ -559,7 +363,7 @@ LevelLoad parse_document(std::string_view text, const std::string& path, int exp
     rd.text(root, "name", 64, level->name);
     rd.integer(root, "", "number", 1, 9, level->number, true);
     if (!rd.failed() && expected_number > 0 && level->number != expected_number)
-        rd.expected(line_of(root.get("number")->source()), "number",
+        rd.expected(toml_line(root.get("number")->source()), "number",
                     std::to_string(expected_number) + ", the number in the file's name");
     rd.integer(root, "", "laps", 1, 99, level->laps, true);
 
@@ -615,7 +419,7 @@ LevelLoad parse_document(std::string_view text, const std::string& path, int exp
 
     // The track.
     int seg_line = 1;
-    if (const toml::node* n = track->get("segments")) seg_line = line_of(n->source());
+    if (const toml::node* n = track->get("segments")) seg_line = toml_line(n->source());
     TrackLayout layout(level->segments);
     double estimate =
         double(layout.length()) / double(level->waypoint_spacing) + double(level->segments.size());
@@ -636,10 +440,10 @@ LevelLoad parse_document(std::string_view text, const std::string& path, int exp
     }
     if (level->lap_line_distance * 2 > level->track_length) {
         int line = 1;
-        if (const toml::node* n = track->get("lap_line_distance")) line = line_of(n->source());
-        rd.expected(
-            line, "track.lap_line_distance",
-            "at most half the track's length (" + fmt_number(double(level->track_length)) + ")");
+        if (const toml::node* n = track->get("lap_line_distance")) line = toml_line(n->source());
+        rd.expected(line, "track.lap_line_distance",
+                    "at most half the track's length (" +
+                        toml_number_text(double(level->track_length)) + ")");
         return failure(rd.error());
     }
     if (const toml::table* h = root.get_as<toml::table>("hurdles")) {

@@ -8,96 +8,19 @@
 #include <utility>
 
 #include "scenes/text_file.hpp"
+#include "scenes/toml_reader.hpp"
 #include "scenes/ui_sprites.hpp"
 
 namespace skv {
 
 namespace {
 
-// Deepest nesting of [ ] and { } and most parts of a dotted key that a layout needs; deeper
-// documents are refused before the TOML parser walks them.
+// Deepest nesting of keys, tables and lists that a layout needs; deeper documents are
+// refused before the TOML parser walks them.
 constexpr int kMaxNesting = 12;
-constexpr int kMaxKeyDots = 8;
-
-std::string fmt_number(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
-}
-
-int line_of(const toml::source_region& r) {
-    return int(r.begin.line);
-}
 
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
-}
-
-// The line of the first place nested deeper than a layout needs, or 0.
-int too_deep(std::string_view s) {
-    enum class In { code, basic, literal, ml_basic, ml_literal, comment };
-    In in = In::code;
-    int line = 1, depth = 0, dots = 0, number_dots = 0;
-    auto at = [&](size_t i, std::string_view w) { return s.substr(i, w.size()) == w; };
-    for (size_t i = 0; i < s.size(); ++i) {
-        char c = s[i];
-        if (c == '\n') {
-            ++line;
-            dots = number_dots = 0;
-            if (in == In::comment || in == In::basic || in == In::literal) in = In::code;
-            continue;
-        }
-        switch (in) {
-            case In::comment:
-                break;
-            case In::basic:
-                if (c == '\\')
-                    ++i;
-                else if (c == '"')
-                    in = In::code;
-                break;
-            case In::literal:
-                if (c == '\'') in = In::code;
-                break;
-            case In::ml_basic:
-                if (c == '\\' && i + 1 < s.size() && s[i + 1] != '\n')
-                    ++i;
-                else if (at(i, "\"\"\"")) {
-                    in = In::code;
-                    i += 2;
-                }
-                break;
-            case In::ml_literal:
-                if (at(i, "'''")) {
-                    in = In::code;
-                    i += 2;
-                }
-                break;
-            case In::code:
-                if (c == '#') {
-                    in = In::comment;
-                } else if (c == '"') {
-                    in = at(i, "\"\"\"") ? In::ml_basic : In::basic;
-                    if (in == In::ml_basic) i += 2;
-                } else if (c == '\'') {
-                    in = at(i, "'''") ? In::ml_literal : In::literal;
-                    if (in == In::ml_literal) i += 2;
-                } else if (c == '[' || c == '{') {
-                    if (++depth > kMaxNesting) return line;
-                } else if (c == ']' || c == '}') {
-                    depth = depth > 0 ? depth - 1 : 0;
-                } else if (c == '.') {
-                    // A number holds one dot between digits; any other dot joins key parts.
-                    bool in_number = i > 0 && is_digit(s[i - 1]) && i + 1 < s.size() &&
-                                     is_digit(s[i + 1]) && number_dots++ == 0;
-                    if (!in_number && ++dots > kMaxKeyDots) return line;
-                } else if (c == ' ' || c == ',' || c == '=' || c == '\t') {
-                    number_dots = 0;
-                }
-                break;
-        }
-    }
-    return 0;
 }
 
 struct Anchor {
@@ -127,53 +50,10 @@ bool is_identifier(std::string_view s) {
     return true;
 }
 
-// Walks one document and keeps the first problem found.
-class Reader {
+// The fields of this file's sections.
+class Reader : public TomlReader {
   public:
-    explicit Reader(const std::string& path) : path_(path) {}
-
-    bool failed() const { return !error_.empty(); }
-    const std::string& error() const { return error_; }
-
-    void fail(int line, std::string_view field, std::string_view what) {
-        if (failed()) return;
-        error_ = path_ + ':' + std::to_string(line > 0 ? line : 1) + ": field '" +
-                 std::string(field) + "': " + std::string(what);
-    }
-    void expected(int line, std::string_view field, std::string_view what) {
-        fail(line, field, "expected " + std::string(what));
-    }
-
-    static std::string join(std::string_view prefix, std::string_view key) {
-        return prefix.empty() ? std::string(key) : std::string(prefix) + "." + std::string(key);
-    }
-
-    bool only_keys(const toml::table& t, std::string_view prefix,
-                   std::initializer_list<std::string_view> known) {
-        for (auto&& [k, v] : t) {
-            bool ok = false;
-            for (std::string_view n : known) ok = ok || k.str() == n;
-            if (ok) continue;
-            std::string list;
-            for (std::string_view n : known) list += (list.empty() ? "" : ", ") + std::string(n);
-            fail(line_of(k.source()), join(prefix, k.str()),
-                 "unknown key; expected one of " + list);
-            return false;
-        }
-        return true;
-    }
-
-    static bool as_number(const toml::node& n, double& out) {
-        if (const auto* i = n.as_integer()) {
-            out = double(i->get());
-            return true;
-        }
-        if (const auto* f = n.as_floating_point()) {
-            out = f->get();
-            return std::isfinite(out);
-        }
-        return false;
-    }
+    using TomlReader::TomlReader;
 
     void number(const toml::table& t, std::string_view prefix, std::string_view key, double lo,
                 double hi, float& out) {
@@ -181,8 +61,9 @@ class Reader {
         if (!n) return;
         double v = 0;
         if (!as_number(*n, v) || v < lo || v > hi)
-            return expected(line_of(n->source()), join(prefix, key),
-                            "a number from " + fmt_number(lo) + " to " + fmt_number(hi));
+            return expected(
+                toml_line(n->source()), join(prefix, key),
+                "a number from " + toml_number_text(lo) + " to " + toml_number_text(hi));
         out = float(v);
     }
 
@@ -192,17 +73,9 @@ class Reader {
         if (!n) return;
         const auto* v = n->as_integer();
         if (!v || v->get() < lo || v->get() > hi)
-            return expected(line_of(n->source()), join(prefix, key),
+            return expected(toml_line(n->source()), join(prefix, key),
                             "an integer from " + std::to_string(lo) + " to " + std::to_string(hi));
         out = int(v->get());
-    }
-
-    void boolean(const toml::table& t, std::string_view prefix, std::string_view key, bool& out) {
-        const toml::node* n = t.get(key);
-        if (!n) return;
-        const auto* v = n->as_boolean();
-        if (!v) return expected(line_of(n->source()), join(prefix, key), "true or false");
-        out = v->get();
     }
 
     // A text without control characters (new lines allowed when `lines`).
@@ -214,7 +87,7 @@ class Reader {
             for (unsigned char c : v->get())
                 ok = ok && ((c >= 0x20 && c != 0x7f) || (lines && c == '\n'));
         if (!ok) {
-            expected(line_of(n.source()), field,
+            expected(toml_line(n.source()), field,
                      "a text of " + std::to_string(min_len) + " to " + std::to_string(max_len) +
                          " characters, without control characters");
             return false;
@@ -232,8 +105,9 @@ class Reader {
         double x = 0, y = 0;
         if (!a || a->size() != 2 || !as_number((*a)[0], x) || !as_number((*a)[1], y) || x < lo ||
             x > hi || y < lo || y > hi) {
-            expected(line_of(n->source()), join(prefix, key),
-                     "a list of 2 numbers from " + fmt_number(lo) + " to " + fmt_number(hi));
+            expected(
+                toml_line(n->source()), join(prefix, key),
+                "a list of 2 numbers from " + toml_number_text(lo) + " to " + toml_number_text(hi));
             return false;
         }
         out = {float(x), float(y)};
@@ -288,11 +162,11 @@ class Reader {
                     out = c;
                     return;
                 }
-            return expected(line_of(n->source()), join(prefix, key),
+            return expected(toml_line(n->source()), join(prefix, key),
                             "a colour of the palette (" + palette_list() + ")");
         }
         if (!literal_color(*n, out))
-            expected(line_of(n->source()), join(prefix, key),
+            expected(toml_line(n->source()), join(prefix, key),
                      "a colour of the palette (" + palette_list() +
                          "), \"#rrggbb\", \"#rrggbbaa\" or a list of 3 or 4 numbers from 0 to 1");
     }
@@ -301,7 +175,7 @@ class Reader {
         const toml::node* n = root.get(key);
         if (!n) return nullptr;
         const toml::table* t = n->as_table();
-        if (!t) expected(line_of(n->source()), key, "a table ([" + std::string(key) + "])");
+        if (!t) expected(toml_line(n->source()), key, "a table ([" + std::string(key) + "])");
         return t;
     }
 
@@ -322,12 +196,12 @@ class Reader {
             if (failed()) return;
             std::string field = join("palette", k.str());
             if (!is_identifier(k.str()))
-                return expected(line_of(k.source()), field,
+                return expected(toml_line(k.source()), field,
                                 "a colour name of letters, digits and _ (at most 64)");
             Color c;
             if (!literal_color(v, c))
                 return expected(
-                    line_of(v.source()), field,
+                    toml_line(v.source()), field,
                     "\"#rrggbb\", \"#rrggbbaa\" or a list of 3 or 4 numbers from 0 to 1");
             palette_.emplace_back(std::string(k.str()), c);
         }
@@ -340,17 +214,17 @@ class Reader {
             if (failed()) return;
             std::string field = join("fonts", k.str());
             if (!is_identifier(k.str()))
-                return expected(line_of(k.source()), field,
+                return expected(toml_line(k.source()), field,
                                 "a font name of letters, digits and _ (at most 64)");
             const toml::table* f = v.as_table();
             if (!f)
-                return expected(line_of(v.source()), field,
+                return expected(toml_line(v.source()), field,
                                 "a font such as { size = 22, bold = true }");
             if (!only_keys(*f, field, {"size", "bold"})) return;
             UiFont font;
             font.name = std::string(k.str());
             if (!f->get("size"))
-                return fail(line_of(v.source()), field + ".size",
+                return fail(toml_line(v.source()), field + ".size",
                             "missing; expected a number from 1 to 400");
             number(*f, field, "size", 1, 400, font.size);
             boolean(*f, field, "bold", font.bold);
@@ -363,10 +237,10 @@ class Reader {
         const toml::node* anchor = t.get("anchor");
         bool has_min = t.contains("anchor_min"), has_max = t.contains("anchor_max");
         if (anchor && (has_min || has_max))
-            return fail(line_of(anchor->source()), join(prefix, "anchor"),
+            return fail(toml_line(anchor->source()), join(prefix, "anchor"),
                         "expected either anchor or anchor_min and anchor_max, not both");
         if (has_min != has_max)
-            return fail(line_of(t.source()), join(prefix, has_min ? "anchor_max" : "anchor_min"),
+            return fail(toml_line(t.source()), join(prefix, has_min ? "anchor_max" : "anchor_min"),
                         "missing; anchor_min and anchor_max come together");
         bool stretched = false;
         if (anchor) {
@@ -377,7 +251,7 @@ class Reader {
                     if (a.name == s->get()) found = &a;
                 if (!found)
                     return expected(
-                        line_of(anchor->source()), join(prefix, "anchor"),
+                        toml_line(anchor->source()), join(prefix, "anchor"),
                         "one of " + anchor_names() + ", or a list of 2 numbers from 0 to 1");
                 // A stretched axis pivots in its middle and adds nothing to the span.
                 bool sx = found->min.x != found->max.x, sy = found->min.y != found->max.y;
@@ -397,7 +271,8 @@ class Reader {
                 !pair(t, prefix, "anchor_max", 0, 1, p.anchor_max))
                 return;
             if (p.anchor_min.x > p.anchor_max.x || p.anchor_min.y > p.anchor_max.y)
-                return expected(line_of(t.get("anchor_max")->source()), join(prefix, "anchor_max"),
+                return expected(toml_line(t.get("anchor_max")->source()),
+                                join(prefix, "anchor_max"),
                                 "a corner above and right of anchor_min");
             stretched = !(p.anchor_min == p.anchor_max);
         }
@@ -416,7 +291,7 @@ class Reader {
                 std::string list;
                 for (std::string_view name : UiSprites::names())
                     list += (list.empty() ? "" : ", ") + std::string(name);
-                return expected(line_of(n->source()), join(prefix, "sprite"),
+                return expected(toml_line(n->source()), join(prefix, "sprite"),
                                 "the name of a sprite (" + list + ")");
             }
             img.sprite = s->get();
@@ -435,7 +310,7 @@ class Reader {
                     ok = true;
                 }
             if (!ok)
-                return expected(line_of(n->source()), join(prefix, "fill"),
+                return expected(toml_line(n->source()), join(prefix, "fill"),
                                 "one of none, horizontal, vertical, radial");
         }
         number(t, prefix, "fill_amount", 0, 1, img.fill_amount);
@@ -455,7 +330,7 @@ class Reader {
             if (!found) {
                 std::string list;
                 for (const UiFont& f : fonts) list += (list.empty() ? "" : ", ") + f.name;
-                return expected(line_of(n->source()), join(prefix, "font"),
+                return expected(toml_line(n->source()), join(prefix, "font"),
                                 "a font of the [fonts] table (" +
                                     (list.empty() ? std::string("none defined") : list) + ")");
             }
@@ -475,7 +350,7 @@ class Reader {
             else if (v == "right")
                 txt.align = UiText::Align::right;
             else
-                return expected(line_of(n->source()), join(prefix, "align"),
+                return expected(toml_line(n->source()), join(prefix, "align"),
                                 "one of left, center, right");
         }
     }
@@ -489,23 +364,23 @@ class Reader {
             "a list of targets such as { object = \"Canvas handler\", operation = \"pause\" }";
         const toml::array* a = n->as_array();
         if (!a || a->size() > 16)
-            return expected(line_of(n->source()), join(prefix, "on_click"),
+            return expected(toml_line(n->source()), join(prefix, "on_click"),
                             std::string(what) + " (at most 16)");
         for (size_t i = 0; i < a->size() && !failed(); ++i) {
             std::string field = join(prefix, "on_click[" + std::to_string(i) + "]");
             const toml::table* e = (*a)[i].as_table();
-            if (!e) return expected(line_of((*a)[i].source()), field, what);
+            if (!e) return expected(toml_line((*a)[i].source()), field, what);
             if (!only_keys(*e, field, {"object", "operation"})) return;
             UiButtonSpec::Target target;
             const toml::node* obj = e->get("object");
             const toml::node* op = e->get("operation");
             if (!obj || !op)
-                return fail(line_of((*a)[i].source()), join(field, obj ? "operation" : "object"),
+                return fail(toml_line((*a)[i].source()), join(field, obj ? "operation" : "object"),
                             "missing; a target names an object and an operation");
             if (!text(*obj, join(field, "object"), 1, 64, false, target.object)) return;
             const auto* s = op->as_string();
             if (!s || !is_identifier(s->get()))
-                return expected(line_of(op->source()), join(field, "operation"),
+                return expected(toml_line(op->source()), join(field, "operation"),
                                 "an operation name of letters, digits and _ (at most 64)");
             target.operation = s->get();
             b.on_click.push_back(std::move(target));
@@ -517,7 +392,7 @@ class Reader {
         const toml::node* n = t.get(key);
         if (!n) return nullptr;
         const toml::table* s = n->as_table();
-        if (!s) expected(line_of(n->source()), join(prefix, key), example);
+        if (!s) expected(toml_line(n->source()), join(prefix, key), example);
         return s;
     }
 
@@ -526,14 +401,14 @@ class Reader {
         if (!n) return;
         const toml::array* a = n->as_array();
         if (!a || a->size() > UiLayoutFile::kMaxElements)
-            return expected(line_of(n->source()), "element",
+            return expected(toml_line(n->source()), "element",
                             "a list of [[element]] tables (at most " +
                                 std::to_string(UiLayoutFile::kMaxElements) + ")");
         std::vector<int> depth;
         for (size_t i = 0; i < a->size() && !failed(); ++i) {
             std::string field = "element[" + std::to_string(i) + "]";
             const toml::table* t = (*a)[i].as_table();
-            int line = line_of((*a)[i].source());
+            int line = toml_line((*a)[i].source());
             if (!t) return expected(line, field, "an [[element]] table");
             UiElement e;
             e.line = line;
@@ -541,10 +416,10 @@ class Reader {
             if (!name) return fail(line, field + ".name", "missing; every element is named");
             if (!text(*name, field + ".name", 1, 64, false, e.name)) return;
             if (e.name.find('/') != std::string::npos)
-                return expected(line_of(name->source()), field + ".name", "a name without /");
+                return expected(toml_line(name->source()), field + ".name", "a name without /");
             if (int other = layout.find(e.name); other >= 0 || e.name == layout.canvas_name)
                 return expected(
-                    line_of(name->source()), field + ".name",
+                    toml_line(name->source()), field + ".name",
                     "a name not used before ('" + e.name + "' is " +
                         (other >= 0
                              ? "on line " + std::to_string(layout.elements[size_t(other)].line)
@@ -560,13 +435,13 @@ class Reader {
                 const auto* s = p->as_string();
                 int parent = s ? layout.find(s->get()) : -1;
                 if (parent < 0 && !(s && s->get() == layout.canvas_name))
-                    return expected(line_of(p->source()), prefix + ".parent",
+                    return expected(toml_line(p->source()), prefix + ".parent",
                                     "the name of an element defined above, or the canvas '" +
                                         layout.canvas_name + "'");
                 e.parent = parent;
                 if (parent >= 0) d = depth[size_t(parent)] + 1;
                 if (d > UiLayoutFile::kMaxDepth)
-                    return expected(line_of(p->source()), prefix + ".parent",
+                    return expected(toml_line(p->source()), prefix + ".parent",
                                     "at most " + std::to_string(UiLayoutFile::kMaxDepth) +
                                         " levels of elements below the canvas");
             }
@@ -606,8 +481,6 @@ class Reader {
     }
 
   private:
-    const std::string& path_;
-    std::string error_;
     std::vector<std::pair<std::string, Color>> palette_;
 };
 
@@ -618,21 +491,9 @@ UiLayoutLoad failure(std::string message) {
 }
 
 UiLayoutLoad parse_document(std::string_view text, const std::string& path) {
-    if (int line = too_deep(text))
-        return failure(path + ":" + std::to_string(line) +
-                       ": nested deeper than a layout needs; expected at most " +
-                       std::to_string(kMaxNesting) + " levels of [ ] and { } and keys of at most " +
-                       std::to_string(kMaxKeyDots + 1) + " parts");
     toml::table root;
-    try {
-        root = toml::parse(text, std::string_view(path));
-    } catch (const toml::parse_error& e) {
-        const auto& src = e.source();
-        std::string msg = path + ":" + std::to_string(src.begin.line) +
-                          ": syntax error: " + std::string(e.description());
-        if (src.begin.column > 0) msg += " (column " + std::to_string(src.begin.column) + ")";
-        return failure(msg);
-    }
+    std::string error;
+    if (!parse_toml(text, path, kMaxNesting, root, error)) return failure(error);
     Reader rd(path);
     auto layout = std::make_shared<UiLayout>();
     layout->path = path;

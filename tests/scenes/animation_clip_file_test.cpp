@@ -165,6 +165,20 @@ TEST(AnimationClipFile, RefusesBadFilesWithThePlaceTheFieldAndWhatWasExpected) {
     }
 }
 
+// Nesting that would exhaust the TOML parser's stack is refused before it is parsed.
+TEST(AnimationClipFile, DeeplyNestedFilesAreRefusedBeforeParsing) {
+    std::string dotted = "a";
+    for (int i = 0; i < 20000; ++i) dotted += ".a";
+    for (const std::string& text :
+         {"x = " + std::string(30000, '[') + std::string(30000, ']') + "\n", dotted + " = 1\n"}) {
+        ClipFileLoad r = AnimationClipFile::parse(text, "deep.toml");
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.error.rfind("deep.toml:1: expected keys, tables and lists nested at most", 0),
+                  0u)
+            << r.error.substr(0, 200);
+    }
+}
+
 TEST(AnimationClipFile, MissingFilesAreReportedAndAddNothing) {
     World w;
     Animation& a = w.create_object("o").add_component<Animation>();

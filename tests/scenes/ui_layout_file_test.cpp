@@ -230,7 +230,8 @@ TEST(UiLayoutFile, DeeplyNestedDocumentsAreRefusedBeforeParsing) {
     for (const std::string& text : {arrays, dotted, header}) {
         UiLayoutLoad r = UiLayoutFile::parse(text, "n.toml");
         EXPECT_FALSE(r.ok());
-        EXPECT_NE(r.error.find("nested deeper than a layout needs"), std::string::npos)
+        EXPECT_NE(r.error.find("expected keys, tables and lists nested at most 12 deep"),
+                  std::string::npos)
             << r.error.substr(0, 200);
     }
     // Numbers, strings and comments with dots and brackets are no nesting.

@@ -39,6 +39,12 @@ void append_escaped(std::string& out, std::string_view s) {
 
 }  // namespace
 
+void append_json_text(std::string& out, std::string_view s) {
+    out += '"';
+    append_escaped(out, s);
+    out += '"';
+}
+
 EventBuilder::~EventBuilder() {
     if (out_) *out_ += "}\n";
 }

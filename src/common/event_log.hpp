@@ -13,6 +13,9 @@ namespace skv {
 
 class EventLog;
 
+// Appends `s` as a quoted JSON string.
+void append_json_text(std::string& out, std::string_view s);
+
 // One event being written; the line closes when the builder goes out of scope.
 class EventBuilder {
   public:

@@ -15,35 +15,6 @@ namespace skv {
 
 namespace {
 
-void append_json_string(std::string& out, std::string_view s) {
-    out += '"';
-    for (unsigned char c : s) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    char b[8];
-                    std::snprintf(b, sizeof b, "\\u%04x", c);
-                    out += b;
-                } else {
-                    out += char(c);
-                }
-        }
-    }
-    out += '"';
-}
-
 void append_number(std::string& out, const char* key, double v, int decimals) {
     char b[64];
     if (!std::isfinite(v)) v = 0;
@@ -80,7 +51,7 @@ std::string SimulationSummary::to_json() const {
     append_int(o, "level", level);
     o += "\"seed\":" + std::to_string(seed) + ",";
     o += "\"scene\":";
-    append_json_string(o, scene);
+    append_json_text(o, scene);
     o += ",";
     append_int(o, "frames", frames);
     append_number(o, "game_seconds", game_seconds, 4);
@@ -90,7 +61,7 @@ std::string SimulationSummary::to_json() const {
     append_int(o, "waypoints", waypoints);
     append_int(o, "loops", loops);
     o += "\"player_state\":";
-    append_json_string(o, player_state);
+    append_json_text(o, player_state);
     o += ",";
     append_number(o, "speed", speed, 3);
     append_number(o, "lane_offset", lane_offset, 3);

@@ -95,9 +95,11 @@ Options for simulate:
 
 The summary holds level, seed, scene, frames, game_seconds, real_seconds (the world's
 clock), wall_seconds (the process's), current_point, waypoints, loops, player_state,
-speed, lane_offset, time_scale, position and store_status: "memory" without --data-dir
-(nothing is saved), else "ok" when every value reached the saved file, "write_failing"
-when saving failed and "memory_only" when the file could not be used.
+speed, lane_offset, time_scale, position, health, full_health, have_shield, score (the
+saved "Score"), checkpoints, stars, traffic_hits, pickups (a count per pickup tag) and
+store_status: "memory" without --data-dir (nothing is saved), else "ok" when every value
+reached the saved file, "write_failing" when saving failed and "memory_only" when the file
+could not be used.
 
 Options take their value as "--level 2" or "--level=2". No file written (--trace,
 --events, --screenshot) may be a file read (--input, --level-file), under any name.

@@ -9,6 +9,7 @@
 #include "common/world.hpp"
 #include "platform/command_line.hpp"
 #include "platform/data_dir.hpp"
+#include "platform/desktop_device.hpp"
 #include "platform/notice_overlay.hpp"
 #include "platform/simulation.hpp"
 #include "platform/sqlite_store.hpp"
@@ -67,18 +68,19 @@ int play(const skv::CommandLine& cmd) {
     config.screenshot_frames = cmd.screenshot.empty() ? 0 : cmd.frames;
     // The store's notices (a damaged file moved aside, saving failed or works again) are shown
     // on screen while the game runs on.
+    // The device's notices (and its gamepad rumble) are the window's own.
     skv::NoticeOverlay overlay;
+    skv::DesktopDevice device(world, overlay);
+    world.set_device(&device);
     config.after_step = [&store, &overlay, &opening](skv::World& w) {
         for (const std::string& n : opening) overlay.show(w, n);
         opening.clear();
-        for (const std::string& n : store.take_notices()) {
-            w.device().notice(n);
-            overlay.show(w, n);
-        }
+        for (const std::string& n : store.take_notices()) w.device().notice(n);
         overlay.update(w);
     };
     skv::WindowApp app;
     int code = app.run(world, config);
+    world.set_device(nullptr);  // the window's device goes before the world
     store.flush();
     for (const std::string& n : store.take_notices())
         std::fprintf(stderr, "skarvello: %s\n", n.c_str());

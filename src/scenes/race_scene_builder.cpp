@@ -16,6 +16,7 @@
 #include "ride/hoMove.hpp"
 #include "ride/player_speed_and_bend.hpp"
 #include "scenes/active_race.hpp"
+#include "scenes/contact_builder.hpp"
 #include "scenes/low_poly_models.hpp"
 #include "scenes/ride_hud.hpp"
 #include "scenes/track_layout.hpp"
@@ -224,6 +225,7 @@ RaceRig RaceSceneBuilder::build(World& world, std::shared_ptr<const LevelSetting
     world.create_object("Canvas handler");
 
     build_ride_hud(world, rig, level);
+    build_contacts(world, rig);
 
     ActiveRace& active = world.statics<ActiveRace>();
     active.rig = rig;

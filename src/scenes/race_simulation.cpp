@@ -5,11 +5,13 @@
 #include <cstdio>
 
 #include "common/world.hpp"
+#include "menus/saved_keys.hpp"
 #include "ride/hoMove.hpp"
 #include "ride/player_speed_and_bend.hpp"
 #include "scenes/active_race.hpp"
 #include "scenes/input_script.hpp"
 #include "scenes/race_trace.hpp"
+#include "track/colission.hpp"
 
 namespace skv {
 
@@ -67,9 +69,24 @@ std::string SimulationSummary::to_json() const {
     append_number(o, "lane_offset", lane_offset, 3);
     append_number(o, "time_scale", time_scale, 3);
     char b[160];
-    std::snprintf(b, sizeof b, "\"position\":[%.3f,%.3f,%.3f]}", double(position.x),
+    std::snprintf(b, sizeof b, "\"position\":[%.3f,%.3f,%.3f],", double(position.x),
                   double(position.y), double(position.z));
     o += b;
+    // Contacts and health.
+    append_int(o, "health", health);
+    append_int(o, "full_health", full_health);
+    o += have_shield ? "\"have_shield\":true," : "\"have_shield\":false,";
+    append_int(o, "score", score);
+    append_int(o, "checkpoints", checkpoints);
+    append_int(o, "stars", stars);
+    append_int(o, "traffic_hits", traffic_hits);
+    o += "\"pickups\":{";
+    for (size_t i = 0; i < pickups.size(); ++i) {
+        if (i) o += ",";
+        append_json_string(o, pickups[i].first);
+        o += ":" + std::to_string(pickups[i].second);
+    }
+    o += "}}";
     return o;
 }
 
@@ -149,6 +166,19 @@ bool RaceSimulation::run_in(World& world, const LevelList& levels, const Simulat
         out.lane_offset = rig->bike->local_position().x;
     }
     out.time_scale = world.clock().time_scale();
+    // Contacts and health.
+    out.score = keys::read_int(world.store(), keys::Score);
+    out.full_health = colission::full_health(world.store());
+    for (std::string_view tag : colission::kTags) out.pickups.emplace_back(std::string(tag), 0);
+    if (const RaceRig* rig = active.live())
+        if (const auto* c = rig->bike->get_component<colission>()) {
+            out.health = c->health;
+            out.have_shield = c->have_shield;
+            out.checkpoints = c->pickups("Check_point");
+            out.stars = c->pickups("Star");
+            out.traffic_hits = c->traffic_hits();
+            for (auto& [tag, n] : out.pickups) n = c->pickups(tag);
+        }
     if (options.trace) std::fflush(options.trace);
     if (options.events) std::fflush(options.events);
     out.wall_seconds =

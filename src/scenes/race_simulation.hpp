@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/math.hpp"
 #include "scenes/scene_catalog.hpp"
@@ -39,6 +41,12 @@ struct SimulationSummary {
     float speed = 0;
     float lane_offset = 0;
     float time_scale = 1;
+    // Contacts and health.
+    int health = 0, full_health = 0;
+    bool have_shield = false;
+    int score = 0;  // the saved "Score"
+    int checkpoints = 0, stars = 0, traffic_hits = 0;
+    std::vector<std::pair<std::string, int>> pickups;  // a count per pickup tag
 
     // One JSON object on one line.
     std::string to_json() const;

@@ -12,6 +12,7 @@
 #include "ride/player_speed_and_bend.hpp"
 #include "ride/swipe.hpp"
 #include "scenes/race_rig.hpp"
+#include "track/colission.hpp"
 
 namespace skv {
 
@@ -36,6 +37,10 @@ const lap_complete* lap_counter(const RaceTrace::Source& s) {
     if (!s.rig || !s.rig->lap_line) return nullptr;
     const GameObject* o = s.rig->lap_line->find("lap_complete");
     return o ? o->get_component<lap_complete>() : nullptr;
+}
+
+const colission* contacts(const RaceTrace::Source& s) {
+    return s.rig && s.rig->bike ? s.rig->bike->get_component<colission>() : nullptr;
 }
 
 double saved(const RaceTrace::Source& s, std::string_view key) {
@@ -89,6 +94,33 @@ const RaceTrace::Column kColumns[] = {
      }},
     {"boost_charges", 0, [](const RaceTrace::Source& s) { return saved(s, keys::boost_motion); }},
     {"slow_charges", 0, [](const RaceTrace::Source& s) { return saved(s, keys::slow_motion); }},
+    // Contacts and health.
+    {"health", 0,
+     [](const RaceTrace::Source& s) {
+         const colission* c = contacts(s);
+         return c ? double(c->health) : kNone;
+     }},
+    {"have_shield", 0,
+     [](const RaceTrace::Source& s) {
+         const colission* c = contacts(s);
+         return c ? double(c->have_shield) : kNone;
+     }},
+    {"death", 0,
+     [](const RaceTrace::Source& s) {
+         const colission* c = contacts(s);
+         return c ? double(c->death) : kNone;
+     }},
+    {"checkpoints", 0,
+     [](const RaceTrace::Source& s) {
+         const colission* c = contacts(s);
+         return c ? double(c->pickups("Check_point")) : kNone;
+     }},
+    {"stars", 0,
+     [](const RaceTrace::Source& s) {
+         const colission* c = contacts(s);
+         return c ? double(c->pickups("Star")) : kNone;
+     }},
+    {"score", 0, [](const RaceTrace::Source& s) { return saved(s, keys::Score); }},
 };
 
 }  // namespace

@@ -1,0 +1,109 @@
+#include "scenes/contact_builder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/animation.hpp"
+#include "common/box_collider.hpp"
+#include "common/world.hpp"
+#include "menus/saved_keys.hpp"
+#include "scenes/active_race.hpp"
+#include "scenes/scene_catalog.hpp"
+#include "track/colission.hpp"
+
+namespace skv {
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+const LevelList& levels() {
+    static const LevelList l = [] {
+        LevelList out;
+        std::string error;
+        EXPECT_TRUE(SceneCatalog::load_levels(SKV_CONTENT_DIR, out, error)) << error;
+        return out;
+    }();
+    return l;
+}
+
+// A vehicle body under a lane group tagged "Traffic", kept far from the bike between hits.
+GameObject& traffic_body(World& w) {
+    GameObject& group = w.create_object("lane_2");
+    group.set_tag("Traffic");
+    GameObject& vehicle = w.create_object("vehicle", &group);
+    GameObject& body = w.create_object("body", &vehicle);
+    body.add_component<BoxCollider>().size = {3, 3, 3};
+    body.set_position({0, -1000, 0});
+    return body;
+}
+
+}  // namespace
+
+TEST(ContactBuilder, ARaceWithFullHealthSixEndsOnTheSixthHitAndItsBarShowsEachHit) {
+    World w;
+    w.store().set_int(keys::Health, 6);
+    SceneCatalog::register_scenes(w, levels());
+    ASSERT_TRUE(w.load_scene_now("Level_1"));
+    const RaceRig* rig = w.statics<ActiveRace>().live();
+    ASSERT_TRUE(rig);
+    auto* col = rig->bike->get_component<colission>();
+    ASSERT_TRUE(col);
+    GameObject& body = traffic_body(w);
+    // Before the start arms the contacts a hit does nothing.
+    body.set_position(rig->bike->position());
+    w.step(kFrame);
+    EXPECT_EQ(col->health, 6);
+    body.set_position({0, -1000, 0});
+    for (int i = 0; i < 30; ++i) w.step(kFrame);
+    ASSERT_TRUE(col->armed());
+    GameObject* bar = w.find_with_tag("Health");
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->name(), "health_bar_6");
+    auto shown = [&] {
+        int n = 0;
+        for (int i = 1; i <= 6; ++i) n += bar->find("health_6_" + std::to_string(i))->active_self();
+        return n;
+    };
+    for (int hit = 1; hit <= 6; ++hit) {
+        body.set_position(rig->bike->position());
+        w.step(kFrame);
+        body.set_position({0, -1000, 0});
+        w.step(kFrame);
+        EXPECT_EQ(col->health, 6 - hit);
+        EXPECT_EQ(shown(), 6 - hit);
+        EXPECT_EQ(col->death, hit == 6);
+    }
+    EXPECT_EQ(col->anim_obj->get_component<Animation>()->current(), "death");
+}
+
+TEST(ContactBuilder, TheBarFitsTheBikeAndMissingSpawnersAreLoggedOnce) {
+    for (int saved : {8, 10}) {
+        World w;
+        w.store().set_int(keys::Health, saved);
+        SceneCatalog::register_scenes(w, levels());
+        ASSERT_TRUE(w.load_scene_now("Level_1"));
+        for (int i = 0; i < 30; ++i) w.step(kFrame);
+        GameObject* bar = w.find_with_tag("Health");
+        ASSERT_TRUE(bar);
+        EXPECT_EQ(bar->name(), "health_bar_" + std::to_string(saved));
+        const RaceRig* rig = w.statics<ActiveRace>().live();
+        for (int i = 0; i < 2; ++i) {
+            GameObject& copy = w.create_object("star_copy");
+            copy.set_position(rig->bike->position());
+            GameObject& t = w.create_object("star", &copy);
+            t.set_tag("Star");
+            t.add_component<BoxCollider>().size = {3, 3, 3};
+            w.step(kFrame);
+            w.step(kFrame);
+        }
+        int lines = 0;
+        for (const auto& l : w.log().lines())
+            lines += l.text.find("no object named 'Stars'") != std::string::npos;
+        EXPECT_EQ(lines, 1);
+        EXPECT_EQ(rig->bike->get_component<colission>()->pickups("Star"), 2);
+    }
+}
+
+}  // namespace skv

@@ -83,7 +83,7 @@ std::string SimulationSummary::to_json() const {
     o += "\"pickups\":{";
     for (size_t i = 0; i < pickups.size(); ++i) {
         if (i) o += ",";
-        append_json_string(o, pickups[i].first);
+        append_json_text(o, pickups[i].first);
         o += ":" + std::to_string(pickups[i].second);
     }
     o += "}}";

@@ -59,6 +59,7 @@ int play(const skv::CommandLine& cmd) {
     skv::WindowConfig config;
     config.fullscreen = cmd.fullscreen;
     config.vsync = cmd.vsync;
+    config.render_scale = cmd.render_scale;
     config.screenshot_path = cmd.screenshot;
     config.screenshot_frames = cmd.screenshot.empty() ? 0 : cmd.frames;
     // A store that stops saving (a full disk) says so while the game runs on from memory.

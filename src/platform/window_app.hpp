@@ -12,6 +12,8 @@ struct WindowConfig {
     int width = 1280, height = 720;
     bool fullscreen = false;
     bool vsync = true;
+    // The 3D pass's scale: 0.5 to 1, RenderScale::kAuto or RenderScale::kByDriver.
+    float render_scale = 1;
     std::string screenshot_path;  // with screenshot_frames: write a PNG after N frames, then exit
     int screenshot_frames = 0;
     std::string title = "Skarvello";

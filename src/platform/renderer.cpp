@@ -39,7 +39,9 @@ void Renderer::make_target(int width, int height) {
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) {
+        // No offscreen drawing on this driver: the 3D pass stays at full size.
         release_target();
+        scale_ = RenderScale::fixed(1);
         return;
     }
     target_w_ = width;
@@ -67,6 +69,8 @@ void Renderer::draw(const World& world, int width, int height) {
     if (sw < width || sh < height) make_target(sw, sh);
     if (fbo_ && sw == target_w_ && sh == target_h_) {
         // Drawn small, then stretched over the window; the UI goes on top at full size.
+        // Unfiltered: half scale gives clean 2 x 2 blocks, and a software driver stretches
+        // that far faster than a filtered copy.
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
         scene_.draw(world, cache_, sw, sh);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);

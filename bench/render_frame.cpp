@@ -1,8 +1,10 @@
-#include <chrono>
 // Frames per second of the game's scenes drawn through the real renderer, vsync off. Without
 // DISPLAY a private Xvfb is started (Mesa's llvmpipe then draws on the CPU).
 //
 //   build/bench/render_frame --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//
+// The "auto" cases let the render scale follow the frame rate (warmed up until it settles);
+// the counter "scale" is the 3D pass's scale at the end.
 
 #include <benchmark/benchmark.h>
 
@@ -30,7 +32,8 @@ namespace {
 using namespace skv;
 
 // Steps the world and draws it, one frame per iteration; the world keeps running.
-void render_scene(benchmark::State& state, const char* scene, int width, int height) {
+void render_scene(benchmark::State& state, const char* scene, int width, int height,
+                  float render_scale = 1) {
     std::string error;
     if (!XvfbServer::ensure_display(error)) {
         state.SkipWithError(("no display: " + error).c_str());
@@ -55,6 +58,7 @@ void render_scene(benchmark::State& state, const char* scene, int width, int hei
             SDL_Quit();
             return;
         }
+        renderer.set_render_scale(render_scale);
         SceneCatalog::register_scenes(world, levels);
         if (!world.load_scene_now(scene)) {
             state.SkipWithError("scene not found");
@@ -66,8 +70,10 @@ void render_scene(benchmark::State& state, const char* scene, int width, int hei
         std::vector<float> samples(735 * 2);
         int dw = 0, dh = 0;
         window.drawable_size(dw, dh);
-        // Warm up: the first frames upload meshes and build the driver's shaders.
-        for (int i = 0; i < 60; ++i) {
+        // Warm up: the first frames upload meshes and build the driver's shaders; an
+        // automatic scale finds its step.
+        const int warm_up = renderer.render_scale().is_auto() ? 400 : 60;
+        for (int i = 0; i < warm_up; ++i) {
             world.step(1.0 / 60);
             renderer.draw(world, dw, dh);
             window.swap();
@@ -108,6 +114,8 @@ void render_scene(benchmark::State& state, const char* scene, int width, int hei
         state.counters["mix_ms"] = tm / double(frames) * 1000;
         state.counters["swap_ms"] = tw / double(frames) * 1000;
         state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+        state.counters["scale"] = renderer.render_scale().scale();
+        state.counters["scale_changes"] = renderer.render_scale().changes();
         state.counters["draws"] = renderer.scene().last_draw_count();
         state.counters["culled"] = renderer.scene().last_culled_count();
         state.counters["ui_quads"] = renderer.ui().last_quad_count();
@@ -123,12 +131,26 @@ void BM_RenderLevel1_1280x720(benchmark::State& s) {
 void BM_RenderLevel1_720x1280(benchmark::State& s) {
     render_scene(s, "Level_1", 720, 1280);
 }
+void BM_RenderLevel1_1280x720_Auto(benchmark::State& s) {
+    render_scene(s, "Level_1", 1280, 720, RenderScale::kAuto);
+}
+void BM_RenderLevel1_1280x720_Half(benchmark::State& s) {
+    render_scene(s, "Level_1", 1280, 720, 0.5f);
+}
 void BM_RenderMenu_1280x720(benchmark::State& s) {
     render_scene(s, "menu", 1280, 720);
 }
 
 BENCHMARK(BM_RenderLevel1_1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_RenderLevel1_720x1280)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_RenderLevel1_1280x720_Auto)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK(BM_RenderLevel1_1280x720_Half)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 BENCHMARK(BM_RenderMenu_1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace

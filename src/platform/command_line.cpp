@@ -19,6 +19,21 @@ bool to_int(const std::string& s, long long lo, long long hi, long long& out) {
     return true;
 }
 
+bool to_render_scale(const std::string& s, float& out) {
+    if (s == "auto") {
+        out = RenderScale::kAuto;
+        return true;
+    }
+    if (s.empty() || s.size() > 16) return false;
+    float v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v) ||
+        v < RenderScale::kMin || v > RenderScale::kMax)
+        return false;
+    out = v;
+    return true;
+}
+
 bool to_u64(const std::string& s, uint64_t& out) {
     if (s.empty() || s.size() > 20 || s[0] == '-' || s[0] == '+') return false;
     uint64_t v = 0;
@@ -69,6 +84,11 @@ Options for playing:
                      else ~/.local/share/skarvello)
   --fullscreen       open full screen
   --no-vsync         do not wait for the display's refresh
+  --render-scale S   draw the 3D scene at S times the window size, 0.5 to 1, and stretch
+                     it over the window (the text and buttons stay sharp); 'auto' starts
+                     small, lowers the scale in steps while the frame rate is below 60
+                     and raises it again while the next step would still leave room
+                     (default: auto on a software rasteriser such as llvmpipe, else 1)
   --screenshot FILE  write a PNG of the window to FILE after N frames, then exit
   --frames N         the frames before the screenshot (default 60)
 
@@ -187,9 +207,9 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
         }
         bool flag = name == "--fullscreen" || name == "--no-vsync";
         bool known = flag || name == "--level" || name == "--level-file" || name == "--data-dir" ||
-                     name == "--screenshot" || name == "--frames" || name == "--seconds" ||
-                     name == "--seed" || name == "--input" || name == "--trace" ||
-                     name == "--events";
+                     name == "--screenshot" || name == "--frames" || name == "--render-scale" ||
+                     name == "--seconds" || name == "--seed" || name == "--input" ||
+                     name == "--trace" || name == "--events";
         if (!known) {
             error = "unknown option " + shown_arg(name);
             return false;
@@ -201,7 +221,8 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
             }
         seen.push_back(name);
         // Which options each command takes.
-        bool play_only = flag || name == "--screenshot" || name == "--frames";
+        bool play_only =
+            flag || name == "--screenshot" || name == "--frames" || name == "--render-scale";
         bool sim_only = name == "--seconds" || name == "--seed" || name == "--input" ||
                         name == "--trace" || name == "--events";
         if (out.mode == Mode::validate || (out.mode == Mode::simulate && play_only) ||
@@ -243,6 +264,12 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
                 return false;
             }
             out.frames = int(n);
+        } else if (name == "--render-scale") {
+            if (!to_render_scale(value, out.render_scale)) {
+                error = "--render-scale: expected a scale from 0.5 to 1 or 'auto', found " +
+                        shown_arg(value);
+                return false;
+            }
         } else if (name == "--seconds") {
             if (!to_seconds(value, out.seconds)) {
                 error = "--seconds: expected game seconds more than 0 and at most 86400, found " +

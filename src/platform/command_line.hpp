@@ -2,7 +2,7 @@
 // The game's command line.
 //
 //   skarvello [--level N | --level-file FILE] [--data-dir DIR] [--fullscreen] [--no-vsync]
-//             [--screenshot FILE [--frames N]]
+//             [--render-scale S|auto] [--screenshot FILE [--frames N]]
 //   skarvello validate FILE
 //   skarvello simulate (--level N | --level-file FILE) --seconds S [--seed K] [--input FILE]
 //             [--trace FILE] [--events FILE] [--data-dir DIR]
@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/render_scale.hpp"
 
 namespace skv {
 
@@ -24,6 +26,8 @@ class CommandLine {
     std::string data_dir;
     bool fullscreen = false;
     bool vsync = true;
+    // A fixed scale, RenderScale::kAuto, or kByDriver when not given.
+    float render_scale = RenderScale::kByDriver;
     std::string screenshot;
     int frames = 0;    // 0: not given
     std::string file;  // validate

@@ -64,6 +64,7 @@ int play(const skv::CommandLine& cmd) {
     config.fit_display = cmd.screenshot.empty();
     config.data_dir = dir;
     config.vsync = cmd.vsync;
+    config.render_scale = cmd.render_scale;
     config.screenshot_path = cmd.screenshot;
     config.screenshot_frames = cmd.screenshot.empty() ? 0 : cmd.frames;
     // The store's notices (a damaged file moved aside, saving failed or works again) are shown

@@ -1,9 +1,11 @@
 #pragma once
-// One frame's picture of a world: the 3D scene, then the UI over it.
+// One frame's picture of a world: the 3D scene (at the render scale), then the UI over it.
 
+#include <chrono>
 #include <string>
 
 #include "platform/gpu_resource_cache.hpp"
+#include "platform/render_scale.hpp"
 #include "platform/scene_renderer.hpp"
 #include "platform/ui_renderer.hpp"
 
@@ -13,19 +15,44 @@ class World;
 
 class Renderer {
   public:
+    Renderer() = default;
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
     // Needs a current OpenGL 3.3 core context; false with a message when the shaders fail.
     bool init(std::string& error);
+    // A fixed scale from RenderScale::kMin to kMax, RenderScale::kAuto or kByDriver (after init).
+    void set_render_scale(float setting);
     void draw(const World& world, int width, int height);
 
     SceneRenderer& scene() { return scene_; }
     UiRenderer& ui() { return ui_; }
     GpuResourceCache& cache() { return cache_; }
+    const RenderScale& render_scale() const { return scale_; }
+    // The GL_RENDERER text, and whether it names a software rasteriser.
+    const std::string& gl_renderer() const { return gl_renderer_; }
+    bool software() const { return software_; }
+    // The size the last 3D pass was drawn at.
+    int scene_width() const { return scene_w_; }
+    int scene_height() const { return scene_h_; }
 
   private:
+    // The offscreen target of a 3D pass drawn smaller than the window.
+    void make_target(int width, int height);
+    void release_target();
+
     // Declared first so that it outlives the renderers that draw with it.
     GpuResourceCache cache_;
     SceneRenderer scene_;
     UiRenderer ui_;
+    RenderScale scale_;
+    std::string gl_renderer_;
+    bool software_ = false;
+    GLuint fbo_ = 0, colour_ = 0, depth_ = 0;
+    int target_w_ = 0, target_h_ = 0;
+    int scene_w_ = 0, scene_h_ = 0;
+    std::chrono::steady_clock::time_point last_frame_{};
     long frames_ = 0;
 };
 

@@ -12,8 +12,10 @@ namespace skv {
 namespace {
 
 // Light per vertex (directional light on low-poly shapes), fog per pixel by the depth in
-// front of the camera, which interpolates exactly across large triangles.
-const char* kMeshVs = R"(#version 330 core
+// front of the camera, which interpolates exactly across large triangles. Built twice: with
+// TEXTURED for meshes with a texture, and without it for plain colour, where the colour is
+// lit per vertex and no fragment fetches a texel.
+const char* kMeshVs = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
@@ -21,6 +23,7 @@ uniform mat4 u_model;
 uniform mat3 u_normal;
 uniform mat4 u_view_proj;
 uniform int u_unlit;
+uniform vec4 u_color;
 uniform vec3 u_light_dir;
 uniform vec3 u_light_color;
 uniform vec3 u_ambient;
@@ -28,30 +31,42 @@ uniform vec3 u_camera;
 uniform vec3 u_forward;
 out vec3 v_light;
 out float v_depth;
+#ifdef TEXTURED
 out vec2 v_uv;
+#endif
 void main() {
     vec4 w = u_model * vec4(a_position, 1.0);
     vec3 n = normalize(u_normal * a_normal);
     v_light = u_unlit != 0 ? vec3(1.0) : u_ambient + u_light_color * max(dot(n, -u_light_dir), 0.0);
-    v_depth = dot(w.xyz - u_camera, u_forward);
+#ifdef TEXTURED
     v_uv = a_uv;
+#else
+    v_light *= u_color.rgb;
+#endif
+    v_depth = dot(w.xyz - u_camera, u_forward);
     gl_Position = u_view_proj * w;
 }
 )";
 
-const char* kMeshFs = R"(#version 330 core
+const char* kMeshFs = R"(
 in vec3 v_light;
 in float v_depth;
-in vec2 v_uv;
 uniform vec4 u_color;
-uniform sampler2D u_tex;
 uniform vec3 u_fog_color;
 uniform vec2 u_fog_range;  // start, 1 / (end - start)
 out vec4 o_color;
+#ifdef TEXTURED
+in vec2 v_uv;
+uniform sampler2D u_tex;
+#endif
 void main() {
-    vec4 base = u_color * texture(u_tex, v_uv);
     float f = clamp((v_depth - u_fog_range.x) * u_fog_range.y, 0.0, 1.0);
+#ifdef TEXTURED
+    vec4 base = u_color * texture(u_tex, v_uv);
     o_color = vec4(mix(base.rgb * v_light, u_fog_color, f), base.a);
+#else
+    o_color = vec4(mix(v_light, u_fog_color, f), u_color.a);
+#endif
 }
 )";
 
@@ -100,15 +115,28 @@ SceneRenderer::~SceneRenderer() {
     if (empty_vao_) glDeleteVertexArrays(1, &empty_vao_);
 }
 
+bool SceneRenderer::textured(const DrawItem& it) {
+    return it.renderer->material.main_texture != nullptr;
+}
+
+bool SceneRenderer::build_mesh_pass(MeshPass& pass, bool with_texture, std::string& error) {
+    const std::string head =
+        std::string("#version 330 core\n") + (with_texture ? "#define TEXTURED 1\n" : "");
+    if (!pass.program.build((head + kMeshVs).c_str(), (head + kMeshFs).c_str(), error))
+        return false;
+    const ShaderProgram& m = pass.program;
+    pass.u = {m.uniform("u_model"),     m.uniform("u_normal"),      m.uniform("u_view_proj"),
+              m.uniform("u_color"),     m.uniform("u_unlit"),       m.uniform("u_tex"),
+              m.uniform("u_light_dir"), m.uniform("u_light_color"), m.uniform("u_ambient"),
+              m.uniform("u_fog_color"), m.uniform("u_fog_range"),   m.uniform("u_camera"),
+              m.uniform("u_forward")};
+    return true;
+}
+
 bool SceneRenderer::init(std::string& error) {
-    if (!mesh_shader_.build(kMeshVs, kMeshFs, error)) return false;
+    if (!build_mesh_pass(plain_, false, error)) return false;
+    if (!build_mesh_pass(textured_, true, error)) return false;
     if (!sky_shader_.build(kSkyVs, kSkyFs, error)) return false;
-    const ShaderProgram& m = mesh_shader_;
-    mu_ = {m.uniform("u_model"),     m.uniform("u_normal"),      m.uniform("u_view_proj"),
-           m.uniform("u_color"),     m.uniform("u_unlit"),       m.uniform("u_tex"),
-           m.uniform("u_light_dir"), m.uniform("u_light_color"), m.uniform("u_ambient"),
-           m.uniform("u_fog_color"), m.uniform("u_fog_range"),   m.uniform("u_camera"),
-           m.uniform("u_forward")};
     const ShaderProgram& s = sky_shader_;
     su_ = {s.uniform("u_right"), s.uniform("u_up"),      s.uniform("u_forward"),
            s.uniform("u_top"),   s.uniform("u_horizon"), s.uniform("u_fog")};
@@ -166,15 +194,15 @@ void SceneRenderer::draw(const World& world, GpuResourceCache& cache, int width,
         float depth = dot(centre - eye, fwd);
         (r->material.transparent ? transparent_ : opaque_).push_back({r, g, model, depth});
     }
-    // Near to far for opaque meshes (less overdraw), far to near for blended ones.
-    std::sort(opaque_.begin(), opaque_.end(),
-              [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
+    // Opaque meshes: plain colour first, then textured (one program switch), each near to
+    // far (less overdraw); blended ones far to near.
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        const bool ta = textured(a), tb = textured(b);
+        return ta != tb ? tb : a.depth < b.depth;
+    });
     std::sort(transparent_.begin(), transparent_.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 
-    mesh_shader_.use();
-    glUniformMatrix4fv(mu_.view_proj, 1, GL_FALSE, view_.view_projection().m);
-    glUniform1i(mu_.tex, 0);
     Vec3 light_dir{0.35f, -0.8f, 0.45f};
     Color light_color{1, 1, 1, 1}, ambient{0.45f, 0.47f, 0.52f, 1};
     float intensity = 1;
@@ -184,14 +212,20 @@ void SceneRenderer::draw(const World& world, GpuResourceCache& cache, int width,
         ambient = light->ambient;
         intensity = light->intensity;
     }
-    set3(mu_.light_dir, light_dir.normalized());
-    set3(mu_.light_color, light_color, intensity);
-    set3(mu_.ambient, ambient);
-    set3(mu_.fog_color, cam->fog_color);
-    glUniform2f(mu_.fog_range, cam->fog_start,
-                1.0f / std::max(cam->fog_end - cam->fog_start, 0.001f));
-    set3(mu_.camera, eye);
-    set3(mu_.forward, fwd);
+    for (MeshPass* pass : {&plain_, &textured_}) {
+        const MeshUniforms& u = pass->u;
+        pass->program.use();
+        glUniformMatrix4fv(u.view_proj, 1, GL_FALSE, view_.view_projection().m);
+        if (u.tex >= 0) glUniform1i(u.tex, 0);
+        set3(u.light_dir, light_dir.normalized());
+        set3(u.light_color, light_color, intensity);
+        set3(u.ambient, ambient);
+        set3(u.fog_color, cam->fog_color);
+        glUniform2f(u.fog_range, cam->fog_start,
+                    1.0f / std::max(cam->fog_end - cam->fog_start, 0.001f));
+        set3(u.camera, eye);
+        set3(u.forward, fwd);
+    }
     glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);
@@ -203,7 +237,6 @@ void SceneRenderer::draw(const World& world, GpuResourceCache& cache, int width,
     glDisable(GL_CULL_FACE);
     draw_sky(*cam);
     if (!transparent_.empty()) {
-        mesh_shader_.use();
         glEnable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -235,14 +268,23 @@ void SceneRenderer::draw_sky(const Camera& cam) {
 
 void SceneRenderer::draw_items(std::vector<DrawItem>& items, GpuResourceCache& cache) {
     GLuint bound_tex = 0;
+    const MeshPass* pass = nullptr;
     int front = 0;  // 1: clockwise, 2: mirrored
     for (const DrawItem& it : items) {
         const GpuMesh* g = it.mesh;
         const Material& mat = it.renderer->material;
-        GLuint tex = cache.texture(mat.main_texture);
-        if (tex != bound_tex) {
-            glBindTexture(GL_TEXTURE_2D, tex);
-            bound_tex = tex;
+        const MeshPass* want_pass = textured(it) ? &textured_ : &plain_;
+        if (want_pass != pass) {
+            want_pass->program.use();
+            pass = want_pass;
+        }
+        const MeshUniforms& u = pass->u;
+        if (pass == &textured_) {
+            GLuint tex = cache.texture(mat.main_texture);
+            if (tex != bound_tex) {
+                glBindTexture(GL_TEXTURE_2D, tex);
+                bound_tex = tex;
+            }
         }
         const float* m = it.model.m;
         // Normals: the inverse transpose of the linear part.
@@ -259,10 +301,10 @@ void SceneRenderer::draw_items(std::vector<DrawItem>& items, GpuResourceCache& c
             glFrontFace(want == 1 ? GL_CW : GL_CCW);
             front = want;
         }
-        glUniformMatrix4fv(mu_.model, 1, GL_FALSE, m);
-        glUniformMatrix3fv(mu_.normal, 1, GL_FALSE, nm);
-        glUniform4f(mu_.color, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
-        glUniform1i(mu_.unlit, mat.unlit ? 1 : 0);
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, m);
+        glUniformMatrix3fv(u.normal, 1, GL_FALSE, nm);
+        glUniform4f(u.color, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
+        glUniform1i(u.unlit, mat.unlit ? 1 : 0);
         glBindVertexArray(g->vao);
         glDrawElements(GL_TRIANGLES, g->index_count, GL_UNSIGNED_INT, nullptr);
         ++draw_count_;

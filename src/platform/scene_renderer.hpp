@@ -39,15 +39,24 @@ class SceneRenderer {
         Mat4 model;
         float depth;
     };
+    struct MeshUniforms {
+        GLint model, normal, view_proj, color, unlit, tex, light_dir, light_color, ambient,
+            fog_color, fog_range, camera, forward;
+    };
+    // One mesh program and where its uniforms live.
+    struct MeshPass {
+        ShaderProgram program;
+        MeshUniforms u{};
+    };
+    static bool textured(const DrawItem& it);
+    static bool build_mesh_pass(MeshPass& pass, bool with_texture, std::string& error);
     void draw_sky(const Camera& cam);
     void draw_items(std::vector<DrawItem>& items, GpuResourceCache& cache);
 
-    ShaderProgram mesh_shader_, sky_shader_;
+    // Plain colour meshes skip the texture fetch; textured ones keep it.
+    MeshPass plain_, textured_;
+    ShaderProgram sky_shader_;
     GLuint empty_vao_ = 0;
-    struct {
-        GLint model, normal, view_proj, color, unlit, tex, light_dir, light_color, ambient,
-            fog_color, fog_range, camera, forward;
-    } mu_{};
     struct {
         GLint right, up, forward, top, horizon, fog;
     } su_{};

@@ -216,6 +216,7 @@ int WindowApp::run(World& world, const WindowConfig& config) {
             stop_sdl();
             return 1;
         }
+        renderer->set_render_scale(config.render_scale);
         AudioOutput output;
         AudioClipBank bank;
         std::unique_ptr<AudioMixer> mixer;

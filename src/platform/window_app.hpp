@@ -19,6 +19,8 @@ struct WindowConfig {
     // Where the window's size and fullscreen state are kept and F12 puts its pictures
     // (screenshots/); empty: nothing is kept and pictures go to the working directory.
     std::string data_dir;
+    // The 3D pass's scale: 0.5 to 1, RenderScale::kAuto or RenderScale::kByDriver.
+    float render_scale = 1;
     std::string screenshot_path;  // with screenshot_frames: write a PNG after N frames, then exit
     int screenshot_frames = 0;
     std::string title = "Skarvello";

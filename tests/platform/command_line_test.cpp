@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_line.hpp"
+
 namespace skv {
 namespace {
 
@@ -101,13 +103,32 @@ std::string level_file(int n) {
 TEST_F(Cli, HelpDescribesEveryCommandAndOption) {
     Result r = run({"--help"});
     EXPECT_EQ(r.code, 0);
-    for (const char* s :
-         {"Usage:", "validate FILE", "simulate", "--level N", "--level-file FILE", "--data-dir DIR",
-          "--fullscreen", "--no-vsync", "--screenshot FILE", "--frames N", "--seconds S",
-          "--seed K", "--input FILE", "--trace FILE", "touch_down X Y", "swipe left|right|up|down",
-          "wall_seconds", "store_status", "Exit codes"})
+    for (const char* s : {"Usage:",        "validate FILE",     "simulate",
+                          "--level N",     "--level-file FILE", "--data-dir DIR",
+                          "--fullscreen",  "--no-vsync",        "--render-scale S",
+                          "'auto' starts", "--screenshot FILE", "--frames N",
+                          "--seconds S",   "--seed K",          "--input FILE",
+                          "--trace FILE",  "touch_down X Y",    "swipe left|right|up|down",
+                          "wall_seconds",  "store_status",      "Exit codes"})
         EXPECT_NE(r.out.find(s), std::string::npos) << s;
     EXPECT_EQ(run({"simulate", "--help"}).code, 0);
+}
+
+TEST(CliRenderScale, ParsesScalesAndAuto) {
+    const struct {
+        std::vector<std::string> args;
+        float scale;
+    } cases[] = {
+        {{}, RenderScale::kByDriver},    {{"--render-scale", "auto"}, RenderScale::kAuto},
+        {{"--render-scale=0.5"}, 0.5f},  {{"--render-scale", "0.75"}, 0.75f},
+        {{"--render-scale", "1"}, 1.0f},
+    };
+    for (const auto& c : cases) {
+        CommandLine cmd;
+        std::string error;
+        ASSERT_TRUE(CommandLine::parse(c.args, cmd, error)) << error;
+        EXPECT_EQ(cmd.render_scale, c.scale) << (c.args.empty() ? "" : c.args.back());
+    }
 }
 
 struct BadArgs {
@@ -144,6 +165,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "--frames: expected a number of frames"},
         BadArgs{{"--seed", "3"}, "option --seed does not apply to play"},
         BadArgs{{"--data-dir="}, "option --data-dir needs a non-empty value"},
+        BadArgs{{"--render-scale", "0.4"},
+                "--render-scale: expected a scale from 0.5 to 1 or "
+                "'auto', found '0.4'"},
+        BadArgs{{"--render-scale=1.01"}, "found '1.01'"},
+        BadArgs{{"--render-scale", "Auto"}, "found 'Auto'"},
+        BadArgs{{"--render-scale", "nan"}, "found 'nan'"},
+        BadArgs{{"--render-scale", "0.75x"}, "found '0.75x'"},
+        BadArgs{{"--render-scale"}, "option --render-scale needs a value"},
+        BadArgs{{"simulate", "--level", "1", "--seconds", "5", "--render-scale", "1"},
+                "option --render-scale does not apply to simulate"},
         BadArgs{{"validate"}, "validate needs a FILE"},
         BadArgs{{"validate", "a.toml", "b.toml"}, "validate takes one FILE; unexpected 'b.toml'"},
         BadArgs{{"validate", "--level", "1", "a.toml"},

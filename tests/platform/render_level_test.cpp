@@ -26,7 +26,8 @@ TEST(RenderLevel, FirstRaceShowsRoadAndBike) {
     const std::string png = test::temp_png("level1");
     const std::filesystem::path data = std::filesystem::path(png).replace_extension(".data");
     std::filesystem::create_directories(data);
-    std::string cmd = std::string("'") + SKV_GAME_EXE + "' --level 1 --screenshot '" + png +
+    std::string cmd = std::string("'") + SKV_GAME_EXE +
+                      "' --level 1 --render-scale 1 --screenshot '" + png +
                       "' --frames 30 --data-dir '" + data.string() + "'";
     int rc = std::system(cmd.c_str());
     std::filesystem::remove_all(data);

@@ -1,18 +1,15 @@
+// The ride of a race scene: its components, how they are wired and bound to the HUD.
+
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "common/canvas.hpp"
 #include "common/mesh_renderer.hpp"
 #include "common/ui_image.hpp"
-#include "common/ui_rect.hpp"
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
+#include "race_fixture.hpp"
 #include "ride/Handle_child_Behavior.hpp"
 #include "ride/follow_homove_obj.hpp"
 #include "ride/fuel_generation.hpp"
@@ -25,43 +22,12 @@
 #include "ride/player_speed_and_bend.hpp"
 #include "ride/speed_text.hpp"
 #include "ride/swipe.hpp"
-#include "scenes/race_scene_builder.hpp"
-#include "scenes/scene_catalog.hpp"
-#include "scenes/ui_screens.hpp"
 #include "support/scene_fixtures.hpp"
 
 namespace skv::test {
 namespace {
 
-struct Race {
-    World w;
-    RaceRig rig;
-    std::shared_ptr<const LevelSettings> level;
-
-    // `tutorials_seen`: both tutorials were shown in an earlier race.
-    explicit Race(int number = 1, int bike = 0, bool tutorials_seen = false, int boosts = 0,
-                  const std::string& content_dir = SKV_CONTENT_DIR) {
-        w.statics<UiScreens>().content_dir = content_dir;
-        LevelList levels;
-        std::string error;
-        EXPECT_TRUE(SceneCatalog::load_levels(SKV_CONTENT_DIR, levels, error)) << error;
-        level = SceneCatalog::find_level(levels, number);
-        w.store().set_int("Player", bike);
-        w.store().set_int("play_help_boost_motion", tutorials_seen ? 1 : 0);
-        w.store().set_int("play_help_slow_motion", tutorials_seen ? 1 : 0);
-        w.store().set_int("boost_motion", boosts);
-        rig = RaceSceneBuilder::build(w, level);
-        w.finish_setup();
-    }
-    GameObject& named(std::string_view n) {
-        GameObject* o = w.find_any(n);
-        EXPECT_NE(o, nullptr) << n;
-        return *o;
-    }
-    void frames(int n) { run_frames(w, n); }
-};
-
-TEST(RideHud, TheRigCarriesEveryRideComponentWired) {
+TEST(RideBuilder, TheRigCarriesEveryRideComponentWired) {
     Race r;
     auto* sw = r.rig.bike->get_component<swipe>();
     ASSERT_NE(sw, nullptr);
@@ -114,7 +80,7 @@ TEST(RideHud, TheRigCarriesEveryRideComponentWired) {
 
 // Level 2 differs from the defaults in its laps and lap settings, so a builder that keeps a
 // default shows.
-TEST(RideHud, TheLapLineCountsTheLevelsOwnLaps) {
+TEST(RideBuilder, TheLapLineCountsTheLevelsOwnLaps) {
     Race r(2);
     const LevelSettings& l = *r.level;
     ASSERT_NE(l.laps, LevelSettings{}.laps);
@@ -127,7 +93,7 @@ TEST(RideHud, TheLapLineCountsTheLevelsOwnLaps) {
     EXPECT_EQ(r.named("lap_total").get_component<UiText>()->text, "/" + std::to_string(l.laps));
 }
 
-TEST(RideHud, EachBikeWearsItsOwnLook) {
+TEST(RideBuilder, EachBikeWearsItsOwnLook) {
     std::vector<TextureRef> bikes, riders;
     for (int bike = 1; bike <= 5; ++bike) {
         Race r(1, bike);
@@ -145,49 +111,7 @@ TEST(RideHud, EachBikeWearsItsOwnLook) {
     }
 }
 
-// Screen rectangles of the HUD's panels on a screen.
-struct Layout {
-    const char* name;
-    ScreenRect rect;
-};
-
-TEST(RideHud, PanelsFitOnLandscapeAndPortraitScreensWithoutOverlapping) {
-    Race r;
-    r.frames(1);
-    const char* panels[] = {"fuel_panel",   "lap_panel",        "speedometer",
-                            "boost_pallet", "slow_down_pallet", "boost_motion_pallet"};
-    const char* inside[] = {"fuel_gauge",           "lap_text",         "speed_text",
-                            "boost_pallet_counter", "boost_hand",       "slow_motion_hand",
-                            "boost_help",           "slow_motion_help", "boost_animated_obj",
-                            "slow_motion_pallet"};
-    for (Vec2 screen : {Vec2{1280, 720}, Vec2{720, 1280}}) {
-        SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
-        std::vector<Layout> rects;
-        auto rect_of = [&](const char* n) {
-            return r.named(n).get_component<UiRect>()->screen_rect(screen);
-        };
-        auto on_screen = [&](const char* n, ScreenRect s) {
-            EXPECT_GE(s.x, 0) << n;
-            EXPECT_GE(s.y, 0) << n;
-            EXPECT_LE(s.x + s.w, screen.x) << n;
-            EXPECT_LE(s.y + s.h, screen.y) << n;
-        };
-        for (const char* n : panels) {
-            rects.push_back({n, rect_of(n)});
-            on_screen(n, rects.back().rect);
-        }
-        for (const char* n : inside) on_screen(n, rect_of(n));
-        for (size_t i = 0; i < rects.size(); ++i)
-            for (size_t j = i + 1; j < rects.size(); ++j) {
-                const ScreenRect &a = rects[i].rect, &b = rects[j].rect;
-                bool apart =
-                    a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
-                EXPECT_TRUE(apart) << rects[i].name << " and " << rects[j].name;
-            }
-    }
-}
-
-TEST(RideHud, TheHudShowsTheRide) {
+TEST(RideBuilder, TheHudShowsTheRide) {
     Race r(1, 0, true, 2);
     r.frames(600);
     auto* mover = r.rig.carrier->get_component<hoMove>();
@@ -214,7 +138,7 @@ TEST(RideHud, TheHudShowsTheRide) {
     EXPECT_FLOAT_EQ(r.w.clock().time_scale(), 2);
 }
 
-TEST(RideHud, FirstRaceShowsTheBoostTutorial) {
+TEST(RideBuilder, FirstRaceShowsTheBoostTutorial) {
     Race r;
     EXPECT_FALSE(r.named("boost_pallet").active_self());
     run_until(
@@ -228,7 +152,7 @@ TEST(RideHud, FirstRaceShowsTheBoostTutorial) {
     EXPECT_FLOAT_EQ(r.w.clock().time_scale(), 2);  // the dismissing swipe is also the first boost
 }
 
-TEST(RideHud, ThreeLapsEndTheRace) {
+TEST(RideBuilder, ThreeLapsEndTheRace) {
     Race r(1, 0, true);
     auto* psb = r.rig.bike->get_component<player_speed_and_bend>();
     auto* lap = r.rig.lap_line->find("lap_complete")->get_component<lap_complete>();
@@ -271,7 +195,7 @@ float effect_seconds(Race& r, SwipeDirection d) {
     return float(r.w.clock().real_time_since_startup() - began);
 }
 
-TEST(RideHud, TutorialPagesSayHowLongEachEffectReallyLasts) {
+TEST(RideBuilder, TutorialPagesSayHowLongEachEffectReallyLasts) {
     Race r(1, 0, true, 2);
     r.w.store().set_int("slow_motion", 2);
     r.frames(60);
@@ -283,38 +207,6 @@ TEST(RideHud, TutorialPagesSayHowLongEachEffectReallyLasts) {
     // Each page says how the effect ends early.
     EXPECT_NE(boost.find("Swipe down"), std::string::npos) << boost;
     EXPECT_NE(slow.find("Swipe up"), std::string::npos) << slow;
-}
-
-TEST(RideHud, TheHudComesFromItsLayoutFile) {
-    Race r;
-    const UiRect* fuel = r.named("fuel_panel").get_component<UiRect>();
-    EXPECT_EQ(fuel->anchor_min, (Vec2{0, 1}));
-    EXPECT_EQ(fuel->size, (Vec2{270, 56}));
-    EXPECT_EQ(r.named("fuel_gauge").get_component<UiImage>()->fill, UiImage::Fill::horizontal);
-    EXPECT_EQ(r.rig.canvas->name(), "Canvas");
-    ASSERT_NE(r.rig.canvas->get_component<Canvas>(), nullptr);
-    EXPECT_TRUE(r.named("boost_pallet_icon").get_component<UiImage>()->sprite);
-    EXPECT_FALSE(r.w.log().contains("race_hud"));
-}
-
-// A broken layout is reported; the race runs without its HUD and nothing crashes.
-TEST(RideHud, ABrokenLayoutLeavesTheRaceRunning) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("skv_hud_" + std::to_string(::getpid()));
-    fs::create_directories(dir / "ui");
-    for (const char* text :
-         {"[[element]]\nname = 3\n", "[[element]]\nname = \"play_mode\"\nanchor = \"stretch\"\n"}) {
-        std::ofstream(dir / "ui" / "race_hud.toml") << text;
-        Race r(1, 0, false, 2, dir.string());
-        r.frames(60 * 20);  // past the boost tutorial's start
-        r.w.input().queue_swipe(SwipeDirection::up);
-        r.w.input().queue_swipe(SwipeDirection::left);
-        r.frames(60 * 3);
-        EXPECT_TRUE(r.w.log().contains("race_hud.toml")) << text;
-        ASSERT_NE(r.rig.canvas, nullptr);
-    }
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 }  // namespace

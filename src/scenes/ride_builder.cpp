@@ -1,32 +1,34 @@
-#include "scenes/ride_hud.hpp"
+#include "scenes/ride_builder.hpp"
 
-#include <memory>
 #include <string>
 
+#include "common/audio_source.hpp"
 #include "common/box_collider.hpp"
-#include "common/canvas.hpp"
+#include "common/camera.hpp"
 #include "common/mesh_renderer.hpp"
 #include "common/ui_image.hpp"
-#include "common/ui_rect.hpp"
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
+#include "menus/saved_keys.hpp"
 #include "ride/Handle_child_Behavior.hpp"
+#include "ride/PathManager.hpp"
 #include "ride/follow_homove_obj.hpp"
 #include "ride/fuel_generation.hpp"
 #include "ride/fueling.hpp"
 #include "ride/global_variable_during_play_mode.hpp"
 #include "ride/help_boost_slowdown.hpp"
+#include "ride/hoMove.hpp"
 #include "ride/lap_complete.hpp"
 #include "ride/move_camfollow_at_turn.hpp"
+#include "ride/player_speed_and_bend.hpp"
 #include "ride/speed_text.hpp"
 #include "ride/swipe.hpp"
 #include "scenes/level_settings.hpp"
 #include "scenes/low_poly_models.hpp"
+#include "scenes/race_hud_builder.hpp"
 #include "scenes/race_rig.hpp"
 #include "scenes/race_scene_builder.hpp"
 #include "scenes/track_layout.hpp"
-#include "scenes/ui_builder.hpp"
-#include "scenes/ui_screens.hpp"
 
 namespace skv {
 
@@ -141,26 +143,73 @@ fuel_generation& fuel_pickups(World& w, const LevelSettings& level) {
     return gen;
 }
 
-// ---- The HUD, built from content/ui/race_hud.toml ----
+// ---- The player's rig on the path ----
 
-// The layout, or an empty one (with the problem logged) so that the race still runs.
-std::shared_ptr<const UiLayout> hud_layout(World& w) {
-    std::string error;
-    std::shared_ptr<const UiLayout> layout = w.statics<UiScreens>().get("race_hud", error);
-    if (layout) return layout;
-    w.log().error(error + "; the race runs without its HUD");
-    auto empty = std::make_shared<UiLayout>();
-    empty->path = "race_hud";
-    return empty;
+void build_rig(World& world, RaceRig& rig, const LevelSettings& level) {
+    // The carrier runs along the path. The bike hangs under it until trailing_parent gives it
+    // a parent of its own.
+    GameObject& carrier = world.create_object("player_carrier");
+    if (!level.waypoints.empty()) {
+        carrier.set_position(level.waypoints[0].position + Vec3{0, level.mover.sizeToAdd, 0});
+        carrier.set_euler({0, level.waypoints[0].heading, 0});
+    }
+    hoMove& mover = carrier.add_component<hoMove>();
+    mover.pathContainer = Handle<PathManager>(rig.path->get_component<PathManager>());
+    mover.pathtype = PathType::catmull_rom;
+    mover.onStart = true;
+    mover.closePath = level.mover.closePath;
+    mover.orientToPath = true;
+    mover.lookAhead = level.mover.lookAhead;
+    mover.sizeToAdd = level.mover.sizeToAdd;
+    mover.timeValue = hoMove::TimeValue::speed;
+    mover.speed = level.mover.speed;
+    mover.looptype = hoMove::LoopType::loop;
+    rig.carrier = &carrier;
+    rig.bike_parent = &carrier;
+
+    // The bike is the first child of its parent.
+    GameObject& bike = world.create_object("Player", &carrier);
+    bike.set_tag("Player");
+    rig.bike = &bike;
+    GameObject& heavy_parnt = world.create_object("heavy_parnt", &bike);
+    GameObject& heavy = world.create_object("heavy", &heavy_parnt);
+    LowPolyModels::build_bike_and_rider(world, heavy, {0.80f, 0.10f, 0.12f, 1},
+                                        {0.12f, 0.22f, 0.55f, 1});
+    rig.heavy_parnt = &heavy_parnt;
+    rig.rotation_obj = &heavy_parnt;
+
+    GameObject& cam_follow = world.create_object("Cam_follow", &bike);
+    cam_follow.set_tag("Cam_follow");
+    cam_follow.set_local_position({0, 0, 2.5f});
+    rig.cam_follow = &cam_follow;
+    GameObject& cam = world.create_object("Main Camera", &cam_follow);
+    cam.set_local_position({0, 12, -30});
+    cam.set_local_euler({12, 0, 0});
+    cam.add_component<Camera>();
+    rig.camera = &cam;
+
+    player_speed_and_bend& psb = bike.add_component<player_speed_and_bend>();
+    psb.player_homove_parent = Handle<GameObject>(&carrier);
+    psb.turn_speed = level.player.turn_speed;
+    psb.straight_speed = level.player.straight_speed;
+    psb.acceleration = level.player.acceleration;
+    psb.turn_reduction = level.player.turn_reduction;
+    psb.turn_angle = level.player.turn_angle;
+    psb.rotation_obj = Handle<GameObject>(&heavy_parnt);
+
+    // The engine runs under the bike, unless the player switched the sound effects off.
+    AudioSource& engine = bike.add_component<AudioSource>();
+    engine.clip = "engine";
+    engine.loop = true;
+    engine.volume = 0.5f;
+    engine.play_on_awake = keys::read_int(world.store(), keys::Sound) == 0;
 }
 
 }  // namespace
 
-void build_ride_hud(World& world, RaceRig& rig, const LevelSettings& level) {
-    std::shared_ptr<const UiLayout> layout = hud_layout(world);
-    UiTree ui = UiBuilder::build(world, *layout);
-    rig.canvas = ui.root();
-    if (auto* total = ui.require<UiText>("lap_total")) total->text += std::to_string(level.laps);
+void build_ride(World& world, RaceRig& rig, RaceHud& hud, const LevelSettings& level) {
+    build_rig(world, rig, level);
+    UiTree& ui = hud.ui;
 
     // The tutorial reads the touch before the lane control does, so that the swipe that
     // dismisses a page also starts its effect at the effect's own time scale.

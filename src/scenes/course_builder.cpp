@@ -1,0 +1,162 @@
+#include "scenes/course_builder.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/box_collider.hpp"
+#include "common/light.hpp"
+#include "common/mesh_renderer.hpp"
+#include "common/random.hpp"
+#include "common/world.hpp"
+#include "ride/PathManager.hpp"
+#include "scenes/level_settings.hpp"
+#include "scenes/low_poly_models.hpp"
+#include "scenes/race_rig.hpp"
+#include "scenes/race_scene_builder.hpp"
+#include "scenes/track_layout.hpp"
+
+namespace skv {
+
+namespace {
+
+GameObject& build_path(World& world, const LevelSettings& level) {
+    GameObject& path = world.create_object("Path");
+    PathManager& pm = path.add_component<PathManager>();
+    pm.waypoints.reserve(level.waypoints.size());
+    for (const TrackWaypoint& w : level.waypoints) {
+        GameObject& o = world.create_object(w.name, &path);
+        o.set_local_position(w.position);
+        o.set_local_euler({0, w.heading, 0});
+        pm.waypoints.emplace_back(&o);
+    }
+    return path;
+}
+
+void build_ground_and_road(World& world, const LevelSettings& level,
+                           const std::vector<Vec3>& centre) {
+    Vec3 lo{1e9f, 0, 1e9f}, hi{-1e9f, 0, -1e9f};
+    for (const Vec3& p : centre) {
+        lo = {std::min(lo.x, p.x), 0, std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), 0, std::max(hi.z, p.z)};
+    }
+    float span = std::max(hi.x - lo.x, hi.z - lo.z) + 1600;
+    GameObject& ground = world.create_object("Ground");
+    ground.set_position({(lo.x + hi.x) * 0.5f, -0.05f, (lo.z + hi.z) * 0.5f});
+    MeshRenderer& g = ground.add_component<MeshRenderer>();
+    g.mesh = make_ground(span, span / 40);
+    g.material.main_texture =
+        make_checker_texture({0.36f, 0.55f, 0.27f, 1}, {0.33f, 0.51f, 0.25f, 1}, 8);
+    g.cast_shadow = false;
+
+    GameObject& road = world.create_object("Road");
+    MeshRenderer& r = road.add_component<MeshRenderer>();
+    r.mesh = make_ribbon(centre, RaceSceneBuilder::kRoadWidth, level.closed,
+                         1 / RaceSceneBuilder::kRoadWidth, 0.05f);
+    r.material.main_texture = make_road_texture();
+    r.cast_shadow = false;
+    // Kerbs along both edges.
+    for (float side : {-1.0f, 1.0f}) {
+        std::vector<Vec3> edge;
+        edge.reserve(centre.size());
+        size_t n = centre.size();
+        for (size_t i = 0; i < n; ++i) {
+            Vec3 a = centre[i > 0 ? i - 1 : (level.closed ? n - 1 : 0)];
+            Vec3 b = centre[i + 1 < n ? i + 1 : (level.closed ? 0 : n - 1)];
+            Vec3 dir = (b - a).normalized();
+            Vec3 right{dir.z, 0, -dir.x};
+            edge.push_back(centre[i] +
+                           right * (side * (RaceSceneBuilder::kRoadWidth * 0.5f + 1.0f)));
+        }
+        GameObject& kerb = world.create_object(side < 0 ? "Kerb_left" : "Kerb_right", &road);
+        MeshRenderer& k = kerb.add_component<MeshRenderer>();
+        k.mesh = make_ribbon(edge, 2, level.closed, 0.25f, 0.08f);
+        k.material.main_texture =
+            make_checker_texture({0.85f, 0.12f, 0.10f, 1}, {0.95f, 0.95f, 0.95f, 1}, 2, 16);
+        k.cast_shadow = false;
+    }
+}
+
+// Scenery off the road, the same for every run of a level.
+void build_scenery(World& world, const LevelSettings& level, const std::vector<Vec3>& centre) {
+    GameObject& root = world.create_object("Scenery");
+    Random rnd(0x5ce7e5 + uint64_t(level.number) * 7919 + level.waypoints.size());
+    auto clear_of_road = [&](Vec3 p, float radius) {
+        float need = RaceSceneBuilder::kRoadWidth * 0.5f + radius + 4;
+        for (const Vec3& c : centre)
+            if ((c - p).length_sq() < need * need) return false;
+        return true;
+    };
+    const Color walls[] = {{0.85f, 0.80f, 0.70f, 1},
+                           {0.70f, 0.75f, 0.82f, 1},
+                           {0.88f, 0.70f, 0.55f, 1},
+                           {0.78f, 0.78f, 0.74f, 1}};
+    for (const TrackWaypoint& w : level.waypoints) {
+        Vec3 right = TrackLayout::right(w.heading);
+        for (float side : {-1.0f, 1.0f}) {
+            if (rnd.value() < 0.25f) continue;
+            float off = rnd.range_float(38, 130);
+            Vec3 along = TrackLayout::forward(w.heading) * rnd.range_float(-15, 15);
+            Vec3 p = w.position + right * (side * off) + along;
+            int kind = rnd.range_int(0, 9);
+            if (kind < 6) {
+                float s = rnd.range_float(0.8f, 1.4f);
+                if (clear_of_road(p, 4 * s)) LowPolyModels::tree(world, &root, p, s);
+            } else if (kind < 8) {
+                float s = rnd.range_float(2, 5);
+                if (clear_of_road(p, 1.6f * s))
+                    LowPolyModels::rock(world, &root, p, s, rnd.range_float(0, 360));
+            } else {
+                Vec3 size{rnd.range_float(12, 24), rnd.range_float(10, 36),
+                          rnd.range_float(12, 24)};
+                Vec3 q = w.position + right * (side * (off + 30)) + along;
+                const Color& c = walls[rnd.range_int(0, 3)];
+                if (clear_of_road(q, 0.75f * std::max(size.x, size.z)))
+                    LowPolyModels::building(world, &root, q, size, w.heading, c);
+            }
+        }
+    }
+}
+
+GameObject& build_lap_line(World& world, const LevelSettings& level, const TrackLayout& layout) {
+    TrackLayout::Pose pose = layout.pose_at(level.track_length - level.lap_line_distance);
+    GameObject& line = world.create_object("lap_line");
+    line.set_position(pose.position);
+    line.set_euler({0, pose.heading, 0});
+    BoxCollider& box = line.add_component<BoxCollider>();
+    box.is_trigger = true;
+    box.center = {0, 6, 0};
+    box.size = {RaceSceneBuilder::kRoadWidth, 12, 4};
+    GameObject& strip =
+        LowPolyModels::add_mesh(world, &line, "lap_strip", LowPolyModels::unit_box(), {1, 1, 1, 1},
+                                {0, 0.08f, 0}, {}, {RaceSceneBuilder::kRoadWidth, 0.1f, 4});
+    strip.get_component<MeshRenderer>()->material.main_texture =
+        make_checker_texture({0.05f, 0.05f, 0.05f, 1}, {0.95f, 0.95f, 0.95f, 1}, 8);
+    float half = RaceSceneBuilder::kRoadWidth * 0.5f + 2;
+    for (float side : {-1.0f, 1.0f})
+        LowPolyModels::add_mesh(world, &line, "lap_post", LowPolyModels::unit_box(),
+                                {0.9f, 0.9f, 0.92f, 1}, {side * half, 8, 0}, {}, {1.5f, 16, 1.5f});
+    LowPolyModels::add_mesh(world, &line, "lap_banner", LowPolyModels::unit_box(),
+                            {0.85f, 0.15f, 0.12f, 1}, {0, 15.5f, 0}, {},
+                            {half * 2 + 1.5f, 3, 0.6f});
+    return line;
+}
+
+}  // namespace
+
+void build_course(World& world, RaceRig& rig, const LevelSettings& level) {
+    TrackLayout layout(level.segments);
+    std::vector<Vec3> centre = layout.sample(4, level.closed);
+
+    GameObject& sun = world.create_object("Directional Light");
+    sun.set_euler({50, -35, 0});
+    sun.add_component<Light>();
+
+    build_ground_and_road(world, level, centre);
+    build_scenery(world, level, centre);
+    rig.path = &build_path(world, level);
+    rig.lap_line = &build_lap_line(world, level, layout);
+}
+
+}  // namespace skv

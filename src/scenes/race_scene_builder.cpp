@@ -17,6 +17,7 @@
 #include "ride/player_speed_and_bend.hpp"
 #include "scenes/active_race.hpp"
 #include "scenes/low_poly_models.hpp"
+#include "scenes/pickup_builder.hpp"
 #include "scenes/ride_hud.hpp"
 #include "scenes/track_layout.hpp"
 
@@ -224,6 +225,7 @@ RaceRig RaceSceneBuilder::build(World& world, std::shared_ptr<const LevelSetting
     world.create_object("Canvas handler");
 
     build_ride_hud(world, rig, level);
+    build_pickups(world, rig, level);
 
     ActiveRace& active = world.statics<ActiveRace>();
     active.rig = rig;

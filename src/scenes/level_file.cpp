@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "scenes/pickup_models.hpp"
 #include "scenes/text_file.hpp"
 #include "scenes/toml_reader.hpp"
 #include "scenes/track_layout.hpp"
@@ -226,14 +227,20 @@ class Reader : public TomlReader {
                          ? only_keys(*s, field, {"total", "interval_min", "interval_max", "height"})
                          : only_keys(*s, field, {"interval_min", "interval_max", "height"});
         if (!known) return;
+        interval_fields(*s, field, counted, out);
+    }
+
+    // The keys of an interval table, already checked by name.
+    void interval_fields(const toml::table& s, const std::string& field, bool counted,
+                         IntervalSpawner& out) {
         out.used = true;
-        if (counted) integer(*s, field, "total", 0, 1000, out.total);
-        integer(*s, field, "interval_min", 1, 600, out.interval_min);
-        integer(*s, field, "interval_max", 2, 601, out.interval_max);
-        number(*s, field, "height", 0, 100, out.height);
+        if (counted) integer(s, field, "total", 0, 1000, out.total);
+        integer(s, field, "interval_min", 1, 600, out.interval_min);
+        integer(s, field, "interval_max", 2, 601, out.interval_max);
+        number(s, field, "height", 0, 100, out.height);
         // The draw is from interval_min to interval_max - 1.
         if (!failed() && out.interval_max <= out.interval_min)
-            expected(line_in(*s, "interval_max"), field + ".interval_max",
+            expected(line_in(s, "interval_max"), field + ".interval_max",
                      "an integer more than " + field + ".interval_min (" +
                          std::to_string(out.interval_min) + ")");
     }
@@ -241,7 +248,7 @@ class Reader : public TomlReader {
     void spawners(const toml::table& t, SpawnerSettings& out) {
         if (!only_keys(t, "spawners",
                        {"checkpoints", "stars", "cash", "shields", "health", "boost", "slow_motion",
-                        "revive_token"}))
+                        "revive_token", "generators"}))
             return;
         counting(t, "checkpoints", out.checkpoints);
         interval(t, "stars", true, out.stars);
@@ -251,6 +258,38 @@ class Reader : public TomlReader {
         interval(t, "boost", false, out.boost);
         interval(t, "slow_motion", false, out.slow_motion);
         boolean(t, "spawners", "revive_token", out.revive_token);
+        generators(t, out.generators);
+    }
+
+    // generators = [{ template = "fuel", interval_min = 30, interval_max = 60, height = 2 }]
+    void generators(const toml::table& t, std::vector<GeneratorSettings>& out) {
+        const toml::node* n = t.get("generators");
+        if (!n) return;
+        const char* example =
+            "a list of up to 16 tables such as { template = \"fuel\", interval_min = 30, "
+            "interval_max = 60 }";
+        const toml::array* a = n->as_array();
+        if (!a || a->size() > 16)
+            return expected(toml_line(n->source()), "spawners.generators", example);
+        for (size_t i = 0; i < a->size() && !failed(); ++i) {
+            std::string field = "spawners.generators[" + std::to_string(i) + "]";
+            const toml::table* g = (*a)[i].as_table();
+            int line = toml_line((*a)[i].source());
+            if (!g) return expected(line, field, example);
+            if (!only_keys(*g, field, {"template", "interval_min", "interval_max", "height"}))
+                return;
+            GeneratorSettings gen;
+            const toml::node* name = g->get("template");
+            std::string what = "the name of a pickup template: ";
+            what += PickupModels::name_list();
+            if (!name) return fail(line, field + ".template", "missing; expected " + what);
+            const auto* s = name->as_string();
+            if (!s || !PickupModels::find(s->get()))
+                return expected(toml_line(name->source()), field + ".template", what);
+            gen.template_name = s->get();
+            interval_fields(*g, field, false, gen.timing);
+            out.push_back(std::move(gen));
+        }
     }
 
     // A target above what the race places can never be met.

@@ -68,6 +68,12 @@ struct IntervalSpawner {
     float height = 2;  // added to the waypoint's height
 };
 
+// A generator of a pickup template named in the level file (see PickupModels).
+struct GeneratorSettings {
+    std::string template_name;
+    IntervalSpawner timing;
+};
+
 struct SpawnerSettings {
     CountingSpawner checkpoints{6, 10};
     IntervalSpawner stars{true, 12, 4, 9, 1.5f};
@@ -77,7 +83,8 @@ struct SpawnerSettings {
     IntervalSpawner health{false, 0, 30, 50, 2};
     IntervalSpawner boost{false, 0, 40, 70, 2};
     IntervalSpawner slow_motion{false, 0, 40, 70, 2};
-    bool revive_token = true;  // one revive token 80 to 149 seconds into the race
+    bool revive_token = true;                   // one revive token 80 to 149 seconds into the race
+    std::vector<GeneratorSettings> generators;  // further timed pickups
 };
 
 // What a race asks of the player to count as met.

@@ -6,6 +6,7 @@
 #include "scenes/active_race.hpp"
 #include "scenes/contact_builder.hpp"
 #include "scenes/course_builder.hpp"
+#include "scenes/pickup_builder.hpp"
 #include "scenes/race_hud_builder.hpp"
 #include "scenes/ride_builder.hpp"
 
@@ -19,6 +20,7 @@ RaceRig RaceSceneBuilder::build(World& world, std::shared_ptr<const LevelSetting
     RaceHud hud = build_race_hud(world, rig, level);
     build_ride(world, rig, hud, level);
     build_contacts(world, rig);
+    build_pickups(world, rig, level);
 
     ActiveRace& active = world.statics<ActiveRace>();
     active.rig = rig;

@@ -78,7 +78,7 @@ TEST(ContactBuilder, ARaceWithFullHealthSixEndsOnTheSixthHitAndItsBarShowsEachHi
     EXPECT_EQ(col->anim_obj->get_component<Animation>()->current(), "death");
 }
 
-TEST(ContactBuilder, TheBarFitsTheBikeAndMissingSpawnersAreLoggedOnce) {
+TEST(ContactBuilder, TheBarFitsTheBikeAndStarsReachTheSceneSpawner) {
     for (int saved : {8, 10}) {
         World w;
         w.store().set_int(keys::Health, saved);
@@ -101,7 +101,7 @@ TEST(ContactBuilder, TheBarFitsTheBikeAndMissingSpawnersAreLoggedOnce) {
         int lines = 0;
         for (const auto& l : w.log().lines())
             lines += l.text.find("no object named 'Stars'") != std::string::npos;
-        EXPECT_EQ(lines, 1);
+        EXPECT_EQ(lines, 0) << "the race scene has its \"Stars\" spawner";
         EXPECT_EQ(rig->bike->get_component<colission>()->pickups("Star"), 2);
     }
 }

@@ -261,6 +261,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"a timed spawner with a count",
                 with_line(35, "health = { total = 3 }"),
                 {":35:", "'spawners.health.total'", "unknown key"}},
+        BadCase{"a generator of an unknown template",
+                with_line(36, "revive_token = false\ngenerators = [{ template = \"rocket\" }]"),
+                {":37:", "'spawners.generators[0].template'", "the name of a pickup template",
+                 "health_pack"}},
+        BadCase{"a generator without its template",
+                with_line(36, "revive_token = false\ngenerators = [{ interval_min = 5 }]"),
+                {":37:", "'spawners.generators[0].template'", "missing"}},
+        BadCase{"a generator with a negative interval",
+                with_line(36,
+                          "revive_token = false\n"
+                          "generators = [{ template = \"fuel\", interval_min = -3 }]"),
+                {":37:", "'spawners.generators[0].interval_min'", "an integer from 1 to 600"}},
+        BadCase{"a negative star count",
+                with_line(33, "stars = { total = -1 }"),
+                {":33:", "'spawners.stars.total'", "an integer from 0 to 1000"}},
         BadCase{"a flag as a number",
                 with_line(36, "revive_token = 1"),
                 {":36:", "'spawners.revive_token'", "true or false"}},
@@ -359,6 +374,24 @@ TEST(LevelFile, DeepNestingIsRefusedByLineBeforeParsing) {
     LevelLoad lit = LevelFile::parse(
         with_line(1, "name = '''a.b.c.d.e.f.g.h [[[[[[[[[['''\n# \"\"\" [[[[[[[[["), "lit.toml");
     EXPECT_TRUE(lit.ok()) << lit.error;
+}
+
+TEST(LevelFile, ReadsPickupGenerators) {
+    LevelLoad r = LevelFile::parse(
+        with_line(36,
+                  "revive_token = false\n"
+                  "generators = [{ template = \"fuel\", interval_min = 30, interval_max = 50, "
+                  "height = 3 }, { template = \"stunt_ramp\" }]"),
+        "content/levels/good.toml");
+    ASSERT_TRUE(r.ok()) << r.error;
+    const auto& g = r.level->spawners.generators;
+    ASSERT_EQ(g.size(), 2u);
+    EXPECT_EQ(g[0].template_name, "fuel");
+    EXPECT_EQ(g[0].timing.interval_min, 30);
+    EXPECT_EQ(g[0].timing.interval_max, 50);
+    EXPECT_FLOAT_EQ(g[0].timing.height, 3);
+    EXPECT_EQ(g[1].template_name, "stunt_ramp");
+    EXPECT_EQ(g[1].timing.interval_max, IntervalSpawner{}.interval_max);
 }
 
 TEST(LevelFile, OpenTrackNeedNotClose) {

@@ -1,0 +1,73 @@
+#include "scenes/pickup_builder.hpp"
+
+#include <gtest/gtest.h>
+
+#include "common/ui_text.hpp"
+#include "menus/saved_keys.hpp"
+#include "scenes/active_race.hpp"
+#include "scenes/scene_catalog.hpp"
+#include "track/Stars_handler.hpp"
+#include "track/create_check_point.hpp"
+#include "track/prefeb_generator.hpp"
+#include "track/revive_chance.hpp"
+#include "track/shield_gen.hpp"
+
+namespace skv {
+namespace {
+
+const LevelList& shipped() {
+    static const LevelList levels = [] {
+        LevelList l;
+        std::string error;
+        EXPECT_TRUE(SceneCatalog::load_levels(SKV_CONTENT_DIR, l, error)) << error;
+        return l;
+    }();
+    return levels;
+}
+
+// Each shipped race finds its spawners by the contract's names, bound to the HUD without a
+// complaint, and places pickups ahead of the bike as the race runs.
+TEST(PickupBuilder, ShippedRacesWireTheirSpawnersAndHud) {
+    for (int n = 1; n <= 3; ++n) {
+        World w(n);
+        w.store().set_int(keys::play_help_boost_motion, 1);
+        w.store().set_int(keys::play_help_slow_motion, 1);
+        w.events().set_enabled(true);
+        SceneCatalog::register_scenes(w, shipped());
+        ASSERT_TRUE(w.load_scene_now("level_" + std::to_string(n)));
+        const LevelSettings& level = *SceneCatalog::find_level(shipped(), n);
+        GameObject* cp_obj = w.find("create_check_point");
+        GameObject* st_obj = w.find("Stars");
+        ASSERT_NE(cp_obj, nullptr);
+        ASSERT_NE(st_obj, nullptr);
+        auto* cp = cp_obj->get_component<create_check_point>();
+        auto* st = st_obj->get_component<Stars_handler>();
+        ASSERT_NE(cp, nullptr);
+        ASSERT_NE(st, nullptr);
+        EXPECT_EQ(cp->Total_checkpoint, level.spawners.checkpoints.total);
+        EXPECT_EQ(cp->check_point_for_lap, level.objectives.checkpoints);
+        EXPECT_EQ(st->total_stars, level.spawners.stars.total);
+        EXPECT_TRUE(cp->Checkpoint_got_text);
+        EXPECT_TRUE(st->Star_got_text);
+        EXPECT_TRUE(cp->obj_completed);
+        EXPECT_FALSE(w.log().contains("no pickup element"));
+        EXPECT_NE(w.find_component<shield_gen>(), nullptr);
+        EXPECT_NE(w.find_component<revive_chance>(), nullptr);
+        int generators = 0;
+        for (Component* c : w.components())
+            if (c && dynamic_cast<prefeb_generator*>(c)) ++generators;
+        EXPECT_EQ(generators, 3 + int(level.spawners.generators.size()));
+
+        for (int i = 0; i < 60 * 12; ++i) w.step(1.0 / 60);
+        EXPECT_GE(cp->spawned(), 1);
+        EXPECT_GE(st->spawned(), 1);
+        EXPECT_NE(w.events().lines().find("\"type\":\"spawn\",\"what\":\"Check_point\""),
+                  std::string::npos);
+        // A collected checkpoint shows on the HUD.
+        cp_obj->send_message("got_Check_point");
+        EXPECT_EQ(cp->Checkpoint_got_text->text, "1");
+    }
+}
+
+}  // namespace
+}  // namespace skv

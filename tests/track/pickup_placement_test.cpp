@@ -1,0 +1,131 @@
+#include "track/pickup_placement.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "spawner_rig.hpp"
+
+namespace skv::test {
+namespace {
+
+class Spawner : public Component {};
+
+struct Case {
+    int waypoints;
+    int current;
+};
+
+class PlacementOverSeeds : public ::testing::TestWithParam<Case> {};
+
+// Over many seeds every copy lands 20 to 40 waypoints ahead (wrapping past the end), in one of
+// the three lanes, at the waypoint's x and height, its z moved by the lane offset.
+TEST_P(PlacementOverSeeds, StaysWithinItsRanges) {
+    const Case c = GetParam();
+    std::set<int> ahead_seen, lanes_seen;
+    for (uint64_t seed = 1; seed <= 300; ++seed) {
+        World w(seed);
+        SpawnerRig rig(w, c.waypoints, c.current);
+        Spawner& s = w.create_object("spawner").add_component<Spawner>();
+        bool warned = false;
+        PickupPlacement::Placed p;
+        PickupPlacement::Request r{
+            "test", "Star", rig.path, rig.carrier, &rig.prefab, 1.5f, PickupPlacement::Turn::none};
+        ASSERT_TRUE(PickupPlacement::place(s, r, warned, p));
+        int index = rig.index_of(p.pos);
+        ASSERT_EQ(index, p.index);
+        int ahead = ((index - c.current) % c.waypoints + c.waypoints) % c.waypoints;
+        if (c.waypoints > 40) {
+            ASSERT_GE(ahead, 20);
+            ASSERT_LE(ahead, 40);
+        }
+        ahead_seen.insert(ahead);
+        ASSERT_GE(p.lane, 1);
+        ASSERT_LE(p.lane, 3);
+        EXPECT_FLOAT_EQ(p.z_pos, PickupPlacement::kLaneOffsets[p.lane - 1]);
+        lanes_seen.insert(p.lane);
+        Vec3 wp = p.pos->position(), at = p.obj->position();
+        EXPECT_FLOAT_EQ(at.x, wp.x);
+        EXPECT_FLOAT_EQ(at.y, wp.y + 1.5f);
+        EXPECT_FLOAT_EQ(at.z, wp.z - p.z_pos);
+    }
+    EXPECT_EQ(lanes_seen.size(), 3u);
+    if (c.waypoints > 40) {
+        EXPECT_EQ(ahead_seen.size(), 21u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, PlacementOverSeeds,
+                         ::testing::Values(Case{100, 0}, Case{100, 90}, Case{100, 99}, Case{60, 45},
+                                           // Fewer waypoints than the distance: it wraps.
+                                           Case{7, 3}));
+
+TEST(PickupPlacement, TurnsTheCopyAsAsked) {
+    World w;
+    SpawnerRig rig(w, 100, 0);
+    for (size_t i = 0; i < rig.path->child_count(); ++i)
+        rig.path->child(i)->set_local_euler({10, 35, 5});
+    Spawner& s = w.create_object("spawner").add_component<Spawner>();
+    bool warned = false;
+    struct Row {
+        PickupPlacement::Turn turn;
+        Vec3 euler;
+    };
+    for (const Row& row : {Row{PickupPlacement::Turn::upright, {270, 35, 5}},
+                           Row{PickupPlacement::Turn::none, {0, 0, 0}},
+                           Row{PickupPlacement::Turn::waypoint, {10, 35, 5}}}) {
+        PickupPlacement::Placed p;
+        PickupPlacement::Request r{"test", "x", rig.path, rig.carrier, &rig.prefab, 0, row.turn};
+        ASSERT_TRUE(PickupPlacement::place(s, r, warned, p));
+        Quat want = Quat::euler(row.euler), got = p.obj->rotation();
+        Vec3 f = want.rotate({0, 0, 1}), u = want.rotate({0, 1, 0});
+        EXPECT_NEAR(distance(got.rotate({0, 0, 1}), f), 0, 1e-4f);
+        EXPECT_NEAR(distance(got.rotate({0, 1, 0}), u), 0, 1e-4f);
+    }
+}
+
+TEST(PickupPlacement, WritesASpawnEvent) {
+    World w(7);
+    w.events().set_enabled(true);
+    SpawnerRig rig(w, 100, 10);
+    Spawner& s = w.create_object("spawner").add_component<Spawner>();
+    bool warned = false;
+    PickupPlacement::Placed p;
+    PickupPlacement::Request r{
+        "test", "Shield", rig.path, rig.carrier, &rig.prefab, 2, PickupPlacement::Turn::none};
+    ASSERT_TRUE(PickupPlacement::place(s, r, warned, p));
+    std::string want =
+        "\"type\":\"spawn\",\"what\":\"Shield\",\"waypoint\":" + std::to_string(p.index) +
+        ",\"lane\":" + std::to_string(p.lane) + "}";
+    EXPECT_NE(w.events().lines().find(want), std::string::npos) << w.events().lines();
+}
+
+// A scene without its template, waypoints or mover logs one line per spawner and places
+// nothing; the spawner's later calls stay quiet.
+TEST(PickupPlacement, MissingPartsLogOneLineAndPlaceNothing) {
+    enum class Gone { prefab, path, children, mover };
+    for (Gone gone : {Gone::prefab, Gone::path, Gone::children, Gone::mover}) {
+        World w;
+        SpawnerRig rig(w, 50, 0);
+        GameObject& empty = w.create_object("empty_path");
+        Prefab none;
+        PickupPlacement::Request r{
+            "test", "Star", rig.path, rig.carrier, &rig.prefab, 0, PickupPlacement::Turn::none};
+        if (gone == Gone::prefab) r.prefab = &none;
+        if (gone == Gone::path) r.waypoint_parent = nullptr;
+        if (gone == Gone::children) r.waypoint_parent = &empty;
+        if (gone == Gone::mover) r.player = &empty;
+        Spawner& s = w.create_object("spawner").add_component<Spawner>();
+        bool warned = false;
+        PickupPlacement::Placed p;
+        size_t before = w.log().lines().size();
+        EXPECT_FALSE(PickupPlacement::place(s, r, warned, p));
+        EXPECT_FALSE(PickupPlacement::place(s, r, warned, p));
+        EXPECT_EQ(w.log().lines().size(), before + 1);
+        EXPECT_EQ(rig.built(), 0);
+        EXPECT_EQ(p.obj, nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace skv::test

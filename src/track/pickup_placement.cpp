@@ -1,5 +1,6 @@
 #include "track/pickup_placement.hpp"
 
+#include <cmath>
 #include <string>
 
 #include "ride/hoMove.hpp"
@@ -21,6 +22,13 @@ void warn_once(Component& spawner, std::string_view kind, std::string_view what,
 }
 
 }  // namespace
+
+Vec3 PickupPlacement::lane_point(const GameObject& waypoint, float lane_offset, float height) {
+    // Right of a heading h (degrees, y up, z forward): (cos h, 0, -sin h).
+    float h = waypoint.euler().y * kDeg2Rad;
+    Vec3 p = waypoint.position();
+    return {p.x + std::cos(h) * lane_offset, p.y + height, p.z - std::sin(h) * lane_offset};
+}
 
 bool PickupPlacement::place(Component& spawner, const Request& r, bool& warned, Placed& out) {
     if (!r.prefab || !*r.prefab) {
@@ -46,8 +54,7 @@ bool PickupPlacement::place(Component& spawner, const Request& r, bool& warned, 
     int lane = w.random().range_int(0, 2);
     float z_pos = kLaneOffsets[lane];
 
-    Vec3 p = pos->position();
-    Vec3 at{p.x, p.y + r.height, p.z - z_pos};
+    Vec3 at = lane_point(*pos, z_pos, r.height);
     Vec3 turn{};
     if (r.turn == Turn::upright) {
         Vec3 e = pos->euler();

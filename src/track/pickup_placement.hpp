@@ -10,7 +10,8 @@ namespace skv {
 
 class PickupPlacement {
   public:
-    // Lane offsets, subtracted from the chosen waypoint's world z.
+    // Lane offsets across the road at the chosen waypoint: on a stretch heading along +x
+    // they are subtracted from its world z, and elsewhere they turn with the road.
     static constexpr float kLaneOffsets[3] = {-14.5f, 0.0f, 14.5f};
     static constexpr int kAheadMin = 20;
     static constexpr int kAheadMax = 40;
@@ -40,6 +41,10 @@ class PickupPlacement {
         int index = 0;              // the waypoint's index
         int lane = 1;               // 1 to 3
     };
+
+    // The point of a lane at a waypoint: `lane_offset` to the right of it (across the road,
+    // by the waypoint's heading) and `height` above it.
+    static Vec3 lane_point(const GameObject& waypoint, float lane_offset, float height);
 
     // Places one copy; false (with one log line per spawner, `warned` remembering it) when
     // the template, the waypoints or the player's path mover are missing.

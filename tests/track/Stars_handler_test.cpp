@@ -5,6 +5,7 @@
 #include <set>
 
 #include "spawner_rig.hpp"
+#include "track/pickup_placement.hpp"
 
 namespace skv::test {
 namespace {
@@ -37,7 +38,8 @@ TEST(Stars_handler, PlacesItsTotalAtDrawnIntervals) {
         seen.insert(s.interval());
         Vec3 wp = s.last_waypoint()->position(), at = s.last_copy()->position();
         EXPECT_FLOAT_EQ(at.y, wp.y + 1.5f);
-        EXPECT_FLOAT_EQ(at.z, wp.z - s.last_lane_offset());
+        EXPECT_FLOAT_EQ(at.z,
+                        PickupPlacement::lane_point(*s.last_waypoint(), s.last_lane_offset(), 0).z);
         Vec3 e = s.last_copy()->euler();
         EXPECT_NEAR(e.x + e.y + e.z, 0, 1e-4f);
         run_seconds(w, 60);

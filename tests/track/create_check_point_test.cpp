@@ -5,6 +5,7 @@
 #include <set>
 
 #include "spawner_rig.hpp"
+#include "track/pickup_placement.hpp"
 
 namespace skv::test {
 namespace {
@@ -59,7 +60,8 @@ TEST(create_check_point, WaitsADrawnIntervalThatReadjustingShortens) {
             seen.insert(wait);
             Vec3 wp = c.last_waypoint()->position(), at = c.last_copy()->position();
             EXPECT_FLOAT_EQ(at.y, wp.y + 10.5f);
-            EXPECT_FLOAT_EQ(at.z, wp.z - c.last_lane_offset());
+            EXPECT_FLOAT_EQ(
+                at.z, PickupPlacement::lane_point(*c.last_waypoint(), c.last_lane_offset(), 0).z);
             Vec3 e = c.last_waypoint()->euler();
             Vec3 up = c.last_copy()->rotation().rotate({0, 1, 0});
             Vec3 want = Quat::euler({270, e.y, e.z}).rotate({0, 1, 0});

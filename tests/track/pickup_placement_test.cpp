@@ -19,7 +19,7 @@ struct Case {
 class PlacementOverSeeds : public ::testing::TestWithParam<Case> {};
 
 // Over many seeds every copy lands 20 to 40 waypoints ahead (wrapping past the end), in one of
-// the three lanes, at the waypoint's x and height, its z moved by the lane offset.
+// the three lanes, moved across the road by the lane offset.
 TEST_P(PlacementOverSeeds, StaysWithinItsRanges) {
     const Case c = GetParam();
     std::set<int> ahead_seen, lanes_seen;
@@ -45,9 +45,10 @@ TEST_P(PlacementOverSeeds, StaysWithinItsRanges) {
         EXPECT_FLOAT_EQ(p.z_pos, PickupPlacement::kLaneOffsets[p.lane - 1]);
         lanes_seen.insert(p.lane);
         Vec3 wp = p.pos->position(), at = p.obj->position();
-        EXPECT_FLOAT_EQ(at.x, wp.x);
+        Vec3 lane = PickupPlacement::lane_point(*p.pos, p.z_pos, 1.5f);
+        EXPECT_FLOAT_EQ(at.x, lane.x);
         EXPECT_FLOAT_EQ(at.y, wp.y + 1.5f);
-        EXPECT_FLOAT_EQ(at.z, wp.z - p.z_pos);
+        EXPECT_FLOAT_EQ(at.z, lane.z);
     }
     EXPECT_EQ(lanes_seen.size(), 3u);
     if (c.waypoints > 40) {
@@ -129,3 +130,33 @@ TEST(PickupPlacement, MissingPartsLogOneLineAndPlaceNothing) {
 
 }  // namespace
 }  // namespace skv::test
+
+namespace skv {
+namespace {
+
+// Lanes lie across the road: on a stretch heading along +x the offset comes off the
+// waypoint's z; on one heading along +z it goes onto its x; in between it turns with the road.
+TEST(PickupPlacement, LanesLieAcrossTheRoadAtTheWaypoint) {
+    struct Case {
+        float heading;
+        Vec3 expected;  // lane 1 (-14.5) at a waypoint at (100, 2, 50)
+    } cases[] = {
+        {90, {100, 2 + 1, 50 + 14.5f}},
+        {0, {100 - 14.5f, 2 + 1, 50}},
+        {180, {100 + 14.5f, 2 + 1, 50}},
+        {45, {100 - 14.5f * 0.70710678f, 2 + 1, 50 + 14.5f * 0.70710678f}},
+    };
+    for (const Case& c : cases) {
+        World w;
+        GameObject& wp = w.create_object("wp");
+        wp.set_position({100, 2, 50});
+        wp.set_euler({0, c.heading, 0});
+        Vec3 at = PickupPlacement::lane_point(wp, -14.5f, 1);
+        EXPECT_NEAR(at.x, c.expected.x, 1e-3) << c.heading;
+        EXPECT_NEAR(at.y, c.expected.y, 1e-3) << c.heading;
+        EXPECT_NEAR(at.z, c.expected.z, 1e-3) << c.heading;
+    }
+}
+
+}  // namespace
+}  // namespace skv

@@ -98,27 +98,33 @@ void ContactSystem::end(const Pair& p) {
 void ContactSystem::step() {
     const size_t n = colliders_.size();
     boxes_.resize(n);
+    reach_.resize(n);
     present_.resize(n);
+    spans_.clear();
     for (size_t i = 0; i < n; ++i) {
         // An object marked for destruction takes part in no contact.
         present_[i] = !colliders_[i]->game_object().destroyed();
-        if (present_[i]) boxes_[i] = colliders_[i]->world_box();
-    }
-    now_.clear();
-    for (size_t i = 0; i < n; ++i) {
         if (!present_[i]) continue;
+        boxes_[i] = colliders_[i]->world_box();
+        reach_[i] = boxes_[i].reach();
+        float cx = boxes_[i].center.x;
+        spans_.push_back({cx - reach_[i].x, cx + reach_[i].x, uint32_t(i)});
+    }
+    std::sort(spans_.begin(), spans_.end());
+    now_.clear();
+    for (size_t a = 0; a < spans_.size(); ++a) {
+        const size_t i = spans_[a].index;
         BoxCollider* x = colliders_[i];
-        const Vec3 rx = boxes_[i].reach();
-        for (size_t j = i + 1; j < n; ++j) {
+        const Vec3 rx = reach_[i];
+        for (size_t b = a + 1; b < spans_.size() && spans_[b].lo <= spans_[a].hi; ++b) {
+            const size_t j = spans_[b].index;
             BoxCollider* y = colliders_[j];
-            if (!present_[j] || (!x->is_trigger && !y->is_trigger)) continue;
+            if (!x->is_trigger && !y->is_trigger) continue;
             if (&x->game_object() == &y->game_object()) continue;
             // The boxes around the turned boxes first: most pairs end here.
             const Vec3 d = boxes_[j].center - boxes_[i].center;
-            const Vec3 ry = boxes_[j].reach();
-            if (std::fabs(d.x) > rx.x + ry.x || std::fabs(d.y) > rx.y + ry.y ||
-                std::fabs(d.z) > rx.z + ry.z)
-                continue;
+            const Vec3 ry = reach_[j];
+            if (std::fabs(d.y) > rx.y + ry.y || std::fabs(d.z) > rx.z + ry.z) continue;
             if (!boxes_[i].overlaps(boxes_[j])) continue;
             if (x->contact_id_ < y->contact_id_)
                 now_.push_back({x->contact_id_, y->contact_id_, x, y});

@@ -51,7 +51,16 @@ class ContactSystem {
     uint64_t next_id_ = 1;
     std::vector<BoxCollider*> colliders_;
     std::vector<BoxCollider::WorldBox> boxes_;
+    std::vector<Vec3> reach_;  // half extents of the box around each turned box
     std::vector<unsigned char> present_;
+    // The boxes' extents along x, sorted by their low end: pairs are looked for only among
+    // boxes whose x extents meet.
+    struct Span {
+        float lo, hi;
+        uint32_t index;
+        bool operator<(const Span& o) const { return lo < o.lo || (lo == o.lo && index < o.index); }
+    };
+    std::vector<Span> spans_;
     std::vector<Pair> touching_, now_, began_;  // sorted by ids
     std::vector<Ended> ended_, delivering_;
 };

@@ -19,6 +19,7 @@
 #include "scenes/low_poly_models.hpp"
 #include "scenes/ride_hud.hpp"
 #include "scenes/track_layout.hpp"
+#include "scenes/traffic_builder.hpp"
 
 namespace skv {
 
@@ -224,6 +225,7 @@ RaceRig RaceSceneBuilder::build(World& world, std::shared_ptr<const LevelSetting
     world.create_object("Canvas handler");
 
     build_ride_hud(world, rig, level);
+    build_traffic(world, rig, level);
 
     ActiveRace& active = world.statics<ActiveRace>();
     active.rig = rig;

@@ -48,7 +48,8 @@ PointTween::Result PointTween::advance(float dt) {
     if (!begun_) begin(*t);
     elapsed_ += dt * time_scale_;
     float f = duration_ > 0 ? elapsed_ / duration_ : 1;
-    if (f >= 1) {
+    // Frame times summed in float fall a hair short of a whole duration: that is arrival.
+    if (f >= 1 - 1e-5f) {
         f = 1;
         complete_ = true;
         playing_ = false;

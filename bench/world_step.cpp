@@ -3,7 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "alloc_counter.hpp"
@@ -15,6 +17,7 @@
 #include "ride/player_speed_and_bend.hpp"
 #include "scenes/active_race.hpp"
 #include "scenes/scene_catalog.hpp"
+#include "track/iMove.hpp"
 
 namespace {
 
@@ -118,6 +121,41 @@ void BM_WorldStepRaceScene(benchmark::State& state) {
     measure_steps(state, w);
 }
 BENCHMARK(BM_WorldStepRaceScene)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The race scene of level 1 with every traffic lane filled: 10 vehicles per lane on their
+// own movers, each trailing its carrier, steering and leaning by its waypoints.
+void BM_WorldStepRaceTraffic(benchmark::State& state) {
+    LevelList levels;
+    std::string error;
+    if (!SceneCatalog::load_levels(SKV_CONTENT_DIR, levels, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const int per_lane = int(state.range(0));
+    for (auto& l : levels) {
+        if (l->number != 1) continue;
+        auto full = std::make_shared<LevelSettings>(*l);
+        full->traffic.vehicles_per_lane = {per_lane, per_lane, per_lane};
+        full->traffic.spacing = std::max(1, int(full->waypoints.size()) / std::max(1, per_lane));
+        l = full;
+    }
+    World w(7);
+    w.store().set_int("play_help_boost_motion", 1);
+    w.store().set_int("play_help_slow_motion", 1);
+    SceneCatalog::register_scenes(w, levels);
+    if (!w.load_scene_now("Level_1")) {
+        state.SkipWithError("no Level_1");
+        return;
+    }
+    // Settle for two minutes of racing, long enough for every carrier to come round.
+    for (int i = 0; i < 60 * 120; ++i) w.step(1.0 / 60);
+    int vehicles = 0;
+    for (const Component* c : w.components())
+        if (c && dynamic_cast<const iMove*>(c)) ++vehicles;
+    measure_steps(state, w);
+    state.counters["vehicles"] = double(vehicles);
+}
+BENCHMARK(BM_WorldStepRaceTraffic)->Arg(0)->Arg(10)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // A component with no hooks of its own.
 class Prop : public Component {};

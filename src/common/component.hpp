@@ -35,6 +35,7 @@ inline constexpr int standard = 0;   // every kind that names no value of its ow
 inline constexpr int speed = 10;     // the speed and lean controller drives the carrier
 inline constexpr int tutorial = 20;  // tutorial pages take the touch before the lanes do
 inline constexpr int follow = 30;    // objects trailing the carrier
+inline constexpr int traffic = 35;   // traffic bodies steering by their carrier's waypoint
 inline constexpr int fuel = 40;      // the fuel meter
 inline constexpr int lanes = 50;     // lane control, boost and slow motion by swipe
 inline constexpr int camera = 60;    // the camera rig

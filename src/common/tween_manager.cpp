@@ -1,5 +1,7 @@
 #include "common/tween_manager.hpp"
 
+#include "common/game_object.hpp"
+
 namespace skv {
 
 TweenHandle TweenManager::create_path(Handle<GameObject> target, const std::vector<Vec3>& points,
@@ -19,45 +21,92 @@ TweenHandle TweenManager::create_path(Handle<GameObject> target, const std::vect
     return {i, s.generation};
 }
 
+TweenHandle TweenManager::create_point(Handle<GameObject> target, Vec3 to, const PointOptions& o,
+                                       float value) {
+    uint32_t i;
+    if (!free_points_.empty()) {
+        i = free_points_.back();
+        free_points_.pop_back();
+    } else {
+        i = uint32_t(points_.size());
+        points_.emplace_back();
+    }
+    PointSlot& s = points_[i];
+    s.generation++;
+    s.alive = true;
+    s.fresh = stepping_;
+    s.tween.build(target, to, o, value);
+    return {i | kPointBit, s.generation};
+}
+
 PathTween* TweenManager::get(TweenHandle h) {
-    if (!is_alive(h)) return nullptr;
+    if (!is_alive(h) || (h.index & kPointBit)) return nullptr;
     return &slots_[h.index].tween;
 }
 
+PointTween* TweenManager::get_point(TweenHandle h) {
+    if (!point_alive(h)) return nullptr;
+    return &points_[h.index & ~kPointBit].tween;
+}
+
+bool TweenManager::point_alive(TweenHandle h) const {
+    if (!h.valid() || !(h.index & kPointBit)) return false;
+    uint32_t i = h.index & ~kPointBit;
+    return i < points_.size() && points_[i].alive && points_[i].generation == h.generation;
+}
+
 bool TweenManager::is_alive(TweenHandle h) const {
+    if (h.valid() && (h.index & kPointBit)) return point_alive(h);
     return h.valid() && h.index < slots_.size() && slots_[h.index].alive &&
            slots_[h.index].generation == h.generation;
 }
 
 bool TweenManager::is_complete(TweenHandle h) const {
-    return is_alive(h) && slots_[h.index].tween.is_complete();
+    if (!is_alive(h)) return false;
+    if (h.index & kPointBit) return points_[h.index & ~kPointBit].tween.is_complete();
+    return slots_[h.index].tween.is_complete();
 }
 
 void TweenManager::kill(TweenHandle h) {
     if (!is_alive(h)) return;
+    if (h.index & kPointBit) return kill_point(h.index & ~kPointBit);
     slots_[h.index].alive = false;
     slots_[h.index].generation++;
     free_.push_back(h.index);
 }
 
+void TweenManager::kill_point(uint32_t i) {
+    points_[i].alive = false;
+    points_[i].generation++;
+    free_points_.push_back(i);
+}
+
 void TweenManager::kill_target(const GameObject* target) {
     for (uint32_t i = 0; i < slots_.size(); ++i)
         if (slots_[i].alive && slots_[i].tween.target() == target) kill({i, slots_[i].generation});
+    for (uint32_t i = 0; i < points_.size(); ++i)
+        if (points_[i].alive && points_[i].tween.target() == target) kill_point(i);
 }
 
 void TweenManager::pause_target(const GameObject* target) {
     for (auto& s : slots_)
         if (s.alive && s.tween.target() == target) s.tween.pause();
+    for (auto& s : points_)
+        if (s.alive && !s.tween.is_complete() && s.tween.target() == target) s.tween.pause();
 }
 
 void TweenManager::play_target(const GameObject* target) {
     for (auto& s : slots_)
         if (s.alive && s.tween.target() == target) s.tween.play();
+    for (auto& s : points_)
+        if (s.alive && !s.tween.is_complete() && s.tween.target() == target) s.tween.play();
 }
 
 void TweenManager::kill_all() {
     for (uint32_t i = 0; i < slots_.size(); ++i)
         if (slots_[i].alive) kill({i, slots_[i].generation});
+    for (uint32_t i = 0; i < points_.size(); ++i)
+        if (points_[i].alive) kill_point(i);
 }
 
 void TweenManager::step(float dt) {
@@ -65,11 +114,42 @@ void TweenManager::step(float dt) {
         Slot& s = slots_[i];
         if (s.alive && !s.tween.advance(dt)) kill({i, s.generation});
     }
+    // Point tweens: the operations they call may create, kill or move tweens, so each slot
+    // is looked up again after a call.
+    stepping_ = true;
+    const size_t n = points_.size();
+    for (uint32_t i = 0; i < n; ++i) {
+        if (!points_[i].alive || points_[i].fresh) continue;
+        PointSlot& s = points_[i];
+        const uint32_t gen = s.generation;
+        PointTween::Result r = s.tween.advance(dt);
+        if (r == PointTween::Result::gone) {
+            kill_point(i);
+            continue;
+        }
+        GameObject* target = s.tween.target();
+        if (!s.tween.on_update().empty()) {
+            call_ = s.tween.on_update();
+            target->send_message(call_);
+        }
+        if (r != PointTween::Result::arrived) continue;
+        PointSlot& done = points_[i];
+        if (!done.alive || done.generation != gen) continue;  // killed by its own call
+        // The tween has done its work: it goes before the arrival call, which usually starts
+        // the next move on the same object.
+        bool calls = !done.tween.on_complete().empty();
+        if (calls) call_ = done.tween.on_complete();
+        kill_point(i);
+        if (calls && !target->destroyed()) target->send_message(call_);
+    }
+    for (auto& s : points_) s.fresh = false;
+    stepping_ = false;
 }
 
 size_t TweenManager::live_count() const {
     size_t n = 0;
     for (const auto& s : slots_) n += s.alive ? 1 : 0;
+    for (const auto& s : points_) n += s.alive ? 1 : 0;
     return n;
 }
 

@@ -22,7 +22,8 @@
 // 0) come first; the ride's kinds follow in the order in which the race scene creates them:
 //   speed     player_speed_and_bend
 //   tutorial  help_boost_slowdown
-//   follow    follow_homove_obj
+//   follow    follow_homove_obj, follow_imove_obj
+//   traffic   Show_turning_heavy, Show_turning_harlay
 //   fuel      fueling
 //   lanes     swipe
 //   camera    move_camfollow_at_turn

@@ -318,10 +318,39 @@ class Reader : public TomlReader {
     }
 
     void traffic(const toml::table& t, TrafficSettings& out) {
-        if (!only_keys(t, "traffic", {"vehicles_per_lane", "speed", "spacing"})) return;
+        if (!only_keys(
+                t, "traffic",
+                {"vehicles_per_lane", "speed", "spacing", "first", "light_every", "lane_changes"}))
+            return;
+        out.line = toml_line(t.source());
+        int top = int(LevelFile::kMaxWaypoints) - 1;
         per_lane(t, "traffic", "vehicles_per_lane", 0, 20, out.vehicles_per_lane);
         three_numbers(t, "traffic", "speed", 1, 1000, out.speed);
         integer(t, "traffic", "spacing", 1, 1000, out.spacing);
+        integer(t, "traffic", "first", 0, top, out.first);
+        integer(t, "traffic", "light_every", 0, 20, out.light_every);
+        const toml::node* n = t.get("lane_changes");
+        if (!n) return;
+        const toml::array* a = n->as_array();
+        const std::string what = "a list of up to 64 tables {lane, leave, back}";
+        if (!a || a->size() > 64)
+            return expected(toml_line(n->source()), "traffic.lane_changes", what);
+        out.lane_changes.clear();
+        for (size_t i = 0; i < a->size() && !failed(); ++i) {
+            std::string field = "traffic.lane_changes[" + std::to_string(i + 1) + "]";
+            const toml::table* c = (*a)[i].as_table();
+            if (!c)
+                return expected(toml_line((*a)[i].source()), field, "a table {lane, leave, back}");
+            if (!only_keys(*c, field, {"lane", "leave", "back"})) return;
+            TrafficLaneChange lc;
+            lc.line = toml_line(c->source());
+            integer(*c, field, "lane", 1, 3, lc.lane, true);
+            integer(*c, field, "leave", 0, top, lc.leave, true);
+            integer(*c, field, "back", 0, top, lc.back, true);
+            if (!failed() && lc.leave == lc.back)
+                expected(lc.line, field + ".back", "a waypoint other than leave's");
+            out.lane_changes.push_back(lc);
+        }
     }
 
     void hurdles(const toml::table& t, HurdleSettings& out) {
@@ -349,6 +378,37 @@ LevelLoad failure(std::string message) {
 
 // Hurdle sites, ramp places and wave points must be waypoints of the generated track, and
 // two sites may not share a waypoint (clearing one would rename the other's).
+// The traffic runs round its path for ever: the path must close, and its lane changes lie on
+// the track's waypoints, one marker per waypoint.
+std::string check_traffic_places(const LevelSettings& level, Reader& rd) {
+    const TrafficSettings& ts = level.traffic;
+    const int count = int(level.waypoints.size());
+    if (ts.total() > 0 && !level.closed)
+        rd.expected(ts.line, "traffic.vehicles_per_lane",
+                    "no vehicles on a track that does not close (track.closed = false): the "
+                    "traffic path must close to run round");
+    if (ts.first >= count && !rd.failed())
+        rd.expected(ts.line, "traffic.first",
+                    "a waypoint index from 0 to " + std::to_string(count - 1));
+    std::vector<int> used;
+    for (size_t i = 0; i < ts.lane_changes.size() && !rd.failed(); ++i) {
+        const TrafficLaneChange& lc = ts.lane_changes[i];
+        std::string field = "traffic.lane_changes[" + std::to_string(i + 1) + "]";
+        for (int w : {lc.leave, lc.back}) {
+            if (w >= count)
+                rd.expected(lc.line, field,
+                            "waypoint indexes from 0 to " + std::to_string(count - 1) +
+                                ", the track's last waypoint");
+            else if (std::find(used.begin(), used.end(), w) != used.end())
+                rd.expected(
+                    lc.line, field,
+                    "a waypoint without another lane change (" + std::to_string(w) + " has one)");
+            used.push_back(w);
+        }
+    }
+    return rd.failed() ? rd.error() : "";
+}
+
 std::string check_hurdle_places(const toml::table& h, const LevelSettings& level, Reader& rd) {
     const HurdleSettings& hs = level.hurdles;
     int count = int(level.waypoints.size());
@@ -487,6 +547,10 @@ LevelLoad parse_document(std::string_view text, const std::string& path, int exp
     }
     if (const toml::table* h = root.get_as<toml::table>("hurdles")) {
         std::string problem = check_hurdle_places(*h, *level, rd);
+        if (!problem.empty()) return failure(problem);
+    }
+    if (root.get_as<toml::table>("traffic")) {
+        std::string problem = check_traffic_places(*level, rd);
         if (!problem.empty()) return failure(problem);
     }
     LevelLoad ok;

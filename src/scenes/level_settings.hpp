@@ -94,10 +94,24 @@ struct ObjectiveSettings {
     int cash = 0;
 };
 
+// Where the vehicles of one lane leave it and come back: the traffic path's waypoints at
+// these indexes are named "hc_<lane>" and "hg_<lane>".
+struct TrafficLaneChange {
+    int lane = 1;
+    int leave = 0;
+    int back = 0;
+    int line = 0;  // line in the level file, 0 when built in code
+};
+
 struct TrafficSettings {
     std::array<int, 3> vehicles_per_lane{2, 2, 2};
     std::array<float, 3> speed{60, 70, 80};  // carrier speed per lane, units per second
     int spacing = 12;                        // waypoints between the vehicles of a lane at start
+    int first = 8;                           // waypoint of each lane's first vehicle at start
+    int light_every = 3;  // every n-th vehicle of a lane is a light rider (0: none)
+    std::vector<TrafficLaneChange> lane_changes;
+    int line = 0;  // line of the [traffic] table
+    int total() const { return vehicles_per_lane[0] + vehicles_per_lane[1] + vehicles_per_lane[2]; }
 };
 
 // Hurdle sites, the stunt ramp's places, the wave points and the delayed track feature, all

@@ -9,6 +9,7 @@
 #include "scenes/pickup_builder.hpp"
 #include "scenes/race_hud_builder.hpp"
 #include "scenes/ride_builder.hpp"
+#include "scenes/traffic_builder.hpp"
 
 namespace skv {
 
@@ -21,6 +22,7 @@ RaceRig RaceSceneBuilder::build(World& world, std::shared_ptr<const LevelSetting
     build_ride(world, rig, hud, level);
     build_contacts(world, rig);
     build_pickups(world, rig, level);
+    build_traffic(world, rig, level);
 
     ActiveRace& active = world.statics<ActiveRace>();
     active.rig = rig;

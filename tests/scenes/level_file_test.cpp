@@ -294,6 +294,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"a standing lane",
                 with_line(44, "speed = [50, 0, 70]"),
                 {":44:", "'traffic.speed'", "a list of 3 numbers from 1 to 1000"}},
+        BadCase{"a negative vehicle count",
+                with_line(43, "vehicles_per_lane = [1, -2, 3]"),
+                {":43:", "'traffic.vehicles_per_lane'", "a list of 3 integers from 0 to 20"}},
+        BadCase{"a lane change in a fourth lane",
+                with_line(45, "lane_changes = [{ lane = 4, leave = 3, back = 8 }]"),
+                {":45:", "'traffic.lane_changes[1].lane'", "an integer from 1 to 3"}},
+        BadCase{"a lane change off the track",
+                with_line(45, "lane_changes = [{ lane = 1, leave = 3, back = 40 }]"),
+                {":45:", "'traffic.lane_changes[1]'", "from 0 to 31"}},
+        BadCase{"two lane changes on one waypoint",
+                with_line(45,
+                          "lane_changes = [{ lane = 1, leave = 3, back = 8 }, "
+                          "{ lane = 2, leave = 8, back = 12 }]"),
+                {":45:", "'traffic.lane_changes[2]'", "8 has one"}},
+        BadCase{"a lane change that goes nowhere",
+                with_line(45, "lane_changes = [{ lane = 2, leave = 3, back = 3 }]"),
+                {":45:", "'traffic.lane_changes[1].back'", "other than leave"}},
+        BadCase{
+            "traffic on a track that does not close",
+            replaced(with_line(6, "closed = false"), "{ straight = 200 }", "{ straight = 100 }"),
+            {":42:", "'traffic.vehicles_per_lane'", "does not close"}},
         BadCase{"three hurdle sites",
                 with_line(48, "sites = [0, 5, 10]"),
                 {":48:", "'hurdles.sites'", "a list of 6 integers"}},
@@ -397,6 +418,7 @@ TEST(LevelFile, ReadsPickupGenerators) {
 TEST(LevelFile, OpenTrackNeedNotClose) {
     std::string text =
         replaced(with_line(6, "closed = false"), "{ straight = 200 }", "{ straight = 100 }");
+    text = replaced(text, "vehicles_per_lane = [1, 2, 3]", "vehicles_per_lane = 0");
     LevelLoad r = LevelFile::parse(text, "open.toml");
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_FALSE(r.level->closed);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "common/ui_text.hpp"
 #include "menus/saved_keys.hpp"
 #include "scenes/active_race.hpp"
@@ -63,9 +65,10 @@ TEST(PickupBuilder, ShippedRacesWireTheirSpawnersAndHud) {
         EXPECT_GE(st->spawned(), 1);
         EXPECT_NE(w.events().lines().find("\"type\":\"spawn\",\"what\":\"Check_point\""),
                   std::string::npos);
-        // A collected checkpoint shows on the HUD.
+        // A collected checkpoint shows on the HUD (the bike may have ridden through some).
+        int before = std::stoi(cp->Checkpoint_got_text->text);
         cp_obj->send_message("got_Check_point");
-        EXPECT_EQ(cp->Checkpoint_got_text->text, "1");
+        EXPECT_EQ(cp->Checkpoint_got_text->text, std::to_string(before + 1));
     }
 }
 

@@ -1,0 +1,143 @@
+#include "scenes/traffic_builder.hpp"
+
+#include <string>
+#include <vector>
+
+#include "common/animation.hpp"
+#include "common/box_collider.hpp"
+#include "common/world.hpp"
+#include "ride/PathManager.hpp"
+#include "scenes/animation_clip_file.hpp"
+#include "scenes/level_settings.hpp"
+#include "scenes/race_rig.hpp"
+#include "scenes/ui_screens.hpp"
+#include "scenes/vehicle_models.hpp"
+#include "track/Select_bike.hpp"
+#include "track/Show_turning_harlay.hpp"
+#include "track/Show_turning_heavy.hpp"
+#include "track/follow_imove_obj.hpp"
+#include "track/iMove.hpp"
+
+namespace skv {
+
+namespace {
+
+// The vehicles' clips, read once per world.
+struct VehicleClips {
+    bool read = false;
+    std::vector<ClipRef> clips;
+};
+
+const std::vector<ClipRef>& vehicle_clips(World& world) {
+    VehicleClips& vc = world.statics<VehicleClips>();
+    if (!vc.read) {
+        vc.read = true;
+        std::string path = UiScreens::default_content_dir() + "/clips/vehicle.toml";
+        ClipFileLoad load = AnimationClipFile::load(path);
+        if (load.ok())
+            vc.clips = std::move(load.clips);
+        else
+            world.log().warning(load.error + "; traffic rides without its clips");
+    }
+    return vc.clips;
+}
+
+// The traffic's own path: the track's waypoints, with the lane changes marked by name.
+PathManager& build_traffic_path(World& world, const LevelSettings& level) {
+    GameObject& path = world.create_object("traffic_path");
+    PathManager& pm = path.add_component<PathManager>();
+    std::vector<std::string> names;
+    names.reserve(level.waypoints.size());
+    for (const TrackWaypoint& w : level.waypoints) names.push_back(w.name);
+    for (const TrafficLaneChange& lc : level.traffic.lane_changes) {
+        std::string digit = std::to_string(lc.lane);
+        if (size_t(lc.leave) < names.size()) names[size_t(lc.leave)] = "hc_" + digit;
+        if (size_t(lc.back) < names.size()) names[size_t(lc.back)] = "hg_" + digit;
+    }
+    pm.waypoints.reserve(level.waypoints.size());
+    for (size_t i = 0; i < level.waypoints.size(); ++i) {
+        GameObject& o = world.create_object(names[i], &path);
+        o.set_local_position(level.waypoints[i].position);
+        o.set_local_euler({0, level.waypoints[i].heading, 0});
+        pm.waypoints.emplace_back(&o);
+    }
+    return pm;
+}
+
+void build_vehicle(World& world, const RaceRig& rig, const LevelSettings& level, PathManager& path,
+                   GameObject& group, int lane, int k, bool light) {
+    const int n = int(path.waypoints.size());
+    const int at = (level.traffic.first + (lane - 1) * 3 + k * level.traffic.spacing) % n;
+    const Vec3 start = path.waypoints[size_t(at)]->position();
+    const float heading = level.waypoints[size_t(at)].heading;
+    std::string id = std::to_string(lane) + "_" + std::to_string(k + 1);
+
+    // The invisible carrier on the traffic path.
+    GameObject& carrier = world.create_object("traffic_carrier_" + id);
+    carrier.set_position(start);
+    carrier.set_euler({0, heading, 0});
+    iMove& mover = carrier.add_component<iMove>();
+    mover.pathContainer = Handle<PathManager>(&path);
+    mover.currentPoint = at;
+    mover.onStart = true;
+    mover.orientToPath = true;
+    mover.smoothRotation = 0.4f;
+    mover.timeValue = iMove::TimeValue::speed;
+    mover.speed = level.traffic.speed[size_t(lane - 1)];
+    mover.looptype = iMove::LoopType::loop;
+
+    // The visible vehicle trails it.
+    GameObject& vehicle = world.create_object("vehicle_" + id, &group);
+    vehicle.set_position(start);
+    vehicle.set_euler({0, heading, 0});
+    GameObject& body = world.create_object("body", &vehicle);
+    body.set_local_position({TrafficLean::kLaneOffset[lane - 1], -0.15f, 0});
+    BoxCollider& box = body.add_component<BoxCollider>();
+    box.is_trigger = true;
+    box.center = {0, 3, 0.3f};
+    box.size = {2.8f, 6, light ? 8.6f : 7.6f};
+    if (light)
+        body.add_component<Show_turning_harlay>().imove_to_follow = Handle<GameObject>(&carrier);
+    else
+        body.add_component<Show_turning_heavy>().imove_to_follow = Handle<GameObject>(&carrier);
+
+    GameObject& heavy = world.create_object("heavy", &body);
+    VehicleModels::build(world, heavy,
+                         light ? VehicleModels::Rider::light : VehicleModels::Rider::heavy);
+    Animation& anim = heavy.add_component<Animation>();
+    for (const ClipRef& c : vehicle_clips(world)) anim.add_clip(c);
+    if (anim.clip("slow_run")) anim.autoplay = "slow_run";
+
+    follow_imove_obj& follow = vehicle.add_component<follow_imove_obj>();
+    follow.imove_to_follow = Handle<GameObject>(&carrier);
+    follow.current_pos_gameobj = rig.carrier;
+    follow.track_num = lane;
+    follow.waypoints_length = n;
+
+    Select_bike& dresser = vehicle.add_component<Select_bike>();
+    dresser.heavy = Handle<GameObject>(&body);
+    dresser.bike = VehicleModels::bike_skins();
+    dresser.biker = VehicleModels::rider_skins();
+    dresser.bike_mat.color = {1, 1, 1, 1};
+    dresser.biker_mat.color = {1, 1, 1, 1};
+}
+
+}  // namespace
+
+void build_traffic(World& world, const RaceRig& rig, const LevelSettings& level) {
+    const TrafficSettings& ts = level.traffic;
+    if (ts.total() == 0 || level.waypoints.size() < 2) return;
+    PathManager& path = build_traffic_path(world, level);
+    for (int lane = 1; lane <= 3; ++lane) {
+        const int count = ts.vehicles_per_lane[size_t(lane - 1)];
+        if (count <= 0) continue;
+        GameObject& group = world.create_object("traffic_lane_" + std::to_string(lane));
+        group.set_tag("Traffic");
+        for (int k = 0; k < count; ++k) {
+            bool light = ts.light_every > 0 && (k + 1) % ts.light_every == 0;
+            build_vehicle(world, rig, level, path, group, lane, k, light);
+        }
+    }
+}
+
+}  // namespace skv

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <typeinfo>
 
 #include "common/animation.hpp"
 #include "common/box_collider.hpp"
@@ -12,6 +11,7 @@
 #include "ride/fueling.hpp"
 #include "ride/player_speed_and_bend.hpp"
 #include "ride/swipe.hpp"
+#include "track/Show_turning_heavy.hpp"
 #include "track/deaactive_health_patch.hpp"
 
 namespace skv {
@@ -30,23 +30,6 @@ enum Row {
     star,
     hurdle
 };
-
-// True when the component's class is named `cls` (in any namespace). The vehicle's steering
-// and dressing kinds live beside this one but are not known to it by type.
-bool class_named(const Component& c, std::string_view cls) {
-    std::string_view mangled = typeid(c).name();  // e.g. "N3skv18Show_turning_heavyE"
-    char want[80];
-    int n = std::snprintf(want, sizeof want, "%zu%.*sE", cls.size(), int(cls.size()), cls.data());
-    if (n <= 0 || size_t(n) >= sizeof want || !mangled.ends_with(want)) return false;
-    size_t at = mangled.size() - size_t(n);
-    return at == 0 || !(mangled[at - 1] >= '0' && mangled[at - 1] <= '9');
-}
-
-Component* component_named(const GameObject& o, std::string_view cls) {
-    for (const auto& c : o.components())
-        if (class_named(*c, cls)) return c.get();
-    return nullptr;
-}
 
 }  // namespace
 
@@ -280,7 +263,7 @@ void colission::traffic(GameObject& obj) {
         action_sound(0);
         react("dangle");
     }
-    Component* steering = component_named(obj, "Show_turning_heavy");
+    Component* steering = obj.get_component<Show_turning_heavy>();
     if (!steering) return;
     steering->set_enabled(false);
     obj.set_local_euler({0, 0, 0});

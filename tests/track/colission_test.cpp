@@ -13,12 +13,12 @@
 #include "ride/player_speed_and_bend.hpp"
 #include "ride/swipe.hpp"
 #include "support/scene_fixtures.hpp"
+#include "track/Show_turning_heavy.hpp"
 #include "track/deaactive_health_patch.hpp"
 
 namespace skv::track_test {
 
-// Stand-ins for the vehicle's steering and dressing kinds, named as the real ones.
-class Show_turning_heavy : public Component {};
+// A stand-in for the vehicle's dresser, counting the calls by name it gets.
 class Select_bike : public Component {
   public:
     int dressed = 0;

@@ -83,6 +83,13 @@ GameObject* GameObject::root() {
 
 void GameObject::set_local_euler(Vec3 e) {
     local_euler_ = {wrap_degrees(e.x), wrap_degrees(e.y), wrap_degrees(e.z)};
+    local_dirty_ = true;
+}
+
+void GameObject::refresh_local() const {
+    local_rotation_ = Quat::euler(local_euler_);
+    local_matrix_ = Mat4::trs(local_position_, local_rotation_, local_scale_);
+    local_dirty_ = false;
 }
 
 Mat4 GameObject::world_matrix() const {
@@ -98,10 +105,10 @@ Vec3 GameObject::position() const {
 
 void GameObject::set_position(Vec3 p) {
     if (!parent_) {
-        local_position_ = p;
+        set_local_position(p);
         return;
     }
-    local_position_ = parent_->world_matrix().inverse_affine().transform_point(p);
+    set_local_position(parent_->world_matrix().inverse_affine().transform_point(p));
 }
 
 Quat GameObject::rotation() const {

@@ -46,12 +46,21 @@ class GameObject {
 
     // Transform. Euler angles are degrees, stored wrapped into [0, 360).
     Vec3 local_position() const { return local_position_; }
-    void set_local_position(Vec3 p) { local_position_ = p; }
+    void set_local_position(Vec3 p) {
+        local_position_ = p;
+        local_dirty_ = true;
+    }
     Vec3 local_euler() const { return local_euler_; }
     void set_local_euler(Vec3 e);
     Vec3 local_scale() const { return local_scale_; }
-    void set_local_scale(Vec3 s) { local_scale_ = s; }
-    Quat local_rotation() const { return Quat::euler(local_euler_); }
+    void set_local_scale(Vec3 s) {
+        local_scale_ = s;
+        local_dirty_ = true;
+    }
+    const Quat& local_rotation() const {
+        if (local_dirty_) refresh_local();
+        return local_rotation_;
+    }
     void set_local_rotation(const Quat& q) { set_local_euler(q.to_euler()); }
 
     Vec3 position() const;
@@ -65,7 +74,10 @@ class GameObject {
         else
             set_local_euler(e);
     }
-    Mat4 local_matrix() const { return Mat4::trs(local_position_, local_rotation(), local_scale_); }
+    const Mat4& local_matrix() const {
+        if (local_dirty_) refresh_local();
+        return local_matrix_;
+    }
     Mat4 world_matrix() const;
     Vec3 forward() const { return rotation().rotate({0, 0, 1}); }
     Vec3 right() const { return rotation().rotate({1, 0, 0}); }
@@ -136,6 +148,11 @@ class GameObject {
     Vec3 local_position_;
     Vec3 local_euler_;
     Vec3 local_scale_{1, 1, 1};
+    // The local rotation and matrix, made again from the values above after they change.
+    void refresh_local() const;
+    mutable Quat local_rotation_;
+    mutable Mat4 local_matrix_;
+    mutable bool local_dirty_ = true;
     std::vector<std::unique_ptr<Component>> components_;
     LifeToken life_;
 };

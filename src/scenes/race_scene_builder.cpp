@@ -6,6 +6,7 @@
 #include "scenes/active_race.hpp"
 #include "scenes/contact_builder.hpp"
 #include "scenes/course_builder.hpp"
+#include "scenes/look_builder.hpp"
 #include "scenes/pickup_builder.hpp"
 #include "scenes/race_hud_builder.hpp"
 #include "scenes/ride_builder.hpp"
@@ -21,6 +22,7 @@ RaceRig RaceSceneBuilder::build(World& world, std::shared_ptr<const LevelSetting
     build_ride(world, rig, hud, level);
     build_contacts(world, rig);
     build_pickups(world, rig, level);
+    build_look(world, rig, level);
 
     ActiveRace& active = world.statics<ActiveRace>();
     active.rig = rig;

@@ -275,7 +275,7 @@ void SceneryBuilder::far_mountains(int count, float min_height, float max_height
     float reach = 0.5f * std::max(hi_.x - lo_.x, hi_.z - lo_.z);
     for (int i = 0; i < count; ++i) {
         float a = 6.2831853f * (float(i) + rnd_.range_float(-0.3f, 0.3f)) / float(count);
-        float dist = reach + rnd_.range_float(550, 950);
+        float dist = reach * 1.42f + rnd_.range_float(450, 850);  // beyond the corners too
         Vec3 at = mid + Vec3{std::sin(a) * dist, 0, std::cos(a) * dist};
         if (!on_land(at, 300)) continue;
         float h = rnd_.range_float(min_height, max_height);

@@ -8,13 +8,13 @@
 #include "common/box_collider.hpp"
 #include "common/light.hpp"
 #include "common/mesh_renderer.hpp"
-#include "common/random.hpp"
 #include "common/world.hpp"
 #include "ride/PathManager.hpp"
 #include "scenes/level_settings.hpp"
 #include "scenes/low_poly_models.hpp"
 #include "scenes/race_rig.hpp"
 #include "scenes/race_scene_builder.hpp"
+#include "scenes/scenery_builder.hpp"
 #include "scenes/track_layout.hpp"
 
 namespace skv {
@@ -34,22 +34,7 @@ GameObject& build_path(World& world, const LevelSettings& level) {
     return path;
 }
 
-void build_ground_and_road(World& world, const LevelSettings& level,
-                           const std::vector<Vec3>& centre) {
-    Vec3 lo{1e9f, 0, 1e9f}, hi{-1e9f, 0, -1e9f};
-    for (const Vec3& p : centre) {
-        lo = {std::min(lo.x, p.x), 0, std::min(lo.z, p.z)};
-        hi = {std::max(hi.x, p.x), 0, std::max(hi.z, p.z)};
-    }
-    float span = std::max(hi.x - lo.x, hi.z - lo.z) + 1600;
-    GameObject& ground = world.create_object("Ground");
-    ground.set_position({(lo.x + hi.x) * 0.5f, -0.05f, (lo.z + hi.z) * 0.5f});
-    MeshRenderer& g = ground.add_component<MeshRenderer>();
-    g.mesh = make_ground(span, span / 40);
-    g.material.main_texture =
-        make_checker_texture({0.36f, 0.55f, 0.27f, 1}, {0.33f, 0.51f, 0.25f, 1}, 8);
-    g.cast_shadow = false;
-
+void build_road(World& world, const LevelSettings& level, const std::vector<Vec3>& centre) {
     GameObject& road = world.create_object("Road");
     MeshRenderer& r = road.add_component<MeshRenderer>();
     r.mesh = make_ribbon(centre, RaceSceneBuilder::kRoadWidth, level.closed,
@@ -75,47 +60,6 @@ void build_ground_and_road(World& world, const LevelSettings& level,
         k.material.main_texture =
             make_checker_texture({0.85f, 0.12f, 0.10f, 1}, {0.95f, 0.95f, 0.95f, 1}, 2, 16);
         k.cast_shadow = false;
-    }
-}
-
-// Scenery off the road, the same for every run of a level.
-void build_scenery(World& world, const LevelSettings& level, const std::vector<Vec3>& centre) {
-    GameObject& root = world.create_object("Scenery");
-    Random rnd(0x5ce7e5 + uint64_t(level.number) * 7919 + level.waypoints.size());
-    auto clear_of_road = [&](Vec3 p, float radius) {
-        float need = RaceSceneBuilder::kRoadWidth * 0.5f + radius + 4;
-        for (const Vec3& c : centre)
-            if ((c - p).length_sq() < need * need) return false;
-        return true;
-    };
-    const Color walls[] = {{0.85f, 0.80f, 0.70f, 1},
-                           {0.70f, 0.75f, 0.82f, 1},
-                           {0.88f, 0.70f, 0.55f, 1},
-                           {0.78f, 0.78f, 0.74f, 1}};
-    for (const TrackWaypoint& w : level.waypoints) {
-        Vec3 right = TrackLayout::right(w.heading);
-        for (float side : {-1.0f, 1.0f}) {
-            if (rnd.value() < 0.25f) continue;
-            float off = rnd.range_float(38, 130);
-            Vec3 along = TrackLayout::forward(w.heading) * rnd.range_float(-15, 15);
-            Vec3 p = w.position + right * (side * off) + along;
-            int kind = rnd.range_int(0, 9);
-            if (kind < 6) {
-                float s = rnd.range_float(0.8f, 1.4f);
-                if (clear_of_road(p, 4 * s)) LowPolyModels::tree(world, &root, p, s);
-            } else if (kind < 8) {
-                float s = rnd.range_float(2, 5);
-                if (clear_of_road(p, 1.6f * s))
-                    LowPolyModels::rock(world, &root, p, s, rnd.range_float(0, 360));
-            } else {
-                Vec3 size{rnd.range_float(12, 24), rnd.range_float(10, 36),
-                          rnd.range_float(12, 24)};
-                Vec3 q = w.position + right * (side * (off + 30)) + along;
-                const Color& c = walls[rnd.range_int(0, 3)];
-                if (clear_of_road(q, 0.75f * std::max(size.x, size.z)))
-                    LowPolyModels::building(world, &root, q, size, w.heading, c);
-            }
-        }
     }
 }
 
@@ -151,10 +95,11 @@ void build_course(World& world, RaceRig& rig, const LevelSettings& level) {
 
     GameObject& sun = world.create_object("Directional Light");
     sun.set_euler({50, -35, 0});
-    sun.add_component<Light>();
+    SceneryBuilder::paint_light(sun.add_component<Light>(), level.scenery);
 
-    build_ground_and_road(world, level, centre);
-    build_scenery(world, level, centre);
+    // The scenery is the same for every run of a level.
+    SceneryBuilder(world, level, centre).build();
+    build_road(world, level, centre);
     rig.path = &build_path(world, level);
     rig.lap_line = &build_lap_line(world, level, layout);
 }

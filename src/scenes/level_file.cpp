@@ -368,6 +368,41 @@ class Reader : public TomlReader {
         int_list(t, "hurdles", "wave_points", 0, top, 1, 64, out.wave_points);
         integer(t, "hurdles", "track_over_after", 1, 3600, out.track_over_after);
     }
+
+    // One of a list of names; the index of the name found goes to `out`.
+    template <size_t N>
+    void name_of(const toml::table& t, std::string_view prefix, std::string_view key,
+                 const std::array<std::string_view, N>& names, bool required, int& out) {
+        std::string what = "one of";
+        for (size_t i = 0; i < N; ++i) what += (i ? ", \"" : " \"") + std::string(names[i]) + "\"";
+        const toml::node* n = t.get(key);
+        if (!n) {
+            if (required)
+                fail(toml_line(t.source()), join(prefix, key), "missing; expected " + what);
+            return;
+        }
+        const auto* v = n->as_string();
+        for (size_t i = 0; v && i < N; ++i)
+            if (v->get() == names[i]) {
+                out = int(i);
+                return;
+            }
+        expected(toml_line(n->source()), join(prefix, key), what);
+    }
+
+    void scenery(const toml::table& t, ScenerySettings& out) {
+        if (!only_keys(t, "scenery", {"setting", "light", "density", "water"})) return;
+        int setting = 0, light = 0, water = out.water_left ? 0 : 1;
+        name_of(t, "scenery", "setting", kSceneryNames, true, setting);
+        static constexpr std::array<std::string_view, 2> kLights{"day", "dusk"};
+        name_of(t, "scenery", "light", kLights, false, light);
+        number(t, "scenery", "density", 0, 3, out.density);
+        static constexpr std::array<std::string_view, 2> kSides{"left", "right"};
+        name_of(t, "scenery", "water", kSides, false, water);
+        out.setting = ScenerySettings::Setting(setting);
+        out.light = ScenerySettings::Light(light);
+        out.water_left = water == 0;
+    }
 };
 
 LevelLoad failure(std::string message) {
@@ -458,7 +493,7 @@ LevelLoad parse_document(std::string_view text, const std::string& path, int exp
     level->path = path;
     rd.only_keys(root, "",
                  {"name", "number", "laps", "track", "player", "mover", "fuel", "lanes", "spawners",
-                  "objectives", "traffic", "hurdles"});
+                  "objectives", "traffic", "hurdles", "scenery"});
     rd.text(root, "name", 64, level->name);
     rd.integer(root, "", "number", 1, 9, level->number, true);
     if (!rd.failed() && expected_number > 0 && level->number != expected_number)
@@ -514,6 +549,7 @@ LevelLoad parse_document(std::string_view text, const std::string& path, int exp
         rd.objectives(*t, level->spawners, level->objectives);
     if (const toml::table* t = rd.section(root, "traffic")) rd.traffic(*t, level->traffic);
     if (const toml::table* t = rd.section(root, "hurdles")) rd.hurdles(*t, level->hurdles);
+    if (const toml::table* t = rd.section(root, "scenery")) rd.scenery(*t, level->scenery);
     if (rd.failed()) return failure(rd.error());
 
     // The track.

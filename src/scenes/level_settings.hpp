@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/math.hpp"
@@ -127,6 +128,21 @@ struct HurdleSettings {
     static constexpr size_t kSites = 6;
 };
 
+// The setting a level's scenery shows, from the [scenery] section of its level file.
+struct ScenerySettings {
+    // meadow: the plain look of a level built in code or without a [scenery] section.
+    enum class Setting { meadow, harbour, coast, mountain, city, desert };
+    enum class Light { day, dusk };
+    Setting setting = Setting::meadow;
+    Light light = Light::day;
+    float density = 1;        // how much scenery stands along the road (1: the usual amount)
+    bool water_left = false;  // harbour and coast: the water lies left of the start, else right
+};
+
+// The names of the settings in level files, in the order of ScenerySettings::Setting.
+inline constexpr std::array<std::string_view, 6> kSceneryNames{"meadow",   "harbour", "coast",
+                                                               "mountain", "city",    "desert"};
+
 struct LevelSettings {
     std::string path;  // the file it came from ("" when built in code)
     std::string name;
@@ -148,6 +164,7 @@ struct LevelSettings {
     ObjectiveSettings objectives;
     TrafficSettings traffic;
     HurdleSettings hurdles;
+    ScenerySettings scenery;
 
     // Generated from the segments by the loader.
     std::vector<TrackWaypoint> waypoints;

@@ -1,5 +1,7 @@
 #include "scenes/low_poly_models.hpp"
 
+#include <cmath>
+
 #include "common/world.hpp"
 
 namespace skv {
@@ -25,6 +27,34 @@ MeshRef LowPolyModels::unit_cylinder() {
 
 MeshRef LowPolyModels::unit_sphere() {
     static const MeshRef m = make_sphere(0.5f, 12);
+    return m;
+}
+
+MeshRef LowPolyModels::unit_cone() {
+    static const MeshRef m = [] {
+        auto out = std::make_shared<MeshData>();
+        out->name = "cone";
+        constexpr int kSides = 12;
+        const float slope = 1 / std::sqrt(1.25f);  // the side's normal (1, 0.5) made unit
+        for (int i = 0; i < kSides; ++i) {
+            float a0 = 2 * kPi * float(i) / kSides, a1 = 2 * kPi * float(i + 1) / kSides;
+            float am = (a0 + a1) * 0.5f;
+            Vec3 n{std::sin(am) * slope, 0.5f * slope, std::cos(am) * slope};
+            auto base = uint32_t(out->vertices.size());
+            out->vertices.push_back({{0.5f * std::sin(a0), 0, 0.5f * std::cos(a0)}, n, {0, 0}});
+            out->vertices.push_back({{0, 1, 0}, n, {0.5f, 1}});
+            out->vertices.push_back({{0.5f * std::sin(a1), 0, 0.5f * std::cos(a1)}, n, {1, 0}});
+            // Wound like the primitive shapes: the cross product of the edges faces out.
+            const auto& v = out->vertices;
+            Vec3 c = cross(v[base + 1].position - v[base].position,
+                           v[base + 2].position - v[base].position);
+            if (dot(c, n) < 0)
+                out->indices.insert(out->indices.end(), {base, base + 2, base + 1});
+            else
+                out->indices.insert(out->indices.end(), {base, base + 1, base + 2});
+        }
+        return MeshRef(out);
+    }();
     return m;
 }
 

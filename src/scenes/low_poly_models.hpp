@@ -26,6 +26,8 @@ class LowPolyModels {
     static MeshRef unit_box();
     static MeshRef unit_cylinder();
     static MeshRef unit_sphere();
+    // A cone of base diameter 1 and height 1, its base on y = 0.
+    static MeshRef unit_cone();
 
     // An object with a mesh renderer of the given colour.
     static GameObject& add_mesh(World& world, GameObject* parent, std::string name, MeshRef mesh,

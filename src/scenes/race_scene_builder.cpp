@@ -6,6 +6,7 @@
 #include "scenes/active_race.hpp"
 #include "scenes/contact_builder.hpp"
 #include "scenes/course_builder.hpp"
+#include "scenes/look_builder.hpp"
 #include "scenes/pickup_builder.hpp"
 #include "scenes/race_hud_builder.hpp"
 #include "scenes/ride_builder.hpp"
@@ -23,6 +24,7 @@ RaceRig RaceSceneBuilder::build(World& world, std::shared_ptr<const LevelSetting
     build_contacts(world, rig);
     build_pickups(world, rig, level);
     build_traffic(world, rig, level);
+    build_look(world, rig, level);
 
     ActiveRace& active = world.statics<ActiveRace>();
     active.rig = rig;

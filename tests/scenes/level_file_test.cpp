@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -348,6 +349,84 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"not text at all",
                 std::string("\xff\xfe\x00\x01 = 3", 8),
                 {"bad.toml:1: syntax error"}}));
+
+// The good file with a [scenery] section of the given lines after it; the section's first
+// line is scenery_line(1).
+std::string with_scenery(const std::string& body) {
+    return std::string(kGood) + "[scenery]\n" + body;
+}
+int scenery_line(int k) {
+    std::string_view g = kGood;
+    return int(std::count(g.begin(), g.end(), '\n')) + 1 + k;
+}
+std::string at_scenery(int k) {
+    return "content/levels/bad.toml:" + std::to_string(scenery_line(k)) + ": ";
+}
+
+TEST(LevelFile, ScenerySettingAndItsParameters) {
+    LevelLoad plain = LevelFile::parse(kGood, "good.toml");
+    ASSERT_TRUE(plain.ok()) << plain.error;
+    EXPECT_EQ(plain.level->scenery.setting, ScenerySettings::Setting::meadow);
+    EXPECT_EQ(plain.level->scenery.light, ScenerySettings::Light::day);
+
+    LevelLoad r = LevelFile::parse(
+        with_scenery("setting = \"harbour\"\nlight = \"dusk\"\ndensity = 1.5\nwater = \"left\"\n"),
+        "good.toml");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.level->scenery.setting, ScenerySettings::Setting::harbour);
+    EXPECT_EQ(r.level->scenery.light, ScenerySettings::Light::dusk);
+    EXPECT_FLOAT_EQ(r.level->scenery.density, 1.5f);
+    EXPECT_TRUE(r.level->scenery.water_left);
+    // Every setting's name is read back as its own setting.
+    for (size_t i = 0; i < kSceneryNames.size(); ++i) {
+        LevelLoad n = LevelFile::parse(
+            with_scenery("setting = \"" + std::string(kSceneryNames[i]) + "\"\n"), "good.toml");
+        ASSERT_TRUE(n.ok()) << n.error;
+        EXPECT_EQ(int(n.level->scenery.setting), int(i)) << kSceneryNames[i];
+    }
+}
+
+class SceneryErrors : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(SceneryErrors, NameThePlaceTheFieldAndWhatWasExpected) {
+    const BadCase& c = GetParam();
+    LevelLoad r = LevelFile::parse(c.text, "content/levels/bad.toml");
+    ASSERT_FALSE(r.ok()) << c.what;
+    for (const std::string& p : c.parts)
+        EXPECT_NE(r.error.find(p), std::string::npos) << c.what << ": " << r.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SceneryErrors,
+    ::testing::Values(
+        BadCase{"unknown setting",
+                with_scenery("setting = \"moon\"\n"),
+                {at_scenery(1) + "field 'scenery.setting': expected one of \"meadow\", "
+                                 "\"harbour\", \"coast\", \"mountain\", \"city\", \"desert\""}},
+        BadCase{"setting in another case",
+                with_scenery("setting = \"Harbour\"\n"),
+                {at_scenery(1) + "field 'scenery.setting'"}},
+        BadCase{"setting not a text",
+                with_scenery("setting = 2\n"),
+                {at_scenery(1) + "field 'scenery.setting'", "one of"}},
+        BadCase{"setting missing",
+                with_scenery("density = 1\n"),
+                {"'scenery.setting'", "missing; expected one of"}},
+        BadCase{"unknown light",
+                with_scenery("setting = \"city\"\nlight = \"noon\"\n"),
+                {at_scenery(2) + "field 'scenery.light': expected one of \"day\", \"dusk\""}},
+        BadCase{"density out of range",
+                with_scenery("setting = \"city\"\ndensity = 4\n"),
+                {at_scenery(2) + "field 'scenery.density': expected a number from 0 to 3"}},
+        BadCase{"water on no side",
+                with_scenery("setting = \"coast\"\nwater = \"up\"\n"),
+                {at_scenery(2) + "field 'scenery.water'", "\"left\", \"right\""}},
+        BadCase{"unknown key",
+                with_scenery("setting = \"city\"\nfog = 3\n"),
+                {at_scenery(2) + "field 'scenery.fog': unknown key"}},
+        BadCase{"not a table",
+                with_line(3, "laps = 5\nscenery = \"city\""),
+                {"bad.toml:4: field 'scenery': expected a table ([scenery])"}}));
 
 // Nesting beyond any level's needs is refused before parsing: the parser would recurse once
 // per level (a 41 KB file of 20,000 levels overflowed the stack).

@@ -25,6 +25,7 @@
 #include "ride/player_speed_and_bend.hpp"
 #include "scenes/active_race.hpp"
 #include "scenes/menu_scenes.hpp"
+#include "scenes/race_scene_builder.hpp"
 #include "scenes/scene_catalog.hpp"
 
 namespace skv {
@@ -204,20 +205,29 @@ TEST_F(RaceScene, RigIsWiredAsTheRideExpects) {
 
 TEST_F(RaceScene, SceneryIsTheSameEveryTimeAndOffTheRoad) {
     const LevelSettings& level = *SceneCatalog::find_level(shipped_levels(), 1);
-    auto positions = [](World& world) {
+    // The scenery's props are merged per kind; every vertex is placed in the world.
+    auto vertices = [](World& world) {
         std::vector<Vec3> out;
         if (GameObject* s = world.find("Scenery"))
-            for (GameObject* c : s->children()) out.push_back(c->position());
+            for (GameObject* c : s->children()) {
+                const MeshRenderer* r = c->get_component<MeshRenderer>();
+                if (!r || !r->mesh || c->name() == "water") continue;
+                Mat4 m = c->world_matrix();
+                for (const Vertex& v : r->mesh->vertices)
+                    out.push_back(m.transform_point(v.position));
+            }
         return out;
     };
-    std::vector<Vec3> first = positions(w);
-    EXPECT_GT(first.size(), 40u);
+    std::vector<Vec3> first = vertices(w);
+    EXPECT_GT(first.size(), 4000u);
     World other{77};
     SceneCatalog::register_scenes(other, shipped_levels());
     other.load_scene_now("Level_1");
-    EXPECT_EQ(positions(other), first);
+    EXPECT_EQ(vertices(other), first);
+    const float half_road = RaceSceneBuilder::kRoadWidth * 0.5f;
     for (const Vec3& p : first)
-        for (const TrackWaypoint& wp : level.waypoints) ASSERT_GT(distance(p, wp.position), 22.0f);
+        for (const TrackWaypoint& wp : level.waypoints)
+            ASSERT_GT(distance(Vec3{p.x, 0, p.z}, wp.position), half_road);
 }
 
 // Laps of level 1: the carrier goes round, the waypoint index wraps, and while the rider

@@ -8,6 +8,7 @@
 #include "common/world.hpp"
 #include "ride/PathManager.hpp"
 #include "scenes/animation_clip_file.hpp"
+#include "scenes/blob_shadow.hpp"
 #include "scenes/level_settings.hpp"
 #include "scenes/race_rig.hpp"
 #include "scenes/ui_screens.hpp"
@@ -101,6 +102,9 @@ void build_vehicle(World& world, const RaceRig& rig, const LevelSettings& level,
     else
         body.add_component<Show_turning_heavy>().imove_to_follow = Handle<GameObject>(&carrier);
 
+    // A shadow on the road under the vehicle, lifted by the body's own drop.
+    GameObject& shadow = add_blob_shadow(world, body, 1.7f, light ? 4.8f : 4.4f);
+    shadow.set_local_position(shadow.local_position() + Vec3{0, 0.15f, 0.3f});
     GameObject& heavy = world.create_object("heavy", &body);
     VehicleModels::build(world, heavy,
                          light ? VehicleModels::Rider::light : VehicleModels::Rider::heavy);

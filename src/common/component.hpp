@@ -40,6 +40,7 @@ inline constexpr int lanes = 50;     // lane control, boost and slow motion by s
 inline constexpr int camera = 60;    // the camera rig
 inline constexpr int readout = 70;   // HUD readouts of the ride
 inline constexpr int laps = 80;      // the lap line
+inline constexpr int audio = 90;     // the engine pitch follows the speed of the frame
 }  // namespace step_order
 
 class Component {

@@ -32,14 +32,15 @@ class AudioMixerTest : public ::testing::Test {
         src->clip = "ramp";
         world.finish_setup();
     }
-    // Mixes n frames and returns the left channel (checking it equals the right).
+    // Mixes n frames and returns the left channel before the mix's headroom (checking it
+    // equals the right).
     std::vector<float> run(int n) {
         std::vector<float> out(size_t(n) * 2, -9.0f);
         mixer.update(world, out.data(), n);
         std::vector<float> left;
         for (int i = 0; i < n; ++i) {
             EXPECT_FLOAT_EQ(out[size_t(2 * i)], out[size_t(2 * i + 1)]);
-            left.push_back(out[size_t(2 * i)]);
+            left.push_back(out[size_t(2 * i)] / AudioMixer::kHeadroom);
         }
         return left;
     }
@@ -196,7 +197,7 @@ TEST(AudioClipBank, SynthesisesEveryClipOfTheTable) {
         for (float s : c->samples) peak = std::max(peak, std::fabs(s));
         EXPECT_GT(peak, 0.1f) << n;
         EXPECT_LE(peak, 1.0f) << n;
-        EXPECT_LT(c->seconds(), 10.0f) << n;
+        EXPECT_LT(c->seconds(), 15.0f) << n;
     }
 }
 

@@ -53,7 +53,7 @@ void build_audio(World& world, RaceRig& rig) {
         sound = &world.create_object("Sound");
         sound->set_tag("Sound");
     }
-    GameObject& engine = source_object(world, *sound, "engine_sound", 0.45f);
+    GameObject& engine = source_object(world, *sound, "engine_sound", 0.3f);
     AudioSource& e = *engine.get_component<AudioSource>();
     e.clip = "engine";
     e.loop = true;

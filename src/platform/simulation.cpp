@@ -230,6 +230,10 @@ int Simulation::demo(const CommandLine& cmd, std::FILE* out, std::FILE* err) {
     o.seconds = kDemoSeconds;
     o.input = &input;
     o.store = &store;
+    // Mixed without output, so that clips end when they would in the game.
+    AudioClipBank bank = AudioClipBank::synthesized(kAudioRate);
+    AudioMixer mixer(bank, kAudioRate);
+    o.after_step = [&mixer](World& world) { mixer.update(world, nullptr, kAudioFramesPerStep); };
     SimulationSummary summary;
     if (!RaceSimulation::run(levels, o, summary, error)) {
         std::fprintf(err, "skarvello: %s\n", error.c_str());

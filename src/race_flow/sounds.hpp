@@ -1,6 +1,5 @@
 #pragma once
-// The race's sound: the engine whose pitch follows the bike's speed through gear-like steps,
-// and three sources that play action, commentary and pickup clips by index.
+// The race's sound: an engine pitched by the speed, and three sources playing clips by index.
 
 #include <string>
 #include <string_view>

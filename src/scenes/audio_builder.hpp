@@ -1,6 +1,5 @@
 #pragma once
-// Builds the race scene's sound: the object tagged "Sound" with `sounds`, its four sources
-// and clip tables, and the looping race music.
+// Builds the race scene's sound: `sounds` on the object tagged "Sound", and the race music.
 
 #include <span>
 #include <string_view>

@@ -42,6 +42,7 @@ inline constexpr int camera = 60;    // the camera rig
 inline constexpr int readout = 70;   // HUD readouts of the ride
 inline constexpr int laps = 80;      // the lap line
 inline constexpr int effects = 90;   // crash and finish effects, after what they show
+inline constexpr int audio = 100;    // the engine pitch follows the speed of the frame
 }  // namespace step_order
 
 class Component {

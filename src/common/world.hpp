@@ -30,6 +30,7 @@
 //   readout   speed_text
 //   laps      lap_complete
 //   effects   race_effects
+//   audio     sounds
 //
 // Steps 2 and 3 walk only the components with a start pending and those with an update of
 // their own (a kind that leaves Component::update() alone drops out after its first call).

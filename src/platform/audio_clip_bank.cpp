@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <iterator>
+#include <string>
+
+#include <SDL.h>
 
 namespace skv {
 
@@ -161,6 +166,31 @@ void menu_music(Synth& s) {
     }
 }
 
+void race_music(Synth& s) {
+    // 140 beats a minute, 32 beats: a driving eighth-note bass and a lead over i-VI-III-VII.
+    // Every note ends before the next bar line, so the loop joins without a click.
+    const float beat = 60.0f / 140.0f;
+    const int roots[8] = {45, 45, 41, 41, 48, 48, 43, 43};
+    const int lead[8][4] = {{69, 72, 76, 72}, {74, 72, 71, 69}, {69, 72, 77, 76}, {74, 72, 69, 72},
+                            {72, 76, 79, 76}, {74, 72, 71, 72}, {71, 74, 79, 74}, {71, 69, 67, 71}};
+    for (int bar = 0; bar < 8; ++bar) {
+        int r = roots[bar];
+        for (int k = 0; k < 8; ++k) {
+            float at = (float(bar) * 4 + float(k) * 0.5f) * beat;
+            int n = r - 12 + ((k % 4 == 3) ? 12 : 0);
+            s.note(at, beat * 0.45f, midi(n), midi(n), 0.45f, Wave::saw, 0.004f, 0.4f);
+        }
+        for (int k = 0; k < 4; ++k) {
+            float at = (float(bar) * 4 + float(k)) * beat;
+            s.note(at, beat * 0.9f, midi(lead[bar][k]), midi(lead[bar][k]), 0.2f, Wave::square,
+                   0.01f, 0.5f);
+            s.noise(at, 0.05f, 6000, 3000, k % 2 ? 0.25f : 0.12f, 0.0005f);  // hats
+        }
+        s.note(float(bar) * 4 * beat, 0.25f, 110, 45, 0.6f, Wave::sine);  // kick on the one
+        s.note((float(bar) * 4 + 2) * beat, 0.25f, 110, 45, 0.5f, Wave::sine);
+    }
+}
+
 struct ClipSpec {
     const char* name;
     float seconds;
@@ -277,6 +307,7 @@ const std::vector<ClipSpec>& table() {
              s.note(0.9f, 0.9f, midi(40), midi(40), 0.4f, Wave::sine, 0.01f, 0.4f);
          }},
         {"menu_music", 8.0f, 0.5f, menu_music},
+        {"race_music", 96.0f / 7.0f, 0.5f, race_music},
         {"wheel_tick", 0.02f, 0.5f,
          [](Synth& s) {
              s.noise(0, 0.012f, 6000, 3000, 0.8f, 0.0005f);
@@ -287,40 +318,40 @@ const std::vector<ClipSpec>& table() {
              s.note(0, 0.04f, 1500, 900, 0.6f, Wave::sine, 0.001f);
              s.noise(0, 0.01f, 4000, 2000, 0.3f, 0.0005f);
          }},
-        // Commentary stand-ins: short beep phrases.
-        {"commentary_welcome", 0.5f, 0.5f,
+        // Commentary stings: short beep phrases under the spoken words.
+        {"sting_welcome", 0.5f, 0.5f,
          [](Synth& s) {
              const int n[3] = {72, 76, 79};
              for (int k = 0; k < 3; ++k)
                  s.note(float(k) * 0.13f, 0.14f, midi(n[k]), midi(n[k]), 0.4f, Wave::square, 0.003f,
                         0.6f);
          }},
-        {"commentary_start", 1.2f, 0.5f,
+        {"sting_start", 1.2f, 0.5f,
          [](Synth& s) {
              for (int k = 0; k < 3; ++k)
                  s.note(float(k) * 0.25f, 0.12f, 440, 440, 0.4f, Wave::square, 0.003f, 0.7f);
              s.note(0.75f, 0.45f, 880, 880, 0.4f, Wave::square, 0.003f, 0.6f);
          }},
-        {"commentary_lap", 0.4f, 0.5f,
+        {"sting_lap", 0.4f, 0.5f,
          [](Synth& s) {
              s.note(0, 0.14f, 659, 659, 0.4f, Wave::square, 0.003f, 0.6f);
              s.note(0.15f, 0.25f, 880, 880, 0.4f, Wave::square, 0.003f, 0.5f);
          }},
-        {"commentary_last_lap", 0.6f, 0.5f,
+        {"sting_last_lap", 0.6f, 0.5f,
          [](Synth& s) {
              for (int k = 0; k < 4; ++k) {
                  float f = (k % 2) ? 659.0f : 880.0f;
                  s.note(float(k) * 0.13f, 0.12f, f, f, 0.4f, Wave::square, 0.003f, 0.7f);
              }
          }},
-        {"commentary_finish", 1.0f, 0.5f,
+        {"sting_finish", 1.0f, 0.5f,
          [](Synth& s) {
              const int n[4] = {72, 76, 79, 84};
              for (int k = 0; k < 4; ++k)
                  s.note(float(k) * 0.12f, k == 3 ? 0.6f : 0.13f, midi(n[k]), midi(n[k]), 0.4f,
                         Wave::square, 0.003f, 0.6f);
          }},
-        {"commentary_boost", 0.5f, 0.5f,
+        {"sting_boost", 0.5f, 0.5f,
          [](Synth& s) { s.note(0, 0.5f, 392, 784, 0.4f, Wave::square, 0.003f, 0.7f); }},
         // Splash scene.
         {"title", 1.6f, 0.6f,
@@ -347,23 +378,120 @@ const std::vector<ClipSpec>& table() {
     return t;
 }
 
+// The spoken commentary: each clip is a sting with the words over it. The words come from
+// "<name>.wav" in the speech folder, made at build time from content/audio/speech.txt.
+struct Commentary {
+    const char* name;
+    const char* sting;
+};
+constexpr Commentary kCommentary[] = {
+    {"commentary_welcome", "sting_welcome"},
+    {"commentary_start", "sting_start"},
+    {"commentary_lap", "sting_lap"},
+    {"commentary_last_lap", "sting_last_lap"},
+    {"commentary_finish", "sting_finish"},
+    {"commentary_boost", "sting_boost"},
+    {"commentary_checkpoint", "checkpoint"},
+    {"commentary_star", "star"},
+    {"commentary_health", "health"},
+    {"commentary_shield", "shield"},
+    {"commentary_fuel", "fuel"},
+    {"commentary_token", "token"},
+    {"commentary_charge", "charge"},
+    {"commentary_no_boost", "denied"},
+    {"commentary_no_slowmo", "denied"},
+    {"commentary_stunt", "stunt"},
+};
+
+// Reads a WAV file as mono floats at `rate`; false with the reason in `problem`.
+bool read_speech(const std::string& path, int rate, std::vector<float>& out, std::string& problem) {
+    SDL_AudioSpec spec{};
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
+        problem = path + ": expected a PCM WAV file (" + SDL_GetError() + ")";
+        return false;
+    }
+    SDL_AudioStream* st =
+        SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, rate);
+    bool ok = st && SDL_AudioStreamPut(st, buf, int(len)) == 0 && SDL_AudioStreamFlush(st) == 0;
+    if (ok) {
+        out.resize(size_t(SDL_AudioStreamAvailable(st)) / sizeof(float));
+        int got = SDL_AudioStreamGet(st, out.data(), int(out.size() * sizeof(float)));
+        ok = got >= 0;
+        out.resize(ok ? size_t(got) / sizeof(float) : 0);
+    }
+    if (!ok) problem = path + ": cannot convert its samples (" + SDL_GetError() + ")";
+    if (st) SDL_FreeAudioStream(st);
+    SDL_FreeWAV(buf);
+    return ok;
+}
+
+// The sting, and the words 0.12 s after it starts, with a short fade at both ends of the
+// words so that the cut of the synthesizer's silence never clicks.
+std::vector<float> with_words(const std::vector<float>& sting, std::vector<float> words, int rate) {
+    const size_t lead = size_t(0.12 * rate), fade = size_t(0.006 * rate);
+    for (size_t i = 0; i < fade && i < words.size(); ++i) {
+        float g = float(i) / float(fade);
+        words[i] *= g;
+        words[words.size() - 1 - i] *= g;
+    }
+    normalize(words, 1.0f);
+    std::vector<float> out(std::max(sting.size(), lead + words.size()), 0.0f);
+    for (size_t i = 0; i < sting.size(); ++i) out[i] += sting[i] * 0.45f;
+    for (size_t i = 0; i < words.size(); ++i) out[lead + i] += words[i];
+    normalize(out, 0.75f);
+    return out;
+}
+
 }  // namespace
 
-AudioClipBank AudioClipBank::synthesized(int sample_rate) {
+std::string AudioClipBank::speech_dir() {
+#ifdef SKV_SPEECH_DIR
+    return SKV_SPEECH_DIR;
+#else
+    return "";
+#endif
+}
+
+AudioClipBank AudioClipBank::synthesized(int sample_rate, const std::string& speech) {
     AudioClipBank bank;
-    bank.clips_.reserve(table().size());
+    bank.clips_.reserve(table().size() + std::size(kCommentary));
     for (const ClipSpec& spec : table()) {
         Synth s(sample_rate, spec.seconds);
         spec.make(s);
         normalize(s.data(), spec.peak);
         bank.clips_.push_back({spec.name, sample_rate, std::move(s.data())});
     }
+    for (const Commentary& c : kCommentary) {
+        const AudioClip* sting = bank.find(c.sting);
+        AudioClip clip{c.name, sample_rate, sting ? sting->samples : std::vector<float>{}};
+        std::string path = speech.empty() ? "" : speech + "/" + c.name + ".wav";
+        std::vector<float> words;
+        std::string problem;
+        if (!path.empty() && std::filesystem::exists(path)) {
+            if (read_speech(path, sample_rate, words, problem) && !words.empty()) {
+                clip.samples = with_words(clip.samples, std::move(words), sample_rate);
+                ++bank.spoken_;
+            } else if (!problem.empty()) {
+                bank.problems_.push_back(problem);
+            }
+        }
+        bank.clips_.push_back(std::move(clip));
+    }
     return bank;
+}
+
+std::vector<std::string_view> AudioClipBank::commentary_names() {
+    std::vector<std::string_view> out;
+    for (const Commentary& c : kCommentary) out.push_back(c.name);
+    return out;
 }
 
 std::vector<std::string_view> AudioClipBank::names() {
     std::vector<std::string_view> out;
     for (const ClipSpec& spec : table()) out.push_back(spec.name);
+    for (const Commentary& c : kCommentary) out.push_back(c.name);
     return out;
 }
 

@@ -8,7 +8,9 @@
 namespace skv {
 
 AudioMixer::AudioMixer(const AudioClipBank& bank, int sample_rate)
-    : bank_(bank), rate_(sample_rate > 0 ? sample_rate : 44100) {
+    : bank_(bank),
+      rate_(sample_rate > 0 ? sample_rate : 44100),
+      release_(1.0f - std::exp(-1.0f / (0.1f * float(rate_)))) {
     sources_.reserve(64);
 }
 
@@ -113,8 +115,20 @@ void AudioMixer::mix(float* out, int frames) {
         if (sv.voice.playing) render(sv.voice, out, frames, gain);
     for (Voice& v : one_shots_)
         if (v.playing) render(v, out, frames, gain);
-    if (out)
-        for (size_t i = 0; i < size_t(frames) * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    if (out) limit(out, frames);
+}
+
+void AudioMixer::limit(float* out, int frames) {
+    // Headroom first; then a peak limiter that pulls the gain down at once when a frame
+    // would pass the ceiling and lets it come back over about a tenth of a second.
+    for (int i = 0; i < frames; ++i) {
+        float l = out[2 * i] * kHeadroom, r = out[2 * i + 1] * kHeadroom;
+        float peak = std::max(std::fabs(l), std::fabs(r));
+        float want = peak > kCeiling ? kCeiling / peak : 1.0f;
+        limiter_gain_ = std::min(want, limiter_gain_ + (1.0f - limiter_gain_) * release_);
+        out[2 * i] = std::clamp(l * limiter_gain_, -1.0f, 1.0f);
+        out[2 * i + 1] = std::clamp(r * limiter_gain_, -1.0f, 1.0f);
+    }
 }
 
 void AudioMixer::report() {

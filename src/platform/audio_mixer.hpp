@@ -6,7 +6,7 @@
 // read every frame; one-shots are taken and their lists emptied), mix() writes interleaved
 // stereo samples and advances the clips (pitch resamples), and report() tells the sources
 // how far they have played and marks those whose clip has ended. Nothing else of the
-// world is changed.
+// world is changed. The mix keeps headroom and a limiter holds its peaks under 1.
 
 #include <array>
 #include <cstdint>
@@ -23,6 +23,9 @@ class World;
 class AudioMixer {
   public:
     static constexpr int kMaxOneShots = 32;
+    // The mix is scaled by kHeadroom and held under kCeiling by a limiter, never clipped.
+    static constexpr float kHeadroom = 0.8f;
+    static constexpr float kCeiling = 0.9f;
 
     AudioMixer(const AudioClipBank& bank, int sample_rate);
 
@@ -58,6 +61,7 @@ class AudioMixer {
     void start(Voice& v, const std::string& clip);
     // Adds one voice into the mix; false once a clip played once has ended.
     void render(Voice& v, float* out, int frames, float gain);
+    void limit(float* out, int frames);
 
     const AudioClipBank& bank_;
     int rate_;
@@ -65,6 +69,8 @@ class AudioMixer {
     std::array<Voice, kMaxOneShots> one_shots_{};
     float listener_volume_ = 1;
     bool paused_ = false;
+    float release_;
+    float limiter_gain_ = 1;
 };
 
 }  // namespace skv

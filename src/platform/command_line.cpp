@@ -71,7 +71,8 @@ Usage:
                                   and runs a headless demo race instead)
   skarvello validate FILE         checks a level file; prints "ok: FILE" or the problem
   skarvello simulate (--level N | --level-file FILE) --seconds S [--seed K]
-                     [--input FILE] [--trace FILE] [--events FILE] [--data-dir DIR]
+                     [--input FILE] [--trace FILE] [--events FILE] [--audio-out FILE.wav]
+                     [--data-dir DIR]
                                   runs a race headless at fixed 1/60 s steps and prints
                                   one JSON object summing the run up
   skarvello --help                shows this text
@@ -110,19 +111,21 @@ Options for simulate:
                        2 lap_complete, 3 out_of_fuel) ...
   --events FILE      writes one JSON object per line for every game event, in frame
                      order, each with "frame", "type" and its own fields (scene_load,
-                     contacts, pickups, hits, deaths, laps, ...)
+                     contacts, pickups, hits, deaths, laps, sounds, ...)
+  --audio-out FILE   writes the race's mixed sound as a 48 kHz 16-bit stereo WAV file
   --data-dir DIR     use the saved progress in DIR (default: a store in memory)
 
 The summary holds level, seed, scene, frames, game_seconds, real_seconds (the world's
 clock), wall_seconds (the process's), current_point, waypoints, loops, player_state,
 speed, lane_offset, time_scale, position, health, full_health, have_shield, score (the
-saved "Score"), checkpoints, stars, traffic_hits, pickups (a count per pickup tag) and
+saved "Score"), checkpoints, stars, traffic_hits, pickups (a count per pickup tag), sounds_played (clips started per
+source: engine, action, game_play, pickup) and
 store_status: "memory" without --data-dir (nothing is saved), else "ok" when every value
 reached the saved file, "write_failing" when saving failed and "memory_only" when the file
 could not be used.
 
 Options take their value as "--level 2" or "--level=2". No file written (--trace,
---events, --screenshot) may be a file read (--input, --level-file), under any name.
+--events, --audio-out, --screenshot) may be a file read (--input, --level-file), under any name.
 Exit codes: 0 done, 1 failed (a bad level or input file, a failed run, output that
 cannot be written), 2 bad arguments.
 )";
@@ -141,8 +144,10 @@ std::string CommandLine::output_overwrites_input() const {
         const char* option;
         const std::string& path;
     };
-    const Named outputs[] = {
-        {"--trace", trace}, {"--events", events}, {"--screenshot", screenshot}};
+    const Named outputs[] = {{"--trace", trace},
+                             {"--events", events},
+                             {"--audio-out", audio_out},
+                             {"--screenshot", screenshot}};
     const Named inputs[] = {{"--input", input}, {"--level-file", level_file}};
     for (const Named& o : outputs) {
         if (o.path.empty()) continue;
@@ -209,7 +214,7 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
         bool known = flag || name == "--level" || name == "--level-file" || name == "--data-dir" ||
                      name == "--screenshot" || name == "--frames" || name == "--render-scale" ||
                      name == "--seconds" || name == "--seed" || name == "--input" ||
-                     name == "--trace" || name == "--events";
+                     name == "--trace" || name == "--events" || name == "--audio-out";
         if (!known) {
             error = "unknown option " + shown_arg(name);
             return false;
@@ -224,7 +229,7 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
         bool play_only =
             flag || name == "--screenshot" || name == "--frames" || name == "--render-scale";
         bool sim_only = name == "--seconds" || name == "--seed" || name == "--input" ||
-                        name == "--trace" || name == "--events";
+                        name == "--trace" || name == "--events" || name == "--audio-out";
         if (out.mode == Mode::validate || (out.mode == Mode::simulate && play_only) ||
             (out.mode == Mode::play && sim_only)) {
             const char* cmd = out.mode == Mode::validate   ? "validate"
@@ -294,6 +299,7 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
             if (name == "--input") out.input = value;
             if (name == "--trace") out.trace = value;
             if (name == "--events") out.events = value;
+            if (name == "--audio-out") out.audio_out = value;
         }
     }
     if (out.mode == Mode::validate && out.file.empty()) {

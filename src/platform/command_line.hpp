@@ -5,7 +5,7 @@
 //             [--render-scale S|auto] [--screenshot FILE [--frames N]]
 //   skarvello validate FILE
 //   skarvello simulate (--level N | --level-file FILE) --seconds S [--seed K] [--input FILE]
-//             [--trace FILE] [--events FILE] [--data-dir DIR]
+//             [--trace FILE] [--events FILE] [--audio-out FILE.wav] [--data-dir DIR]
 //   skarvello --help
 
 #include <cstdint>
@@ -36,6 +36,7 @@ class CommandLine {
     std::string input;
     std::string trace;
     std::string events;
+    std::string audio_out;  // the race's mixed sound as a WAV file
 
     // Frames before a screenshot when --frames is not given.
     static constexpr int kDefaultScreenshotFrames = 60;

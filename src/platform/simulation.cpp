@@ -8,9 +8,12 @@
 
 #include "common/memory_store.hpp"
 #include "menus/saved_keys.hpp"
+#include "platform/audio_clip_bank.hpp"
+#include "platform/audio_mixer.hpp"
 #include "platform/command_line.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/sqlite_store.hpp"
+#include "platform/wav_writer.hpp"
 #include "scenes/input_script.hpp"
 #include "scenes/level_file.hpp"
 #include "scenes/race_simulation.hpp"
@@ -142,6 +145,20 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
             return 1;
         }
     }
+    // The race's sound goes through the game's mixer, written out with --audio-out and
+    // mixed without output otherwise, so that clips end when they would in the game.
+    WavWriter wav;
+    if (!cmd.audio_out.empty() && !wav.open(cmd.audio_out, kAudioRate)) {
+        std::fprintf(err, "skarvello: %s: cannot write the audio\n", cmd.audio_out.c_str());
+        if (trace) std::fclose(trace);
+        if (events) std::fclose(events);
+        return 1;
+    }
+    AudioClipBank bank = AudioClipBank::synthesized(kAudioRate);
+    for (const std::string& p : bank.problems()) std::fprintf(err, "skarvello: %s\n", p.c_str());
+    AudioMixer mixer(bank, kAudioRate);
+    std::vector<float> samples(size_t(kAudioFramesPerStep) * 2);
+    const bool audio_out = !cmd.audio_out.empty();
     SimulationOptions o;
     o.level = level;
     o.seconds = cmd.seconds;
@@ -150,8 +167,13 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
     o.trace = trace;
     o.events = events;
     o.store = store.get();
+    o.after_step = [&](World& world) {
+        mixer.update(world, audio_out ? samples.data() : nullptr, kAudioFramesPerStep);
+        if (audio_out) wav.write(samples.data(), kAudioFramesPerStep);
+    };
     SimulationSummary summary;
     bool ok = RaceSimulation::run(levels, o, summary, error);
+    bool audio_ok = !audio_out || wav.close();
     bool trace_ok = true;
     if (trace) {
         trace_ok = !std::ferror(trace);
@@ -181,6 +203,11 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
                      cmd.events.c_str());
         return 1;
     }
+    if (!audio_ok) {
+        std::fprintf(err, "skarvello: %s: the audio could not be written in full\n",
+                     cmd.audio_out.c_str());
+        return 1;
+    }
     std::string json = with_field(summary.to_json(), "store_status", store_status(store.get()));
     std::fprintf(out, "%s\n", json.c_str());
     return finish_output(out, err);
@@ -203,6 +230,10 @@ int Simulation::demo(const CommandLine& cmd, std::FILE* out, std::FILE* err) {
     o.seconds = kDemoSeconds;
     o.input = &input;
     o.store = &store;
+    // Mixed without output, so that clips end when they would in the game.
+    AudioClipBank bank = AudioClipBank::synthesized(kAudioRate);
+    AudioMixer mixer(bank, kAudioRate);
+    o.after_step = [&mixer](World& world) { mixer.update(world, nullptr, kAudioFramesPerStep); };
     SimulationSummary summary;
     if (!RaceSimulation::run(levels, o, summary, error)) {
         std::fprintf(err, "skarvello: %s\n", error.c_str());

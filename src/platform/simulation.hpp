@@ -16,6 +16,9 @@ class Simulation {
   public:
     // Game seconds of the demo race.
     static constexpr double kDemoSeconds = 60;
+    // --audio-out: 48 kHz stereo, one world step's worth of samples per step.
+    static constexpr int kAudioRate = 48000;
+    static constexpr int kAudioFramesPerStep = kAudioRate / 60;
 
     // Runs `simulate`; prints the summary on `out`, problems on `err`; returns the exit code.
     static int simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err);

@@ -280,6 +280,8 @@ int WindowApp::run(World& world, const WindowConfig& config) {
                     std::chrono::duration<double>(steady::now() - started).count();
                 output.open();
                 bank = clips.get();
+                for (const std::string& p : bank.problems())
+                    std::fprintf(stderr, "skarvello: %s\n", p.c_str());
                 mixer = std::make_unique<AudioMixer>(bank, output.sample_rate());
                 samples.reserve(size_t(output.sample_rate()) + 64);  // more than a frame asks for
             }

@@ -76,7 +76,7 @@ void lap_complete::count_lap() {
                : Laps_covered == total_Laps ? kLastLap
                                             : kRaceOver;
     if (GameObject* s = level_num_sound.get())
-        s->send_message("play_game_play_commentry", float(clip));
+        s->send_message("play_game_play_commentry", OpArg{clip});
     if (Laps_covered > total_Laps) {
         Revert_flag();
         return;

@@ -93,7 +93,7 @@ player_speed_and_bend* swipe::speed_controller() const {
 }
 
 void swipe::sound(std::string_view operation, int clip) {
-    if (GameObject* o = sound_obj.get()) o->send_message(operation, float(clip));
+    if (GameObject* o = sound_obj.get()) o->send_message(operation, OpArg{clip});
 }
 
 void swipe::show(const Handle<GameObject>& o, bool on) {
@@ -275,7 +275,7 @@ void swipe::move_fast() {
     sound("play_player_action_sound", kActionBoost);
     sound("play_game_play_commentry", kCommentaryBoost);
     counter_val_and_color();
-    if (GameObject* o = sound_obj.get()) o->send_message("play_engine_sound_normal", 0.0f);
+    if (GameObject* o = sound_obj.get()) o->send_message("play_engine_sound_normal", OpArg{0});
     cam_new_position = kCamBoost;
     motion_disturbed_at = w.clock().real_time_since_startup();
     cancel_invoke("move_normal");
@@ -320,7 +320,7 @@ void swipe::move_normal() {
     if (effect_ran)
         if (auto* psb = speed_controller()) psb->normal();
     world().clock().scale().set_rate(TimeReason::racing);
-    if (GameObject* o = sound_obj.get()) o->send_message("play_engine_sound_normal", 1.0f);
+    if (GameObject* o = sound_obj.get()) o->send_message("play_engine_sound_normal", OpArg{1});
     show(nitro, false);
     cam_new_position = kCamNormal;
     step_increase_in_slow_motion = 0;

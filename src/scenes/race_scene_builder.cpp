@@ -4,6 +4,7 @@
 
 #include "common/world.hpp"
 #include "scenes/active_race.hpp"
+#include "scenes/audio_builder.hpp"
 #include "scenes/contact_builder.hpp"
 #include "scenes/course_builder.hpp"
 #include "scenes/look_builder.hpp"
@@ -21,6 +22,7 @@ RaceRig RaceSceneBuilder::build(World& world, std::shared_ptr<const LevelSetting
     world.create_object("Canvas handler");  // the race controller's object
     RaceHud hud = build_race_hud(world, rig, level);
     build_ride(world, rig, hud, level);
+    build_audio(world, rig);
     build_contacts(world, rig);
     build_pickups(world, rig, level);
     build_traffic(world, rig, level);

@@ -6,6 +6,7 @@
 
 #include "common/world.hpp"
 #include "menus/saved_keys.hpp"
+#include "race_flow/sound_counts.hpp"
 #include "ride/hoMove.hpp"
 #include "ride/player_speed_and_bend.hpp"
 #include "scenes/active_race.hpp"
@@ -86,6 +87,14 @@ std::string SimulationSummary::to_json() const {
         append_json_text(o, pickups[i].first);
         o += ":" + std::to_string(pickups[i].second);
     }
+    o += "}";
+    // Sound.
+    o += ",\"sounds_played\":{";
+    for (size_t i = 0; i < sounds_played.size(); ++i) {
+        if (i) o += ",";
+        append_json_text(o, sounds_played[i].first);
+        o += ":" + std::to_string(sounds_played[i].second);
+    }
     o += "}}";
     return o;
 }
@@ -132,6 +141,7 @@ bool RaceSimulation::run_in(World& world, const LevelList& levels, const Simulat
     for (long f = 1; f <= frames; ++f) {
         if (options.input) next_event = options.input->feed(f, next_event, world.input());
         world.step(kStep);
+        if (options.after_step) options.after_step(world);
         const RaceRig* rig = active.live();
         if (rig)
             if (const hoMove* m = rig->carrier->get_component<hoMove>()) {
@@ -179,6 +189,10 @@ bool RaceSimulation::run_in(World& world, const LevelList& levels, const Simulat
             out.traffic_hits = c->traffic_hits();
             for (auto& [tag, n] : out.pickups) n = c->pickups(tag);
         }
+    // Sound.
+    const SoundCounts& counts = world.statics<SoundCounts>();
+    for (size_t i = 0; i < SoundCounts::kSources.size(); ++i)
+        out.sounds_played.emplace_back(std::string(SoundCounts::kSources[i]), counts.played[i]);
     if (options.trace) std::fflush(options.trace);
     if (options.events) std::fflush(options.events);
     out.wall_seconds =

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,8 @@ struct SimulationOptions {
     std::FILE* trace = nullptr;          // none: no trace
     std::FILE* events = nullptr;         // none: no event log
     SavedStore* store = nullptr;         // none: the world's own memory store
+    // Called after every step with the world (the platform's audio mixer reads it here).
+    std::function<void(World&)> after_step;
 };
 
 struct SimulationSummary {
@@ -47,6 +50,8 @@ struct SimulationSummary {
     int score = 0;  // the saved "Score"
     int checkpoints = 0, stars = 0, traffic_hits = 0;
     std::vector<std::pair<std::string, int>> pickups;  // a count per pickup tag
+    // Sound.
+    std::vector<std::pair<std::string, int>> sounds_played;  // clips started per source
 
     // One JSON object on one line.
     std::string to_json() const;

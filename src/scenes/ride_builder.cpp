@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "common/audio_source.hpp"
 #include "common/box_collider.hpp"
 #include "common/camera.hpp"
 #include "common/mesh_renderer.hpp"
@@ -196,13 +195,6 @@ void build_rig(World& world, RaceRig& rig, const LevelSettings& level) {
     psb.turn_reduction = level.player.turn_reduction;
     psb.turn_angle = level.player.turn_angle;
     psb.rotation_obj = Handle<GameObject>(&heavy_parnt);
-
-    // The engine runs under the bike, unless the player switched the sound effects off.
-    AudioSource& engine = bike.add_component<AudioSource>();
-    engine.clip = "engine";
-    engine.loop = true;
-    engine.volume = 0.5f;
-    engine.play_on_awake = keys::read_int(world.store(), keys::Sound) == 0;
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "common/audio_source.hpp"
 #include "common/world.hpp"
+#include "menus/saved_keys.hpp"
 #include "platform/audio_clip_bank.hpp"
 #include "platform/audio_mixer.hpp"
+#include "scenes/scene_catalog.hpp"
 
 namespace skv {
 namespace {
@@ -32,14 +36,15 @@ class AudioMixerTest : public ::testing::Test {
         src->clip = "ramp";
         world.finish_setup();
     }
-    // Mixes n frames and returns the left channel (checking it equals the right).
+    // Mixes n frames and returns the left channel before the mix's headroom (checking it
+    // equals the right).
     std::vector<float> run(int n) {
         std::vector<float> out(size_t(n) * 2, -9.0f);
         mixer.update(world, out.data(), n);
         std::vector<float> left;
         for (int i = 0; i < n; ++i) {
             EXPECT_FLOAT_EQ(out[size_t(2 * i)], out[size_t(2 * i + 1)]);
-            left.push_back(out[size_t(2 * i)]);
+            left.push_back(out[size_t(2 * i)] / AudioMixer::kHeadroom);
         }
         return left;
     }
@@ -196,7 +201,7 @@ TEST(AudioClipBank, SynthesisesEveryClipOfTheTable) {
         for (float s : c->samples) peak = std::max(peak, std::fabs(s));
         EXPECT_GT(peak, 0.1f) << n;
         EXPECT_LE(peak, 1.0f) << n;
-        EXPECT_LT(c->seconds(), 10.0f) << n;
+        EXPECT_LT(c->seconds(), 15.0f) << n;
     }
 }
 
@@ -209,6 +214,109 @@ TEST(AudioClipBank, EngineLoopHasNoSeam) {
     float biggest = 0;
     for (size_t i = 1; i < s.size(); ++i) biggest = std::max(biggest, std::fabs(s[i] - s[i - 1]));
     EXPECT_LE(std::fabs(s.front() - s.back()), biggest);
+}
+
+}  // namespace
+}  // namespace skv
+
+namespace skv {
+namespace {
+
+TEST(AudioMixerLimiter, EightLoudSourcesNeverClipAndQuietOnesPassUnchanged) {
+    AudioClipBank bank;
+    AudioClip square{"square", 48000, {}};
+    for (int i = 0; i < 4800; ++i) square.samples.push_back((i / 50) % 2 ? 0.9f : -0.9f);
+    bank.add(square);
+    AudioMixer mixer(bank, 48000);
+    World world;
+    std::vector<AudioSource*> srcs;
+    for (int i = 0; i < 8; ++i) {
+        AudioSource& s = world.create_object("speaker").add_component<AudioSource>();
+        s.clip = "square";
+        s.loop = true;
+        srcs.push_back(&s);
+    }
+    world.finish_setup();
+    auto peak_of = [&](int frames) {
+        std::vector<float> out(size_t(frames) * 2);
+        mixer.update(world, out.data(), frames);
+        float peak = 0;
+        for (float x : out) peak = std::max(peak, std::fabs(x));
+        return peak;
+    };
+    for (AudioSource* s : srcs) s->play();
+    for (int k = 0; k < 10; ++k) EXPECT_LE(peak_of(800), AudioMixer::kCeiling + 1e-6f);
+    // One quiet source alone comes back to the plain headroom once the limiter lets go.
+    for (size_t i = 1; i < srcs.size(); ++i) srcs[i]->stop();
+    srcs[0]->volume = 0.5f;
+    for (int k = 0; k < 60; ++k) peak_of(800);
+    EXPECT_NEAR(peak_of(800), 0.45f * AudioMixer::kHeadroom, 1e-3f);
+}
+
+}  // namespace
+}  // namespace skv
+
+namespace skv {
+namespace {
+
+// Zero crossings per second and the root mean square of the left channel over [from, to) s.
+struct Window {
+    float zcr, rms;
+};
+Window measure(const std::vector<float>& left, int rate, double from, double to) {
+    size_t a = size_t(from * rate), b = std::min(left.size(), size_t(to * rate));
+    int crossings = 0;
+    double sum = 0;
+    for (size_t i = a; i < b; ++i) {
+        if (i > a && (left[i - 1] < 0) != (left[i] < 0)) ++crossings;
+        sum += double(left[i]) * left[i];
+    }
+    double n = double(b > a ? b - a : 1);
+    return {float(crossings / (n / rate)), float(std::sqrt(sum / n))};
+}
+
+TEST(RaceAudio, TheEngineRisesFromTheStartAndCommentaryIsHeardAtTheLapLine) {
+    constexpr int kOutRate = 48000, kPerStep = kOutRate / 60;
+    LevelList levels;
+    std::string error;
+    ASSERT_TRUE(SceneCatalog::load_levels(SKV_CONTENT_DIR, levels, error)) << error;
+    World world;
+    world.store().set_int(keys::Music, 1);  // the engine and the voices alone
+    world.store().set_int(keys::play_help_boost_motion, 1);
+    world.store().set_int(keys::play_help_slow_motion, 1);
+    world.events().set_enabled(true);
+    SceneCatalog::register_scenes(world, levels);
+    ASSERT_TRUE(world.load_scene_now("Level_1"));
+    AudioClipBank bank = AudioClipBank::synthesized(kOutRate);
+    AudioMixer mixer(bank, kOutRate);
+    std::vector<float> out(size_t(kPerStep) * 2), left;
+    long lap_frame = -1;
+    for (long f = 1; f <= 60L * 120 && (lap_frame < 0 || f < lap_frame + 60); ++f) {
+        world.step(1.0 / 60);
+        mixer.update(world, out.data(), kPerStep);
+        for (int i = 0; i < kPerStep; ++i) left.push_back(out[size_t(2 * i)]);
+        const std::string& lines = world.events().lines();
+        if (lap_frame < 0)
+            for (const char* index : {"2", "3", "4"})
+                if (lines.find(std::string("\"source\":\"game_play\",\"index\":") + index) !=
+                    std::string::npos)
+                    lap_frame = f;
+        world.events().clear();
+    }
+    // The bike pulls away: the engine's pitch, and so its zero-crossing rate, climbs before
+    // the welcome words at one second.
+    Window first = measure(left, kOutRate, 0.0, 0.25), later = measure(left, kOutRate, 0.7, 0.95);
+    EXPECT_GT(first.zcr, 0);
+    EXPECT_GT(later.zcr, first.zcr * 1.3f) << first.zcr << " then " << later.zcr;
+    // The lap line's commentary stands out of the engine.
+    ASSERT_GT(lap_frame, 0) << "no lap commentary within two minutes";
+    double t = double(lap_frame - 1) / 60;
+    Window before = measure(left, kOutRate, t - 0.8, t),
+           after = measure(left, kOutRate, t, t + 0.8);
+    EXPECT_GT(after.rms, before.rms * 1.3f) << before.rms << " then " << after.rms;
+    float peak = 0;
+    for (float x : left) peak = std::max(peak, std::fabs(x));
+    EXPECT_LE(peak, AudioMixer::kCeiling + 1e-6f);
 }
 
 }  // namespace

@@ -103,13 +103,14 @@ std::string level_file(int n) {
 TEST_F(Cli, HelpDescribesEveryCommandAndOption) {
     Result r = run({"--help"});
     EXPECT_EQ(r.code, 0);
-    for (const char* s : {"Usage:",        "validate FILE",     "simulate",
-                          "--level N",     "--level-file FILE", "--data-dir DIR",
-                          "--fullscreen",  "--no-vsync",        "--render-scale S",
-                          "'auto' starts", "--screenshot FILE", "--frames N",
-                          "--seconds S",   "--seed K",          "--input FILE",
-                          "--trace FILE",  "touch_down X Y",    "swipe left|right|up|down",
-                          "wall_seconds",  "store_status",      "Exit codes"})
+    for (const char* s : {"Usage:",           "validate FILE",     "simulate",
+                          "--level N",        "--level-file FILE", "--data-dir DIR",
+                          "--fullscreen",     "--no-vsync",        "--render-scale S",
+                          "'auto' starts",    "--screenshot FILE", "--frames N",
+                          "--seconds S",      "--seed K",          "--input FILE",
+                          "--trace FILE",     "touch_down X Y",    "swipe left|right|up|down",
+                          "wall_seconds",     "store_status",      "Exit codes",
+                          "--audio-out FILE", "sounds_played"})
         EXPECT_NE(r.out.find(s), std::string::npos) << s;
     EXPECT_EQ(run({"simulate", "--help"}).code, 0);
 }
@@ -255,6 +256,29 @@ TEST_F(Cli, SimulateWritesTheSameEventsForTheSameSeedAndInput) {
     EXPECT_EQ(same.code, 2) << same.err;
 }
 
+TEST_F(Cli, SimulateWritesTheRaceSoundAsA48kHzStereoWav) {
+    fs::path wav = dir / "race.wav";
+    Result r = run({"simulate", "--level", "1", "--seconds", "2", "--audio-out", wav.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("\"sounds_played\":{\"engine\":1,\"action\":0,\"game_play\":1,"),
+              std::string::npos)
+        << r.out;
+    std::string bytes = slurp(wav);
+    ASSERT_EQ(bytes.size(), 44u + 120u * 800u * 4u);  // 2 s of 16-bit stereo at 48 kHz
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    auto u32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) v = v << 8 | uint8_t(bytes[at + size_t(i)]);
+        return v;
+    };
+    EXPECT_EQ(u32(24), 48000u);
+    EXPECT_EQ(u32(40), 120u * 800u * 4u);
+    Result bad = run({"simulate", "--level", "1", "--seconds", "1", "--audio-out",
+                      (dir / "no_dir" / "x.wav").string()});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_NE(bad.err.find("x.wav: cannot write the audio"), std::string::npos) << bad.err;
+}
+
 TEST_F(Cli, SimulateRefusesABadInputFileByLine) {
     std::string input = write("input.txt", "10 swipe left\n20 swipe nowhere\n");
     Result r = run({"simulate", "--level", "1", "--seconds", "1", "--input", input});
@@ -296,6 +320,7 @@ TEST_F(Cli, AnOutputThatIsAnInputUnderAnotherNameIsRefused) {
          "--trace '" + d + "/./in.txt' and --input"},
         {{"--input", input, "--trace", d + "/d/../in.txt"}, "are the same file"},
         {{"--input", input, "--trace", d + "/d/hard.txt"}, "are the same file"},
+        {{"--input", input, "--audio-out", d + "/d/hard.txt"}, "--audio-out '"},
         {{"--input", d + "/link.txt", "--trace", input}, "are the same file"},
         {{"--level-file", level, "--trace", d + "/./mine.toml"},
          "and --level-file '" + level + "' are the same file"},

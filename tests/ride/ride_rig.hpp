@@ -30,10 +30,10 @@ class SoundLog : public Component {
     std::vector<Call> calls;
     int engine_normal = -1;  // last value of the engine pitch switch, -1 before any
 
-    void play_player_action_sound(float i) { calls.push_back({"action", int(i)}); }
-    void play_game_play_commentry(float i) { calls.push_back({"commentary", int(i)}); }
-    void play_something_got_commentry(float i) { calls.push_back({"pickup", int(i)}); }
-    void play_engine_sound_normal(float on) { engine_normal = int(on); }
+    void play_player_action_sound(int i) { calls.push_back({"action", i}); }
+    void play_game_play_commentry(int i) { calls.push_back({"commentary", i}); }
+    void play_something_got_commentry(int i) { calls.push_back({"pickup", i}); }
+    void play_engine_sound_normal(int on) { engine_normal = on; }
     int count(std::string_view op, int clip) const;
     std::vector<int> clips(std::string_view op) const;
     OpTable ops() const override;

@@ -10,7 +10,6 @@
 
 #include <unistd.h>
 
-#include "common/audio_source.hpp"
 #include "common/box_collider.hpp"
 #include "common/camera.hpp"
 #include "common/canvas.hpp"
@@ -317,28 +316,6 @@ TEST_F(RaceScene, ReloadingTheRaceBuildsAFreshRig) {
     w.load_scene("menu");
     w.step(kFrame);
     EXPECT_EQ(w.statics<ActiveRace>().live(), nullptr);
-}
-
-}  // namespace
-}  // namespace skv
-
-namespace skv {
-namespace {
-
-TEST(RaceSceneSound, TheEngineRunsUnlessSoundEffectsAreOff) {
-    for (int sound_off : {0, 1}) {
-        World w;
-        w.store().set_int(keys::Sound, sound_off);
-        SceneCatalog::register_scenes(w, shipped_levels());
-        ASSERT_TRUE(w.load_scene_now("Level_1"));
-        const RaceRig* rig = w.statics<ActiveRace>().live();
-        ASSERT_NE(rig, nullptr);
-        auto* engine = rig->bike->get_component<AudioSource>();
-        ASSERT_NE(engine, nullptr);
-        EXPECT_EQ(engine->clip, "engine");
-        EXPECT_TRUE(engine->loop);
-        EXPECT_EQ(engine->is_playing(), sound_off == 0) << "Sound = " << sound_off;
-    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "scenes/contact_builder.hpp"
 #include "scenes/course_builder.hpp"
 #include "scenes/pickup_builder.hpp"
+#include "scenes/race_flow_builder.hpp"
 #include "scenes/race_hud_builder.hpp"
 #include "scenes/ride_builder.hpp"
 
@@ -21,6 +22,7 @@ RaceRig RaceSceneBuilder::build(World& world, std::shared_ptr<const LevelSetting
     build_ride(world, rig, hud, level);
     build_contacts(world, rig);
     build_pickups(world, rig, level);
+    build_race_flow(world, rig, hud);
 
     ActiveRace& active = world.statics<ActiveRace>();
     active.rig = rig;

@@ -130,7 +130,7 @@ bool RaceSimulation::run_in(World& world, const LevelList& levels, const Simulat
     int loops = 0, last_point = 0;
     const GameObject* last_carrier = nullptr;
     for (long f = 1; f <= frames; ++f) {
-        if (options.input) next_event = options.input->feed(f, next_event, world.input());
+        if (options.input) next_event = options.input->feed(f, next_event, world);
         world.step(kStep);
         const RaceRig* rig = active.live();
         if (rig)

@@ -77,9 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"5 back\n4 back\n",
                 "script.txt:2: frame 4 comes after frame 5; expected frames that never decrease"},
         BadLine{"7\n", ":1: expected an event after the frame"},
-        BadLine{
-            "7 jump\n",
-            ":1: expected an event touch_down, touch_move, touch_up, swipe or back, found 'jump'"},
+        BadLine{"7 jump\n",
+                ":1: expected an event touch_down, touch_move, touch_up, swipe, back or press, "
+                "found 'jump'"},
         BadLine{"7 Back\n", "found 'Back'"},
         BadLine{"7 swipe\n",
                 ":1: expected 'swipe left', 'swipe right', 'swipe up' or 'swipe down'"},

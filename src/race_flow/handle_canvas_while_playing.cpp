@@ -9,7 +9,6 @@
 #include "race_flow/LoadingPopupsManager.hpp"
 #include "race_flow/intro_time.hpp"
 #include "ride/global_variable_during_play_mode.hpp"
-#include "track/colission.hpp"
 #include "track/overtake_count.hpp"
 
 namespace skv {
@@ -247,8 +246,7 @@ void handle_canvas_while_playing::alive_Again() {
     }
     w.store().add_int(keys::Revive_chance, -1);
     ++record(w).revives;
-    if (GameObject* bike = player_obj_to_retrive.get())
-        if (auto* c = bike->get_component<colission>()) c->retrive();
+    if (GameObject* bike = player_obj_to_retrive.get()) bike->send_message("retrive");
 }
 
 void handle_canvas_while_playing::WatchVideo() {

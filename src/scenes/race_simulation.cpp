@@ -6,6 +6,7 @@
 
 #include "common/world.hpp"
 #include "menus/saved_keys.hpp"
+#include "race_flow/handle_canvas_while_playing.hpp"
 #include "ride/hoMove.hpp"
 #include "ride/player_speed_and_bend.hpp"
 #include "scenes/active_race.hpp"
@@ -86,7 +87,19 @@ std::string SimulationSummary::to_json() const {
         append_json_text(o, pickups[i].first);
         o += ":" + std::to_string(pickups[i].second);
     }
-    o += "}}";
+    o += "},";
+    // Race flow.
+    o += "\"outcome\":";
+    append_json_text(o, outcome);
+    o += ",";
+    append_int(o, "revives", revives);
+    append_int(o, "pauses", pauses);
+    append_int(o, "score_delta", score_delta);
+    o += next_level_unlocked ? "\"next_level_unlocked\":true," : "\"next_level_unlocked\":false,";
+    append_int(o, "boost_motion", boost_motion);
+    append_int(o, "slow_motion", slow_motion);
+    append_int(o, "revive_chance", revive_chance);
+    o.back() = '}';
     return o;
 }
 
@@ -116,6 +129,7 @@ bool RaceSimulation::run_in(World& world, const LevelList& levels, const Simulat
         log.clear();
     };
     SceneCatalog::register_scenes(world, levels);
+    const int score_at_start = keys::read_int(world.store(), keys::Score);
     if (!world.load_scene_now(SceneCatalog::level_scene_name(options.level))) {
         error = "cannot load " + SceneCatalog::level_scene_name(options.level);
         return false;
@@ -179,6 +193,17 @@ bool RaceSimulation::run_in(World& world, const LevelList& levels, const Simulat
             out.traffic_hits = c->traffic_hits();
             for (auto& [tag, n] : out.pickups) n = c->pickups(tag);
         }
+    // Race flow.
+    const handle_canvas_while_playing::race_record& flow =
+        handle_canvas_while_playing::record(world);
+    out.outcome = flow.outcome;
+    out.revives = flow.revives;
+    out.pauses = flow.pauses;
+    out.next_level_unlocked = flow.next_level_unlocked;
+    out.score_delta = out.score - score_at_start;
+    out.boost_motion = keys::read_int(world.store(), keys::boost_motion);
+    out.slow_motion = keys::read_int(world.store(), keys::slow_motion);
+    out.revive_chance = keys::read_int(world.store(), keys::Revive_chance);
     if (options.trace) std::fflush(options.trace);
     if (options.events) std::fflush(options.events);
     out.wall_seconds =

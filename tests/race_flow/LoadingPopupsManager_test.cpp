@@ -95,19 +95,26 @@ TEST(LoadingPopupsManager, ARandomPopupComesFromTheCandidatesSwitchedOn) {
     LoadingPopupsManager& m = r.popups();
     for (int i = 0; i < 4; ++i)
         m.loadingPopupsGamePlay.emplace_back(&r.w.create_object("candidate " + std::to_string(i)));
-    m.loadingPopupsMenu.emplace_back(&r.w.create_object("menu candidate"));
+    m.loadingPopupsMenu.emplace_back(&r.w.create_object("menu candidate", &m.game_object()));
+    r.w.dont_destroy_on_load(m.game_object());
     auto& switches = LoadingPopupsManager::boolean_settings(r.w);
     for (bool on : {true, false, true, false}) switches.push_back({"popup", on, on});
     int picks[4] = {};
     for (int i = 0; i < 400; ++i) {
         GameObject* p = m.getRandomPopup();
         ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(p->name().starts_with("candidate ")) << p->name();
         ++picks[p->name().back() - '0'];
     }
     EXPECT_EQ(picks[1] + picks[3], 0);
     EXPECT_GT(picks[0], 150);
     EXPECT_GT(picks[2], 150);
     EXPECT_TRUE(r.w.log().contains("list length: 2"));
+    // In a menu-side scene the menu candidates are drawn.
+    r.w.load_scene_now("garage");
+    GameObject* menu_pick = m.getRandomPopup();
+    ASSERT_NE(menu_pick, nullptr);
+    EXPECT_EQ(menu_pick->name(), "menu candidate");
     // Every candidate off, or a candidate without a switch: none.
     for (auto& s : switches) s.defaultValue = false;
     EXPECT_EQ(m.getRandomPopup(), nullptr);

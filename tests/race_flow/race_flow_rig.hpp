@@ -102,7 +102,10 @@ struct FlowRig {
     explicit FlowRig(int tokens = 0, int sound_off = 0) {
         w.store().set_int("Revive_chance", tokens);
         w.store().set_int("Sound", sound_off);
+        // The registered order of the game: three menu-side scenes, then the races.
+        w.scenes().add("bef_menu", [](World&) {});
         w.scenes().add("menu", [](World&) {});
+        w.scenes().add("garage", [](World&) {});
         w.scenes().add("Level_3", [](World& world) { build_race(world); });
         w.scenes().add("Level_4", [](World& world) { build_race(world); });
         EXPECT_TRUE(w.load_scene_now("Level_3"));

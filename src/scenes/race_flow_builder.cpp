@@ -3,10 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "common/animation.hpp"
 #include "common/ui_button.hpp"
 #include "common/world.hpp"
 #include "race_flow/LoadingPopupsManager.hpp"
 #include "race_flow/handle_canvas_while_playing.hpp"
+#include "scenes/animation_clip_file.hpp"
 #include "scenes/play_mode_opener.hpp"
 #include "scenes/race_hud_builder.hpp"
 #include "scenes/race_rig.hpp"
@@ -18,7 +20,8 @@ namespace skv {
 namespace {
 
 // Where the level-complete popup keeps its next-level button.
-constexpr std::string_view kNextLevelPath = "completed/completed_panel/next_level_button";
+constexpr std::string_view kNextLevelPath =
+    "completed/completed_edge/completed_panel/next_level_button";
 
 // A layout, or an empty one (with the problem logged) so that the race still runs.
 std::shared_ptr<const UiLayout> layout(World& w, std::string_view name) {
@@ -29,6 +32,26 @@ std::shared_ptr<const UiLayout> layout(World& w, std::string_view name) {
     auto empty = std::make_shared<UiLayout>();
     empty->path = std::string(name);
     return empty;
+}
+
+// The titles of the popups and panels pulse gently while they wait for the player, in real
+// time (the game stands still behind them).
+constexpr std::string_view kPulsing[] = {"paused_title", "failed_title", "completeTexture",
+                                         "failedTexture", "revive_title"};
+
+void add_pulses(World& world, const UiTree& ui) {
+    const std::string clips = world.statics<UiScreens>().content_dir + "/clips/popup.toml";
+    for (std::string_view name : kPulsing) {
+        GameObject* o = ui.object(name);
+        if (!o) continue;
+        auto& a = o->add_component<Animation>();
+        a.unscaled_time = true;
+        a.autoplay = "popup_idle";
+        if (std::string error = AnimationClipFile::load_into(a, clips); !error.empty()) {
+            world.log().error(error + "; the popups stand still");
+            a.autoplay.clear();
+        }
+    }
 }
 
 // The popup manager of this scene on its canvas; it destroys itself when the run already has
@@ -66,6 +89,7 @@ GameObject* build_popups(World& world) {
     m.totalStars = ui.require<UiText>("totalStars");
     m.videoNotAvailableText = ui.require("videoNotAvailableText");
     m.test = root;
+    add_pulses(world, ui);
     return kept_root ? kept_root : root;
 }
 
@@ -97,6 +121,7 @@ void build_race_flow(World& world, const RaceRig& rig, RaceHud& hud) {
     c.Revive_bar = ui.require<UiImage>("Revive_bar");
     c.loading_text = ui.require<UiText>("loading_text");
     c.player_obj_to_retrive = rig.bike;
+    add_pulses(world, ui);
     handler->add_component<play_mode_opener>();
 }
 

@@ -9,10 +9,13 @@
 #include <string>
 
 #include "common/memory_store.hpp"
+#include "common/ui_text.hpp"
 #include "common/world.hpp"
 #include "menus/saved_keys.hpp"
 #include "race_flow/LoadingPopupsManager.hpp"
 #include "race_flow/handle_canvas_while_playing.hpp"
+#include "ride/fueling.hpp"
+#include "ride/player_speed_and_bend.hpp"
 #include "scenes/input_script.hpp"
 #include "scenes/race_simulation.hpp"
 #include "scenes/scene_catalog.hpp"
@@ -125,6 +128,30 @@ TEST(RaceFlowBuilder, TheReviveButtonWithoutATokenFailsTheRace) {
     ASSERT_TRUE(g.press("failed_menu_button"));
     test::run_frames(g.w, 1);
     EXPECT_EQ(g.w.scene_name(), "menu");
+}
+
+TEST(RaceFlowBuilder, AnEmptyTankOpensTheReviveOfferAndATokenPutsTheRiderBackInTheRace) {
+    Game g(1);
+    g.w.find_component<fueling>()->fuel_amount = 0;
+    int frames = test::run_until(
+        g.w, [&] { return g.shown("Revive_pallet"); }, 60 * 20);
+    ASSERT_LT(frames, 60 * 20);
+    EXPECT_EQ(g.w.find_any("death_message")->get_component<UiText>()->text, "Out Of Fuel");
+    EXPECT_EQ(g.w.find_any("revive_chances")->get_component<UiText>()->text, "1");
+    EXPECT_FALSE(g.shown("play_mode"));
+    ASSERT_TRUE(g.press("revive_button"));
+    EXPECT_EQ(g.w.store().get_int(keys::Revive_chance, 0), 0);
+    test::run_frames(g.w, 5);
+    EXPECT_FALSE(g.shown("Revive_pallet"));
+    EXPECT_FALSE(g.shown("failed"));
+    EXPECT_GT(g.w.find_component<fueling>()->fuel_amount, 0);
+    EXPECT_EQ(handle_canvas_while_playing::record(g.w).revives, 1);
+    // The bike comes back to its alive state and shows the controls again.
+    test::run_until(
+        g.w, [&] { return g.shown("play_mode"); }, 60 * 10);
+    EXPECT_TRUE(g.shown("play_mode"));
+    EXPECT_EQ(g.w.find_component<player_speed_and_bend>()->current_state,
+              player_speed_and_bend::state::alive);
 }
 
 TEST(RaceFlowBuilder, AScriptPausesAndTheSummaryTellsTheOutcome) {

@@ -49,6 +49,32 @@ bool SdlInput::key_to_input(SDL_Keycode k, InputState& input) {
     }
 }
 
+bool SdlInput::key_to_focus(SDL_Keycode k) {
+    if (!focus_.open()) return false;
+    switch (k) {
+        case SDLK_LEFT:
+        case SDLK_UP:
+        case SDLK_a:
+        case SDLK_w:
+            focus_.queue(PopupFocus::Move::previous);
+            return true;
+        case SDLK_RIGHT:
+        case SDLK_DOWN:
+        case SDLK_d:
+        case SDLK_s:
+        case SDLK_TAB:
+            focus_.queue(PopupFocus::Move::next);
+            return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+            focus_.queue(PopupFocus::Move::press);
+            return true;
+        default:
+            return false;
+    }
+}
+
 void SdlInput::queue_lane(Lane l) {
     if (lane_count_ == lanes_.size()) return;  // a full queue drops the newest press
     lanes_[(lane_head_ + lane_count_) % lanes_.size()] = l;
@@ -125,11 +151,28 @@ void SdlInput::handle(const SDL_Event& e, InputState& input, Actions& actions) {
             } else if (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
                 if (!e.key.repeat) actions.toggle_fullscreen = true;
             } else if (!e.key.repeat) {
-                key_to_input(k, input);
+                if (!key_to_focus(k)) key_to_input(k, input);
             }
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN:
+            if (focus_.open()) {
+                switch (e.cbutton.button) {
+                    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                        focus_.queue(PopupFocus::Move::previous);
+                        return;
+                    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                        focus_.queue(PopupFocus::Move::next);
+                        return;
+                    case SDL_CONTROLLER_BUTTON_A:
+                        focus_.queue(PopupFocus::Move::press);
+                        return;
+                    default:
+                        break;
+                }
+            }
             switch (e.cbutton.button) {
                 case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
                     queue_lane(Lane::left);

@@ -2,7 +2,9 @@
 // Turns SDL events into the world's input: mouse drags and the first finger become the first
 // touch; left/right (arrows, A/D, the d-pad) press the lane buttons; up/down (arrows, W/S,
 // the d-pad) become vertical swipes; Escape, Backspace and the gamepad's back button the back
-// key. Positions are pixels of the drawing surface with the origin at the bottom left.
+// key. While a popup with buttons is open, the arrows and the d-pad move the focus among its
+// buttons and Enter or the pad's A presses the focused one. Positions are pixels of the drawing
+// surface with the origin at the bottom left.
 
 #include <SDL2/SDL_events.h>
 #include <SDL2/SDL_gamecontroller.h>
@@ -10,6 +12,8 @@
 #include <array>
 #include <cstddef>
 #include <vector>
+
+#include "platform/popup_focus.hpp"
 
 namespace skv {
 
@@ -42,11 +46,15 @@ class SdlInput {
     // while no race is loaded are dropped.
     void press_lane_button(World& world);
     size_t lane_presses_pending() const { return lane_count_; }
+    // Before a world step: the focus moves and presses on open popups.
+    void press_focused(World& world) { focus_.apply(world); }
+    const PopupFocus& focus() const { return focus_; }
 
   private:
     enum class Lane : unsigned char { left, right };
     void map(float x, float y, float& px, float& py) const;
     bool key_to_input(SDL_Keycode k, InputState& input);
+    bool key_to_focus(SDL_Keycode k);
     void queue_lane(Lane l);
 
     float window_w_ = 1, window_h_ = 1, drawable_w_ = 1, drawable_h_ = 1;
@@ -56,6 +64,7 @@ class SdlInput {
     std::vector<SDL_GameController*> pads_;
     std::array<Lane, 8> lanes_{};  // presses waiting for a step, oldest first
     size_t lane_head_ = 0, lane_count_ = 0;
+    PopupFocus focus_;
 };
 
 }  // namespace skv

@@ -229,7 +229,10 @@ int WindowApp::run(World& world, const WindowConfig& config) {
         const double freq = double(SDL_GetPerformanceFrequency());
         uint64_t last = SDL_GetPerformanceCounter();
         carry_ = 0;
-        auto before_step = [&input](World& w) { input.press_lane_button(w); };
+        auto before_step = [&input](World& w) {
+            input.press_focused(w);
+            input.press_lane_button(w);
+        };
 
         for (;;) {
             int ww = 0, wh = 0, dw = 0, dh = 0;

@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
+#include "common/ui_button.hpp"
+#include "common/world.hpp"
 #include "scenes/text_file.hpp"
 
 namespace skv {
@@ -50,6 +53,29 @@ bool parse_coordinate(std::string_view t, float& out) {
     if (std::fabs(v) > InputScript::kMaxCoordinate) return false;
     out = v;
     return true;
+}
+
+// Feeds one event that is not a press.
+void apply(const InputEvent& e, InputState& input) {
+    switch (e.kind) {
+        case InputEvent::Kind::touch_down:
+            input.pointer_down(e.position);
+            break;
+        case InputEvent::Kind::touch_move:
+            input.pointer_move(e.position);
+            break;
+        case InputEvent::Kind::touch_up:
+            input.pointer_up();
+            break;
+        case InputEvent::Kind::swipe:
+            input.queue_swipe(e.direction);
+            break;
+        case InputEvent::Kind::back:
+            input.press_back();
+            break;
+        case InputEvent::Kind::press:
+            break;
+    }
 }
 
 }  // namespace
@@ -101,7 +127,7 @@ bool InputScript::parse(std::string_view text, std::string_view name, InputScrip
             return fail(
                 "expected an event after the frame: touch_down X Y, touch_move X Y, touch_up, "
                 "swipe "
-                "DIRECTION or back");
+                "DIRECTION, back or press NAME");
         std::string_view kind = tok[1];
         size_t args = 0;
         if (kind == "touch_down" || kind == "touch_move") {
@@ -136,9 +162,18 @@ bool InputScript::parse(std::string_view text, std::string_view name, InputScrip
             else
                 return fail("expected a swipe direction left, right, up or down, found '" +
                             shown(d) + "'");
+        } else if (kind == "press") {
+            e.kind = InputEvent::Kind::press;
+            args = 1;
+            if (count < 3) return fail("expected 'press NAME' with the name of a button's object");
+            if (tok[2].size() > kMaxNameBytes)
+                return fail("expected a button name of at most " + std::to_string(kMaxNameBytes) +
+                            " bytes, found '" + shown(tok[2]) + "'");
+            e.name = std::string(tok[2]);
         } else {
             return fail(
-                "expected an event touch_down, touch_move, touch_up, swipe or back, found '" +
+                "expected an event touch_down, touch_move, touch_up, swipe, back or press, found "
+                "'" +
                 shown(kind) + "'");
         }
         if (count > 2 + args)
@@ -157,27 +192,35 @@ bool InputScript::load(const std::string& path, InputScript& out, std::string& e
 }
 
 size_t InputScript::feed(long frame, size_t next, InputState& input) const {
+    while (next < events_.size() && events_[next].frame <= frame) apply(events_[next++], input);
+    return next;
+}
+
+size_t InputScript::feed(long frame, size_t next, World& world) const {
     while (next < events_.size() && events_[next].frame <= frame) {
-        const InputEvent& e = events_[next++];
-        switch (e.kind) {
-            case InputEvent::Kind::touch_down:
-                input.pointer_down(e.position);
-                break;
-            case InputEvent::Kind::touch_move:
-                input.pointer_move(e.position);
-                break;
-            case InputEvent::Kind::touch_up:
-                input.pointer_up();
-                break;
-            case InputEvent::Kind::swipe:
-                input.queue_swipe(e.direction);
-                break;
-            case InputEvent::Kind::back:
-                input.press_back();
-                break;
+        const InputEvent& e = events_[next];
+        ++next;
+        if (e.kind != InputEvent::Kind::press) {
+            apply(e, world.input());
+            continue;
+        }
+        if (!press(world, e.name)) {
+            std::string warning = "line " + std::to_string(e.line) + ": press " + shown(e.name) +
+                                  ": no active, interactable button of that name; ignored";
+            std::fprintf(stderr, "warning: %s\n", warning.c_str());
+            world.log().warning(warning);
         }
     }
     return next;
+}
+
+bool InputScript::press(World& world, std::string_view name) {
+    for (UiButton* b : world.all_of<UiButton>())
+        if (b->is_active_and_enabled() && b->interactable && b->game_object().name() == name) {
+            b->click();
+            return true;
+        }
+    return false;
 }
 
 }  // namespace skv

@@ -3,6 +3,7 @@
 //
 //   FRAME touch_down X Y     FRAME touch_move X Y     FRAME touch_up
 //   FRAME swipe left|right|up|down                    FRAME back
+//   FRAME press NAME         (clicks the active, interactable button whose object is NAME)
 //
 // X and Y are screen pixels (origin bottom left). '#' starts a comment; blank lines are
 // fine; frames never decrease. The events of frame F are fed to the input state before
@@ -17,13 +18,16 @@
 
 namespace skv {
 
+class World;
+
 struct InputEvent {
-    enum class Kind { touch_down, touch_move, touch_up, swipe, back };
+    enum class Kind { touch_down, touch_move, touch_up, swipe, back, press };
     long frame = 0;
     Kind kind = Kind::back;
     Vec2 position;
     SwipeDirection direction = SwipeDirection::left;
     int line = 0;
+    std::string name;  // the button of a press
 };
 
 class InputScript {
@@ -42,7 +46,17 @@ class InputScript {
 
     // Feeds the events from index `next` whose frame is at most `frame`; returns the index of
     // the first event not fed.
+    // Presses are skipped here.
     size_t feed(long frame, size_t next, InputState& input) const;
+    // The same into a world's input, pressing its buttons; a press that finds no button
+    // warns on stderr and the script goes on.
+    size_t feed(long frame, size_t next, World& world) const;
+
+    // Clicks the active, interactable button whose object has this name; false when the
+    // world has none.
+    static bool press(World& world, std::string_view name);
+
+    static constexpr size_t kMaxNameBytes = 64;
 
   private:
     std::vector<InputEvent> events_;

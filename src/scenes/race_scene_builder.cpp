@@ -9,6 +9,7 @@
 #include "scenes/course_builder.hpp"
 #include "scenes/look_builder.hpp"
 #include "scenes/pickup_builder.hpp"
+#include "scenes/race_flow_builder.hpp"
 #include "scenes/race_hud_builder.hpp"
 #include "scenes/ride_builder.hpp"
 #include "scenes/traffic_builder.hpp"
@@ -27,6 +28,7 @@ RaceRig RaceSceneBuilder::build(World& world, std::shared_ptr<const LevelSetting
     build_pickups(world, rig, level);
     build_traffic(world, rig, level);
     build_look(world, rig, level);
+    build_race_flow(world, rig, hud);
 
     ActiveRace& active = world.statics<ActiveRace>();
     active.rig = rig;

@@ -6,6 +6,7 @@
 
 #include "common/world.hpp"
 #include "menus/saved_keys.hpp"
+#include "race_flow/handle_canvas_while_playing.hpp"
 #include "race_flow/sound_counts.hpp"
 #include "ride/hoMove.hpp"
 #include "ride/player_speed_and_bend.hpp"
@@ -87,9 +88,20 @@ std::string SimulationSummary::to_json() const {
         append_json_text(o, pickups[i].first);
         o += ":" + std::to_string(pickups[i].second);
     }
-    o += "}";
+    o += "},";
+    // Race flow.
+    o += "\"outcome\":";
+    append_json_text(o, outcome);
+    o += ",";
+    append_int(o, "revives", revives);
+    append_int(o, "pauses", pauses);
+    append_int(o, "score_delta", score_delta);
+    o += next_level_unlocked ? "\"next_level_unlocked\":true," : "\"next_level_unlocked\":false,";
+    append_int(o, "boost_motion", boost_motion);
+    append_int(o, "slow_motion", slow_motion);
+    append_int(o, "revive_chance", revive_chance);
     // Sound.
-    o += ",\"sounds_played\":{";
+    o += "\"sounds_played\":{";
     for (size_t i = 0; i < sounds_played.size(); ++i) {
         if (i) o += ",";
         append_json_text(o, sounds_played[i].first);
@@ -125,6 +137,7 @@ bool RaceSimulation::run_in(World& world, const LevelList& levels, const Simulat
         log.clear();
     };
     SceneCatalog::register_scenes(world, levels);
+    const int score_at_start = keys::read_int(world.store(), keys::Score);
     if (!world.load_scene_now(SceneCatalog::level_scene_name(options.level))) {
         error = "cannot load " + SceneCatalog::level_scene_name(options.level);
         return false;
@@ -139,7 +152,7 @@ bool RaceSimulation::run_in(World& world, const LevelList& levels, const Simulat
     int loops = 0, last_point = 0;
     const GameObject* last_carrier = nullptr;
     for (long f = 1; f <= frames; ++f) {
-        if (options.input) next_event = options.input->feed(f, next_event, world.input());
+        if (options.input) next_event = options.input->feed(f, next_event, world);
         world.step(kStep);
         if (options.after_step) options.after_step(world);
         const RaceRig* rig = active.live();
@@ -193,6 +206,17 @@ bool RaceSimulation::run_in(World& world, const LevelList& levels, const Simulat
     const SoundCounts& counts = world.statics<SoundCounts>();
     for (size_t i = 0; i < SoundCounts::kSources.size(); ++i)
         out.sounds_played.emplace_back(std::string(SoundCounts::kSources[i]), counts.played[i]);
+    // Race flow.
+    const handle_canvas_while_playing::race_record& flow =
+        handle_canvas_while_playing::record(world);
+    out.outcome = flow.outcome;
+    out.revives = flow.revives;
+    out.pauses = flow.pauses;
+    out.next_level_unlocked = flow.next_level_unlocked;
+    out.score_delta = out.score - score_at_start;
+    out.boost_motion = keys::read_int(world.store(), keys::boost_motion);
+    out.slow_motion = keys::read_int(world.store(), keys::slow_motion);
+    out.revive_chance = keys::read_int(world.store(), keys::Revive_chance);
     if (options.trace) std::fflush(options.trace);
     if (options.events) std::fflush(options.events);
     out.wall_seconds =

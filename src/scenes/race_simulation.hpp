@@ -52,6 +52,12 @@ struct SimulationSummary {
     std::vector<std::pair<std::string, int>> pickups;  // a count per pickup tag
     // Sound.
     std::vector<std::pair<std::string, int>> sounds_played;  // clips started per source
+    // Race flow: how the race ended and what it wrote to the store.
+    std::string outcome = "racing";  // complete, without_*, failed, or racing
+    int revives = 0, pauses = 0;
+    int score_delta = 0;  // "Score" at the end less "Score" at the start
+    bool next_level_unlocked = false;
+    int boost_motion = 0, slow_motion = 0, revive_chance = 0;  // the saved charges and tokens
 
     // One JSON object on one line.
     std::string to_json() const;

@@ -218,9 +218,10 @@ TEST_F(Cli, ValidateGoodAndBadFiles) {
 }
 
 TEST_F(Cli, SimulateIsDeterministicApartFromWallTime) {
-    std::string input = write("input.txt",
-                              "# lane changes\n30 swipe right\n90 touch_down 640 360\n"
-                              "92 touch_move 400 360\n94 touch_up\n200 back\n");
+    std::string input =
+        write("input.txt",
+              "# lane changes\n30 swipe right\n90 touch_down 640 360\n"
+              "92 touch_move 400 360\n94 touch_up\n200 back\n260 press resume_button\n");
     auto once = [&](const std::string& trace) {
         Result r = run({"simulate", "--level", "1", "--seconds", "12", "--seed", "5", "--input",
                         input, "--trace", (dir / trace).string()});
@@ -231,7 +232,7 @@ TEST_F(Cli, SimulateIsDeterministicApartFromWallTime) {
     EXPECT_NE(a.find("\"wall_seconds\":"), std::string::npos) << a;
     EXPECT_EQ(without_wall_seconds(a), without_wall_seconds(b));
     for (const char* key :
-         {"\"level\":1", "\"seed\":5", "\"frames\":720", "\"game_seconds\":12.0000",
+         {"\"level\":1", "\"seed\":5", "\"frames\":720", "\"game_seconds\":11.0167",
           "\"real_seconds\":12.0000", "\"current_point\":", "\"player_state\":\"alive\""})
         EXPECT_NE(a.find(key), std::string::npos) << key << " in " << a;
     EXPECT_EQ(std::count(a.begin(), a.end(), '\n'), 1);  // one JSON object on one line

@@ -22,8 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "common/world.hpp"
 #include "platform/fault_vfs.hpp"
 #include "platform_child/crash_frames.hpp"
+#include "scenes/scene_catalog.hpp"
+#include "scenes/ui_screens.hpp"
 
 extern char** environ;
 
@@ -306,6 +309,40 @@ TEST(SqliteStoreProcesses, ValuesWrittenInOneProcessAreReadInAnother) {
         EXPECT_EQ(code, 0);
         EXPECT_EQ(out, "Music=int:1\nDaily_Deals=text:17\nflip=text:over\nSound=none\n");
     }
+}
+
+// A race finished with every objective met and the process killed right after that frame:
+// the unlocked level and the charges are on disk.
+TEST(SqliteStoreProcesses, ARewardSurvivesAKillRightAfterTheFinish) {
+    TempDir dir;
+    const std::string db = dir / "skarvello.db";
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        SqliteStore store(db);
+        World world;
+        world.set_store(&store);
+        world.statics<UiScreens>().content_dir = SKV_CONTENT_DIR;
+        LevelList levels;
+        std::string error;
+        if (!SceneCatalog::load_levels(SKV_CONTENT_DIR, levels, error)) std::_Exit(2);
+        SceneCatalog::register_scenes(world, levels);
+        if (!world.load_scene_now("Level_1")) std::_Exit(3);
+        for (int i = 0; i < 30; ++i) world.step(1.0 / 60);
+        GameObject* handler = world.find("Canvas handler");
+        if (!handler || handler->send_message("level_complete") != 1) std::_Exit(4);
+        world.step(1.0 / 60);  // the frame that paid ends
+        ::raise(SIGKILL);
+        std::_Exit(5);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child exit " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    SqliteStore store(db);
+    EXPECT_EQ(store.get_int("level_2", 0), 1);
+    EXPECT_EQ(store.get_int("boost_motion", 0), 1);
+    EXPECT_EQ(store.get_int("slow_motion", 0), 1);
 }
 
 // The child writes frame after frame and is killed at random moments; every time the file

@@ -23,12 +23,15 @@ TEST(InputScript, AcceptsEveryFormWithCommentsAndBlankLines) {
         "10 swipe right\n"
         "11 swipe up\n"
         "12 swipe down\n"
+        "20 press resume_button\n"
         "40 back";  // no newline at the end
     InputScript s;
     std::string error;
     ASSERT_TRUE(InputScript::parse(text, "in.txt", s, error)) << error;
     const auto& e = s.events();
-    ASSERT_EQ(e.size(), 8u);
+    ASSERT_EQ(e.size(), 9u);
+    EXPECT_EQ(e[7].kind, InputEvent::Kind::press);
+    EXPECT_EQ(e[7].name, "resume_button");
     EXPECT_EQ(e[0].kind, InputEvent::Kind::touch_down);
     EXPECT_EQ(e[0].frame, 0);
     EXPECT_EQ(e[0].position, (Vec2{100, 200}));
@@ -40,8 +43,8 @@ TEST(InputScript, AcceptsEveryFormWithCommentsAndBlankLines) {
     EXPECT_EQ(e[4].direction, SwipeDirection::right);
     EXPECT_EQ(e[5].direction, SwipeDirection::up);
     EXPECT_EQ(e[6].direction, SwipeDirection::down);
-    EXPECT_EQ(e[7].kind, InputEvent::Kind::back);
-    EXPECT_EQ(e[7].frame, 40);
+    EXPECT_EQ(e[8].kind, InputEvent::Kind::back);
+    EXPECT_EQ(e[8].frame, 40);
 
     EXPECT_TRUE(InputScript::parse("", "empty", s, error));
     EXPECT_TRUE(s.empty());
@@ -77,9 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"5 back\n4 back\n",
                 "script.txt:2: frame 4 comes after frame 5; expected frames that never decrease"},
         BadLine{"7\n", ":1: expected an event after the frame"},
-        BadLine{
-            "7 jump\n",
-            ":1: expected an event touch_down, touch_move, touch_up, swipe or back, found 'jump'"},
+        BadLine{"7 jump\n",
+                ":1: expected an event touch_down, touch_move, touch_up, swipe, back or press, "
+                "found 'jump'"},
         BadLine{"7 Back\n", "found 'Back'"},
         BadLine{"7 swipe\n",
                 ":1: expected 'swipe left', 'swipe right', 'swipe up' or 'swipe down'"},
@@ -94,6 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"7 touch_up now\n", ":1: unexpected 'now' after the touch_up event"},
         BadLine{"7 back 1 2 3 4 5\n", ":1: unexpected '"},
         BadLine{"7 swipe left left\n", "unexpected 'left' after the swipe event"},
+        BadLine{"7 press\n", ":1: expected 'press NAME' with the name of a button's object"},
+        BadLine{"7 press a b\n", ":1: unexpected 'b' after the press event"},
+        BadLine{"7 press " + std::string(65, 'x') + "\n", "a button name of at most 64 bytes"},
         BadLine{std::string("7 ba\0ck\n", 8), "found 'ba\\x00ck'"},
         BadLine{"7 \xff\xfe\n", "found '\\xff\\xfe'"}));
 

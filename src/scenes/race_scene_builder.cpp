@@ -6,6 +6,7 @@
 #include "scenes/active_race.hpp"
 #include "scenes/contact_builder.hpp"
 #include "scenes/course_builder.hpp"
+#include "scenes/intro_builder.hpp"
 #include "scenes/pickup_builder.hpp"
 #include "scenes/race_hud_builder.hpp"
 #include "scenes/ride_builder.hpp"
@@ -15,12 +16,15 @@ namespace skv {
 RaceRig RaceSceneBuilder::build(World& world, std::shared_ptr<const LevelSettings> level_ptr) {
     const LevelSettings& level = *level_ptr;
     RaceRig rig;
+    build_intro_switch(world);
     build_course(world, rig, level);
+    size_t game_play_from = world.objects().size();
     world.create_object("Canvas handler");  // the race controller's object
     RaceHud hud = build_race_hud(world, rig, level);
     build_ride(world, rig, hud, level);
     build_contacts(world, rig);
     build_pickups(world, rig, level);
+    build_intro(world, rig, level, game_play_from);
 
     ActiveRace& active = world.statics<ActiveRace>();
     active.rig = rig;

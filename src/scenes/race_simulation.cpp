@@ -6,6 +6,7 @@
 
 #include "common/world.hpp"
 #include "menus/saved_keys.hpp"
+#include "race_flow/handle_intro_and_play.hpp"
 #include "ride/hoMove.hpp"
 #include "ride/player_speed_and_bend.hpp"
 #include "scenes/active_race.hpp"
@@ -86,7 +87,9 @@ std::string SimulationSummary::to_json() const {
         append_json_text(o, pickups[i].first);
         o += ":" + std::to_string(pickups[i].second);
     }
-    o += "}}";
+    o += "},";
+    // Presentation.
+    o += intro_played ? "\"intro_played\":true}" : "\"intro_played\":false}";
     return o;
 }
 
@@ -116,6 +119,7 @@ bool RaceSimulation::run_in(World& world, const LevelList& levels, const Simulat
         log.clear();
     };
     SceneCatalog::register_scenes(world, levels);
+    if (!options.intro) handle_intro_and_play::ist_time(world) = false;
     if (!world.load_scene_now(SceneCatalog::level_scene_name(options.level))) {
         error = "cannot load " + SceneCatalog::level_scene_name(options.level);
         return false;
@@ -179,6 +183,8 @@ bool RaceSimulation::run_in(World& world, const LevelList& levels, const Simulat
             out.traffic_hits = c->traffic_hits();
             for (auto& [tag, n] : out.pickups) n = c->pickups(tag);
         }
+    // Presentation.
+    out.intro_played = world.statics<handle_intro_and_play::Statics>().intros_played > 0;
     if (options.trace) std::fflush(options.trace);
     if (options.events) std::fflush(options.events);
     out.wall_seconds =

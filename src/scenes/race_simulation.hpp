@@ -25,6 +25,8 @@ struct SimulationOptions {
     std::FILE* trace = nullptr;          // none: no trace
     std::FILE* events = nullptr;         // none: no event log
     SavedStore* store = nullptr;         // none: the world's own memory store
+    // Presentation.
+    bool intro = true;  // false: the first race begins as after a restart, without its intro
 };
 
 struct SimulationSummary {
@@ -47,6 +49,8 @@ struct SimulationSummary {
     int score = 0;  // the saved "Score"
     int checkpoints = 0, stars = 0, traffic_hits = 0;
     std::vector<std::pair<std::string, int>> pickups;  // a count per pickup tag
+    // Presentation.
+    bool intro_played = false;  // a race scene of the run played its intro
 
     // One JSON object on one line.
     std::string to_json() const;

@@ -15,6 +15,7 @@
 #include "race_flow/fadin.hpp"
 #include "race_flow/fadout.hpp"
 #include "race_flow/handle_intro_and_play.hpp"
+#include "race_flow/heartbeat_petrolground_edges.hpp"
 #include "race_flow/intro_skip.hpp"
 #include "race_flow/lev_2_canvas.hpp"
 #include "race_flow/panel_color.hpp"
@@ -25,6 +26,7 @@
 #include "scenes/level_settings.hpp"
 #include "scenes/low_poly_models.hpp"
 #include "scenes/race_rig.hpp"
+#include "scenes/race_scene_builder.hpp"
 #include "scenes/ui_builder.hpp"
 #include "scenes/ui_screens.hpp"
 
@@ -158,6 +160,20 @@ void build_game_play_screen(World& w, GameObject& game_play, const RaceRig& rig,
     look.streaks = ui.require("speed_streaks");
 }
 
+// Glowing bands along both road edges at the lap line, throbbing.
+void throbbing_edges(World& w, GameObject& lap_line) {
+    float x = RaceSceneBuilder::kRoadWidth * 0.5f - 1.2f;
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject& band = LowPolyModels::add_mesh(
+            w, &lap_line, "lap_edge_glow", LowPolyModels::unit_box(), {1.0f, 0.62f, 0.1f, 1},
+            {side * x, 0.12f, 0}, {}, {1.6f, 0.1f, 16});
+        MeshRenderer* r = band.get_component<MeshRenderer>();
+        r->material.unlit = true;
+        r->cast_shadow = false;
+        band.add_component<heartbeat_petrolground_edges>().change = 0.02f;
+    }
+}
+
 }  // namespace
 
 void build_intro_switch(World& world) {
@@ -185,6 +201,7 @@ void build_intro(World& world, RaceRig& rig, const LevelSettings& level,
         if (GameObject* panel = canvas->find("speed_up_down_panel"))
             panel->add_component<panel_color>();
     build_game_play_screen(world, game_play, rig, level);
+    if (GameObject* line = rig.lap_line.get()) throbbing_edges(world, *line);
 
     // The intro group stands at the start of the track, facing along it.
     GameObject& intro = world.create_object("intro");

@@ -10,6 +10,7 @@
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
 #include "race_flow/handle_intro_and_play.hpp"
+#include "race_flow/heartbeat_petrolground_edges.hpp"
 #include "race_flow/player_intro_anim.hpp"
 #include "ride/Handle_child_Behavior.hpp"
 #include "ride/fueling.hpp"
@@ -96,6 +97,11 @@ TEST(IntroBuilder, EveryShippedLevelPlaysItsOwnIntroThenCountsDownIntoTheRace) {
         EXPECT_EQ(r.w.find("count_3"), nullptr);
         EXPECT_EQ(r.w.find_any("fade_from_black")->active_self(), false);
         EXPECT_GT((rig->carrier->position() - start).length(), 50);
+        // The lap line's edges throb.
+        GameObject* glow = rig->lap_line->find("lap_edge_glow");
+        ASSERT_NE(glow, nullptr);
+        EXPECT_NE(glow->get_component<heartbeat_petrolground_edges>(), nullptr);
+        EXPECT_LT(glow->get_component<MeshRenderer>()->material.color.a, 1);
     }
 }
 

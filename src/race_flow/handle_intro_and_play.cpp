@@ -29,14 +29,19 @@ void handle_intro_and_play::on_start() {
     if (s.ist_time) {
         if (GameObject* g = game_play.get()) g->set_active(false);
         if (GameObject* i = intro.get()) i->set_active(true);
-        intro_showing_ = true;
+        intro_showing_ = s.intro_showing = true;
         ++s.intros_played;
         w.event("intro_start").text("scene", w.scene_name());
     } else {
+        s.intro_showing = false;
         if (GameObject* i = intro.get()) i->set_active(false);
         if (GameObject* g = game_play.get()) g->set_active(true);
     }
     s.ist_time = false;
+}
+
+void handle_intro_and_play::on_destroy() {
+    if (intro_showing_) world().statics<Statics>().intro_showing = false;
 }
 
 void handle_intro_and_play::Swtich_play_intro() {
@@ -44,7 +49,7 @@ void handle_intro_and_play::Swtich_play_intro() {
     if (GameObject* g = game_play.get()) g->set_active(true);
     // A fade that stays black calls again every frame; the switch happens once.
     if (!intro_showing_) return;
-    intro_showing_ = false;
+    intro_showing_ = world().statics<Statics>().intro_showing = false;
     world().event("intro_end").text("scene", world().scene_name());
 }
 

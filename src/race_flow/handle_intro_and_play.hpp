@@ -12,6 +12,7 @@ class handle_intro_and_play : public Component {
     struct Statics {
         bool ist_time = true;  // the next race scene plays its intro
         int intros_played = 0;
+        bool intro_showing = false;  // an intro group is shown now
     };
     static bool& ist_time(World& w);
 
@@ -21,6 +22,7 @@ class handle_intro_and_play : public Component {
 
     void awake() override;
     void on_start() override;
+    void on_destroy() override;
     void Swtich_play_intro();
 
     // True while the intro group is shown.

@@ -175,6 +175,8 @@ TEST(IntroBuilder, TheSimulationSaysWhetherTheIntroPlayed) {
         o.intro = intro;
         std::FILE* events = std::tmpfile();
         o.events = events;
+        std::FILE* trace = std::tmpfile();
+        o.trace = trace;
         SimulationSummary s;
         std::string error;
         ASSERT_TRUE(RaceSimulation::run(shipped(), o, s, error)) << error;
@@ -189,6 +191,17 @@ TEST(IntroBuilder, TheSimulationSaysWhetherTheIntroPlayed) {
         std::fclose(events);
         EXPECT_EQ(lines.find("\"type\":\"intro_start\"") != std::string::npos, intro);
         EXPECT_NE(lines.find("\"type\":\"countdown\""), std::string::npos);
+        // The trace's last column says when the intro shows: from the first frame, if at all.
+        std::rewind(trace);
+        std::string rows;
+        while ((n = std::fread(buf, 1, sizeof buf, trace)) > 0) rows.append(buf, n);
+        std::fclose(trace);
+        size_t header_end = rows.find('\n');
+        ASSERT_NE(header_end, std::string::npos);
+        EXPECT_EQ(rows.substr(0, header_end).substr(header_end - 6), ",intro");
+        size_t first_end = rows.find('\n', header_end + 1);
+        EXPECT_EQ(rows[first_end - 1], intro ? '1' : '0');
+        EXPECT_EQ(rows[rows.size() - 2], '0');
     }
 }
 

@@ -32,6 +32,8 @@ class GameObject {
     bool active_in_hierarchy() const;
     void set_active(bool a);
     bool destroyed() const { return destroyed_; }
+    // Kept across scene loads (World::dont_destroy_on_load).
+    bool persistent() const { return persistent_; }
 
     // Hierarchy.
     GameObject* parent() const { return parent_; }

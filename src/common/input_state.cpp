@@ -33,6 +33,8 @@ void InputState::queue_swipe(SwipeDirection d, float length) {
 void InputState::begin_frame() {
     back_ = back_queued_;
     back_queued_ = false;
+    confirm_ = confirm_queued_;
+    confirm_queued_ = false;
     Event e{};
     if (touching_ && (touch_.phase == TouchPhase::ended || touch_.phase == TouchPhase::canceled))
         touching_ = false;

@@ -33,6 +33,8 @@ class InputState {
     void pointer_move(Vec2 p) { push({Event::move, p}); }
     void pointer_up() { push({Event::up, {}}); }
     void press_back() { back_queued_ = true; }
+    // Enter or the gamepad's A.
+    void press_confirm() { confirm_queued_ = true; }
     // A whole gesture: press at the screen's centre, move by the length, release.
     void queue_swipe(SwipeDirection d, float length = kKeySwipeLength);
     void set_screen_size(Vec2 s) { screen_size_ = s; }
@@ -44,6 +46,7 @@ class InputState {
     int touch_count() const { return touching_ ? 1 : 0; }
     const Touch& touch() const { return touch_; }
     bool back_pressed() const { return back_; }
+    bool confirm_pressed() const { return confirm_; }
     Vec2 screen_size() const { return screen_size_; }
     bool idle() const { return count_ == 0 && !touching_; }
 
@@ -61,6 +64,7 @@ class InputState {
     Touch touch_;
     bool touching_ = false;
     bool back_ = false, back_queued_ = false;
+    bool confirm_ = false, confirm_queued_ = false;
     Vec2 screen_size_{1280, 720};
 };
 

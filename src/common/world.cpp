@@ -210,8 +210,10 @@ void World::tear_down(Component& c) {
 }
 
 void World::dont_destroy_on_load(GameObject& obj) {
-    GameObject* r = obj.root();
-    std::vector<GameObject*> stack{r};
+    // A child leaves its parent (keeping its place in the world), so that the scene it was
+    // built in still goes with the next load.
+    if (obj.parent()) obj.set_parent(nullptr, true);
+    std::vector<GameObject*> stack{&obj};
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();

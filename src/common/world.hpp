@@ -82,7 +82,7 @@ class World {
                             GameObject* parent = nullptr);
     void destroy(GameObject& obj);
     void destroy(Component& c);
-    // Keeps a root object and its subtree across scene loads.
+    // Keeps an object and its subtree across scene loads; a child first becomes a root.
     void dont_destroy_on_load(GameObject& obj);
     // Runs awake and on_enable for components whose creating code has finished.
     void finish_setup();

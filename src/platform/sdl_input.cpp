@@ -44,6 +44,10 @@ bool SdlInput::key_to_input(SDL_Keycode k, InputState& input) {
         case SDLK_s:
             input.queue_swipe(SwipeDirection::down);
             return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            input.press_confirm();
+            return true;
         default:
             return false;
     }
@@ -188,6 +192,9 @@ void SdlInput::handle(const SDL_Event& e, InputState& input, Actions& actions) {
                     break;
                 case SDL_CONTROLLER_BUTTON_BACK:
                     input.press_back();
+                    break;
+                case SDL_CONTROLLER_BUTTON_A:
+                    input.press_confirm();
                     break;
                 default:
                     break;

@@ -7,7 +7,7 @@
 #include "common/world.hpp"
 #include "menus/saved_keys.hpp"
 #include "race_flow/LoadingPopupsManager.hpp"
-#include "race_flow/intro_time.hpp"
+#include "race_flow/handle_intro_and_play.hpp"
 #include "ride/global_variable_during_play_mode.hpp"
 #include "track/overtake_count.hpp"
 
@@ -393,7 +393,7 @@ void handle_canvas_while_playing::move_to_menu() {
         policy->send_message("showBanner", OpArg{0});
         policy->send_message("hideRectAd");
     }
-    w.statics<intro_time>().ist_time = true;
+    handle_intro_and_play::ist_time(w) = true;
     if (LoadingPopupsManager* p = popups()) p->disableAll();
     global_variable_during_play_mode::reset(w);
     run_time();
@@ -414,7 +414,7 @@ void handle_canvas_while_playing::load_next_level() {
         move_to_menu();
         return;
     }
-    w.statics<intro_time>().ist_time = true;
+    handle_intro_and_play::ist_time(w) = true;
     if (LoadingPopupsManager* p = popups()) p->disableAll();
     global_variable_during_play_mode::reset(w);
     run_time();

@@ -2,6 +2,7 @@
 
 #include <toml++/toml.h>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -405,6 +406,58 @@ class Reader : public TomlReader {
     }
 };
 
+// One of a few words.
+bool choice(Reader& rd, const toml::table& t, std::string_view key,
+            std::initializer_list<std::string_view> words, int& out) {
+    const toml::node* n = t.get(key);
+    if (!n) return true;
+    const auto* v = n->as_string();
+    int i = 0;
+    for (std::string_view w : words) {
+        if (v && v->get() == w) {
+            out = i;
+            return true;
+        }
+        ++i;
+    }
+    std::string what = "one of";
+    const char* sep = " \"";
+    for (std::string_view w : words) {
+        what += sep;
+        what += w;
+        what += '"';
+        sep = ", \"";
+    }
+    rd.expected(toml_line(n->source()), "intro." + std::string(key), what);
+    return false;
+}
+
+// [intro]: the clip file is a plain file name in content/clips, never a path.
+void read_intro(Reader& rd, const toml::table& t, IntroSettings& out) {
+    if (!rd.only_keys(t, "intro", {"clips", "sequence", "fade_rate", "countdown", "pulse_rate"}))
+        return;
+    if (const toml::node* n = t.get("clips")) {
+        const auto* v = n->as_string();
+        bool ok = v && v->get().size() > 5 && v->get().size() <= 64 &&
+                  v->get().ends_with(".toml") && v->get()[0] != '.';
+        if (ok)
+            for (unsigned char c : v->get())
+                ok = ok && (std::isalnum(c) || c == '_' || c == '-' || c == '.');
+        if (!ok)
+            return rd.expected(toml_line(n->source()), "intro.clips",
+                               "the name of a clip file in content/clips, such as "
+                               "\"intro_1.toml\" (letters, digits, '_', '-' and '.')");
+        out.clips = v->get();
+    }
+    int sequence = int(out.sequence), countdown = int(out.countdown);
+    if (!choice(rd, t, "sequence", {"scripted", "fade"}, sequence)) return;
+    if (!choice(rd, t, "countdown", {"heartbeat", "beat"}, countdown)) return;
+    out.sequence = IntroSettings::Sequence(sequence);
+    out.countdown = IntroSettings::Countdown(countdown);
+    rd.number(t, "intro", "fade_rate", 0.05, 20, out.fade_rate);
+    rd.number(t, "intro", "pulse_rate", 0.05, 20, out.pulse_rate);
+}
+
 LevelLoad failure(std::string message) {
     LevelLoad r;
     r.error = std::move(message);
@@ -493,7 +546,7 @@ LevelLoad parse_document(std::string_view text, const std::string& path, int exp
     level->path = path;
     rd.only_keys(root, "",
                  {"name", "number", "laps", "track", "player", "mover", "fuel", "lanes", "spawners",
-                  "objectives", "traffic", "hurdles", "scenery"});
+                  "objectives", "traffic", "hurdles", "scenery", "intro"});
     rd.text(root, "name", 64, level->name);
     rd.integer(root, "", "number", 1, 9, level->number, true);
     if (!rd.failed() && expected_number > 0 && level->number != expected_number)
@@ -550,6 +603,8 @@ LevelLoad parse_document(std::string_view text, const std::string& path, int exp
     if (const toml::table* t = rd.section(root, "traffic")) rd.traffic(*t, level->traffic);
     if (const toml::table* t = rd.section(root, "hurdles")) rd.hurdles(*t, level->hurdles);
     if (const toml::table* t = rd.section(root, "scenery")) rd.scenery(*t, level->scenery);
+    if (const toml::table* t = rd.section(root, "intro"); t && !rd.failed())
+        read_intro(rd, *t, level->intro);
     if (rd.failed()) return failure(rd.error());
 
     // The track.

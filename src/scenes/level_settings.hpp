@@ -143,6 +143,18 @@ struct ScenerySettings {
 inline constexpr std::array<std::string_view, 6> kSceneryNames{"meadow",   "harbour", "coast",
                                                                "mountain", "city",    "desert"};
 
+// The level's intro: its clips (a file of content/clips), how it hands over to the race and
+// the countdown shown when the race begins.
+struct IntroSettings {
+    enum class Sequence { scripted, fade };    // rider-and-camera cuts, or a fade to black
+    enum class Countdown { heartbeat, beat };  // pulses move it on, or a two-second beat
+    std::string clips = "intro_1.toml";
+    Sequence sequence = Sequence::scripted;
+    float fade_rate = 0.8f;  // alpha per second of the fade to black
+    Countdown countdown = Countdown::heartbeat;
+    float pulse_rate = 1.2f;  // alpha per second of the heartbeat
+};
+
 struct LevelSettings {
     std::string path;  // the file it came from ("" when built in code)
     std::string name;
@@ -165,6 +177,7 @@ struct LevelSettings {
     TrafficSettings traffic;
     HurdleSettings hurdles;
     ScenerySettings scenery;
+    IntroSettings intro;
 
     // Generated from the segments by the loader.
     std::vector<TrackWaypoint> waypoints;

@@ -7,6 +7,7 @@
 #include "scenes/audio_builder.hpp"
 #include "scenes/contact_builder.hpp"
 #include "scenes/course_builder.hpp"
+#include "scenes/intro_builder.hpp"
 #include "scenes/look_builder.hpp"
 #include "scenes/pickup_builder.hpp"
 #include "scenes/race_flow_builder.hpp"
@@ -19,7 +20,9 @@ namespace skv {
 RaceRig RaceSceneBuilder::build(World& world, std::shared_ptr<const LevelSettings> level_ptr) {
     const LevelSettings& level = *level_ptr;
     RaceRig rig;
+    build_intro_switch(world);
     build_course(world, rig, level);
+    size_t game_play_from = world.objects().size();
     world.create_object("Canvas handler");  // the race controller's object
     RaceHud hud = build_race_hud(world, rig, level);
     build_ride(world, rig, hud, level);
@@ -29,6 +32,7 @@ RaceRig RaceSceneBuilder::build(World& world, std::shared_ptr<const LevelSetting
     build_traffic(world, rig, level);
     build_look(world, rig, level);
     build_race_flow(world, rig, hud);
+    build_intro(world, rig, level, game_play_from);
 
     ActiveRace& active = world.statics<ActiveRace>();
     active.rig = rig;

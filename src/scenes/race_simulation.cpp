@@ -7,6 +7,7 @@
 #include "common/world.hpp"
 #include "menus/saved_keys.hpp"
 #include "race_flow/handle_canvas_while_playing.hpp"
+#include "race_flow/handle_intro_and_play.hpp"
 #include "race_flow/sound_counts.hpp"
 #include "ride/hoMove.hpp"
 #include "ride/player_speed_and_bend.hpp"
@@ -107,7 +108,9 @@ std::string SimulationSummary::to_json() const {
         append_json_text(o, sounds_played[i].first);
         o += ":" + std::to_string(sounds_played[i].second);
     }
-    o += "}}";
+    o += "},";
+    // Presentation.
+    o += intro_played ? "\"intro_played\":true}" : "\"intro_played\":false}";
     return o;
 }
 
@@ -138,6 +141,7 @@ bool RaceSimulation::run_in(World& world, const LevelList& levels, const Simulat
     };
     SceneCatalog::register_scenes(world, levels);
     const int score_at_start = keys::read_int(world.store(), keys::Score);
+    if (!options.intro) handle_intro_and_play::ist_time(world) = false;
     if (!world.load_scene_now(SceneCatalog::level_scene_name(options.level))) {
         error = "cannot load " + SceneCatalog::level_scene_name(options.level);
         return false;
@@ -217,6 +221,8 @@ bool RaceSimulation::run_in(World& world, const LevelList& levels, const Simulat
     out.boost_motion = keys::read_int(world.store(), keys::boost_motion);
     out.slow_motion = keys::read_int(world.store(), keys::slow_motion);
     out.revive_chance = keys::read_int(world.store(), keys::Revive_chance);
+    // Presentation.
+    out.intro_played = world.statics<handle_intro_and_play::Statics>().intros_played > 0;
     if (options.trace) std::fflush(options.trace);
     if (options.events) std::fflush(options.events);
     out.wall_seconds =

@@ -28,6 +28,8 @@ struct SimulationOptions {
     SavedStore* store = nullptr;         // none: the world's own memory store
     // Called after every step with the world (the platform's audio mixer reads it here).
     std::function<void(World&)> after_step;
+    // Presentation.
+    bool intro = true;  // false: the first race begins as after a restart, without its intro
 };
 
 struct SimulationSummary {
@@ -58,6 +60,8 @@ struct SimulationSummary {
     int score_delta = 0;  // "Score" at the end less "Score" at the start
     bool next_level_unlocked = false;
     int boost_motion = 0, slow_motion = 0, revive_chance = 0;  // the saved charges and tokens
+    // Presentation.
+    bool intro_played = false;  // a race scene of the run played its intro
 
     // One JSON object on one line.
     std::string to_json() const;

@@ -6,6 +6,7 @@
 
 #include "common/world.hpp"
 #include "menus/saved_keys.hpp"
+#include "race_flow/handle_intro_and_play.hpp"
 #include "ride/fueling.hpp"
 #include "ride/hoMove.hpp"
 #include "ride/lap_complete.hpp"
@@ -121,6 +122,11 @@ const RaceTrace::Column kColumns[] = {
          return c ? double(c->pickups("Star")) : kNone;
      }},
     {"score", 0, [](const RaceTrace::Source& s) { return saved(s, keys::Score); }},
+    // Presentation.
+    {"intro", 0,
+     [](const RaceTrace::Source& s) {
+         return s.world.statics<handle_intro_and_play::Statics>().intro_showing ? 1.0 : 0.0;
+     }},
 };
 
 }  // namespace

@@ -333,6 +333,23 @@ TEST(World, SceneLoadReplacesTheSceneKeepsSurvivorsAndResetsTimeScale) {
     EXPECT_EQ(built_b, 1);
 }
 
+// A child kept across loads leaves its parent where it stands; the parent goes with its scene.
+TEST(World, AChildKeptAcrossLoadsBecomesARootAndItsSceneStillGoes) {
+    World w;
+    w.scenes().add("alpha", [](World& x) { x.create_object("group").set_position({5, 0, 0}); });
+    w.scenes().add("beta", [](World&) {});
+    ASSERT_TRUE(w.load_scene_now("alpha"));
+    GameObject& group = *w.find("group");
+    GameObject& manager = w.create_object("manager", &group);
+    manager.set_local_position({1, 2, 3});
+    w.dont_destroy_on_load(manager);
+    EXPECT_EQ(manager.parent(), nullptr);
+    EXPECT_EQ(manager.position(), (Vec3{6, 2, 3}));
+    ASSERT_TRUE(w.load_scene_now("beta"));
+    EXPECT_EQ(w.find_any("group"), nullptr);
+    EXPECT_NE(w.find("manager"), nullptr);
+}
+
 // Every scene load asks the saved store to sync the frame's commit; other frames do not.
 TEST(World, SceneLoadsMakeTheFramesSavesDurable) {
     World w;

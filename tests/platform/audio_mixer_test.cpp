@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "race_flow/handle_intro_and_play.hpp"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -286,6 +288,7 @@ TEST(RaceAudio, TheEngineRisesFromTheStartAndCommentaryIsHeardAtTheLapLine) {
     world.store().set_int(keys::play_help_slow_motion, 1);
     world.events().set_enabled(true);
     SceneCatalog::register_scenes(world, levels);
+    handle_intro_and_play::ist_time(world) = false;  // as after a restart: no intro
     ASSERT_TRUE(world.load_scene_now("Level_1"));
     AudioClipBank bank = AudioClipBank::synthesized(kOutRate);
     AudioMixer mixer(bank, kOutRate);

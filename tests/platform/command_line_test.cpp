@@ -259,13 +259,14 @@ TEST_F(Cli, SimulateWritesTheSameEventsForTheSameSeedAndInput) {
 
 TEST_F(Cli, SimulateWritesTheRaceSoundAsA48kHzStereoWav) {
     fs::path wav = dir / "race.wav";
-    Result r = run({"simulate", "--level", "1", "--seconds", "2", "--audio-out", wav.string()});
+    // 8 s: the level's intro (5.5 s), then the race's engine and its welcome.
+    Result r = run({"simulate", "--level", "1", "--seconds", "8", "--audio-out", wav.string()});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("\"sounds_played\":{\"engine\":1,\"action\":0,\"game_play\":1,"),
               std::string::npos)
         << r.out;
     std::string bytes = slurp(wav);
-    ASSERT_EQ(bytes.size(), 44u + 120u * 800u * 4u);  // 2 s of 16-bit stereo at 48 kHz
+    ASSERT_EQ(bytes.size(), 44u + 480u * 800u * 4u);  // 8 s of 16-bit stereo at 48 kHz
     EXPECT_EQ(bytes.substr(0, 4), "RIFF");
     auto u32 = [&](size_t at) {
         uint32_t v = 0;
@@ -273,7 +274,7 @@ TEST_F(Cli, SimulateWritesTheRaceSoundAsA48kHzStereoWav) {
         return v;
     };
     EXPECT_EQ(u32(24), 48000u);
-    EXPECT_EQ(u32(40), 120u * 800u * 4u);
+    EXPECT_EQ(u32(40), 480u * 800u * 4u);
     Result bad = run({"simulate", "--level", "1", "--seconds", "1", "--audio-out",
                       (dir / "no_dir" / "x.wav").string()});
     EXPECT_EQ(bad.code, 1);

@@ -5,6 +5,7 @@
 #include "common/input_state.hpp"
 #include "common/world.hpp"
 #include "platform/sdl_input.hpp"
+#include "race_flow/handle_intro_and_play.hpp"
 #include "ride/swipe.hpp"
 #include "scenes/scene_catalog.hpp"
 
@@ -164,6 +165,7 @@ class SdlInputRaceTest : public SdlInputTest {
         std::string error;
         ASSERT_TRUE(SceneCatalog::load_levels(SKV_CONTENT_DIR, levels, error)) << error;
         SceneCatalog::register_scenes(world, levels);
+        handle_intro_and_play::ist_time(world) = false;  // the race as after a restart: no intro
         ASSERT_TRUE(world.load_scene_now("Level_1"));
         step(1);
         lanes = world.find_component<swipe>();

@@ -1,12 +1,14 @@
 #include "platform/sqlite_store.hpp"
 
 #include <gtest/gtest.h>
+
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "race_flow/handle_intro_and_play.hpp"
 
 #include <cctype>
 #include <cerrno>
@@ -327,6 +329,7 @@ TEST(SqliteStoreProcesses, ARewardSurvivesAKillRightAfterTheFinish) {
         std::string error;
         if (!SceneCatalog::load_levels(SKV_CONTENT_DIR, levels, error)) std::_Exit(2);
         SceneCatalog::register_scenes(world, levels);
+        handle_intro_and_play::ist_time(world) = false;  // as after a restart: no intro
         if (!world.load_scene_now("Level_1")) std::_Exit(3);
         for (int i = 0; i < 30; ++i) world.step(1.0 / 60);
         GameObject* handler = world.find("Canvas handler");

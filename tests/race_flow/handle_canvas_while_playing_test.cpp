@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "race_flow/intro_time.hpp"
+#include "race_flow/handle_intro_and_play.hpp"
 #include "race_flow_rig.hpp"
 #include "track/overtake_count.hpp"
 
@@ -223,13 +223,13 @@ TEST(handle_canvas_while_playing, TheWaysOutLoadTheirSceneAndSetTheIntroFlag) {
         SCOPED_TRACE(way.op);
         FlowRig r;
         r.controller().level_complete_without_both_obj();
-        r.w.statics<intro_time>().ist_time = false;
+        handle_intro_and_play::ist_time(r.w) = false;
         r.w.find_any("Canvas handler")->send_message(way.op);
         EXPECT_FALSE(r.shown("completed"));
         EXPECT_EQ(r.w.clock().time_scale(), 1);
         r.step();
         EXPECT_EQ(r.w.scene_name(), way.scene);
-        EXPECT_EQ(r.w.statics<intro_time>().ist_time, way.intro);
+        EXPECT_EQ(handle_intro_and_play::ist_time(r.w), way.intro);
         EXPECT_EQ(r.saved("level_4"), std::string_view(way.op) == "load_next_level" ? 1 : 0);
     }
 }

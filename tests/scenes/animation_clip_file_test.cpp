@@ -12,6 +12,7 @@
 #include "common/ui_image.hpp"
 #include "common/ui_rect.hpp"
 #include "common/world.hpp"
+#include "race_flow/handle_intro_and_play.hpp"
 #include "scenes/level_file.hpp"
 #include "scenes/low_poly_models.hpp"
 #include "scenes/race_scene_builder.hpp"
@@ -197,6 +198,7 @@ TEST(AnimationClipFile, ShippedRiderAndCameraClipsBindToTheRaceRig) {
     LevelLoad level = LevelFile::load(std::string(SKV_CONTENT_DIR) + "/levels/level_1.toml");
     ASSERT_TRUE(level.ok()) << level.error;
     World w;
+    handle_intro_and_play::ist_time(w) = false;  // the race as after a restart: no intro
     RaceRig rig = RaceSceneBuilder::build(w, level.level);
     GameObject* heavy = rig.heavy_parnt->find("heavy");
     ASSERT_NE(heavy, nullptr);

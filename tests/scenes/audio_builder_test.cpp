@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "race_flow/handle_intro_and_play.hpp"
+
 #include <string>
 
 #include "common/audio_source.hpp"
@@ -43,6 +45,7 @@ TEST(AudioBuilder, EveryRaceHasItsSoundsEngineAndMusicAsTheSettingsSay) {
             w.store().set_int(keys::Sound, c.sound);
             w.store().set_int(keys::Music, c.music);
             SceneCatalog::register_scenes(w, shipped_levels());
+            handle_intro_and_play::ist_time(w) = false;  // as after a restart: no intro
             ASSERT_TRUE(w.load_scene_now(SceneCatalog::level_scene_name(level->number)));
             w.step(1.0 / 60);
             GameObject* sound = w.find_with_tag("Sound");

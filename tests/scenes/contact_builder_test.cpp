@@ -8,6 +8,7 @@
 #include "common/box_collider.hpp"
 #include "common/world.hpp"
 #include "menus/saved_keys.hpp"
+#include "race_flow/handle_intro_and_play.hpp"
 #include "scenes/active_race.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "track/colission.hpp"
@@ -43,6 +44,7 @@ GameObject& traffic_body(World& w) {
 
 TEST(ContactBuilder, ARaceWithFullHealthSixEndsOnTheSixthHitAndItsBarShowsEachHit) {
     World w;
+    handle_intro_and_play::ist_time(w) = false;  // the race as after a restart: no intro
     w.store().set_int(keys::Health, 6);
     SceneCatalog::register_scenes(w, levels());
     ASSERT_TRUE(w.load_scene_now("Level_1"));
@@ -81,6 +83,7 @@ TEST(ContactBuilder, ARaceWithFullHealthSixEndsOnTheSixthHitAndItsBarShowsEachHi
 TEST(ContactBuilder, TheBarFitsTheBikeAndStarsReachTheSceneSpawner) {
     for (int saved : {8, 10}) {
         World w;
+        handle_intro_and_play::ist_time(w) = false;  // the race as after a restart: no intro
         w.store().set_int(keys::Health, saved);
         SceneCatalog::register_scenes(w, levels());
         ASSERT_TRUE(w.load_scene_now("Level_1"));

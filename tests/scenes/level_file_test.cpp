@@ -428,6 +428,47 @@ INSTANTIATE_TEST_SUITE_P(
                 with_line(3, "laps = 5\nscenery = \"city\""),
                 {"bad.toml:4: field 'scenery': expected a table ([scenery])"}}));
 
+TEST(LevelFile, ReadsTheIntroAndRefusesWhatItCannotUse) {
+    std::string good = std::string(kGood) +
+                       "\n[intro]\nclips = \"intro_2.toml\"\nsequence = \"fade\"\n"
+                       "fade_rate = 0.4\ncountdown = \"beat\"\npulse_rate = 0.7\n";
+    LevelLoad r = LevelFile::parse(good, "square.toml");
+    ASSERT_TRUE(r.ok()) << r.error;
+    const IntroSettings& in = r.level->intro;
+    EXPECT_EQ(in.clips, "intro_2.toml");
+    EXPECT_EQ(in.sequence, IntroSettings::Sequence::fade);
+    EXPECT_FLOAT_EQ(in.fade_rate, 0.4f);
+    EXPECT_EQ(in.countdown, IntroSettings::Countdown::beat);
+    EXPECT_FLOAT_EQ(in.pulse_rate, 0.7f);
+
+    struct Case {
+        const char* line;
+        const char* field;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"clips = \"../../etc/passwd\"", "'intro.clips'", "the name of a clip file"},
+        {"clips = \"sub/intro.toml\"", "'intro.clips'", "the name of a clip file"},
+        {"clips = \"intro.txt\"", "'intro.clips'", "the name of a clip file"},
+        {"clips = 3", "'intro.clips'", "the name of a clip file"},
+        {"sequence = \"cut\"", "'intro.sequence'", "one of \"scripted\", \"fade\""},
+        {"countdown = 2", "'intro.countdown'", "one of \"heartbeat\", \"beat\""},
+        {"fade_rate = 0", "'intro.fade_rate'", "a number from 0.05 to 20"},
+        {"pulse = 1", "'intro.pulse'", "unknown key"},
+    };
+    int line = 1;
+    for (char ch : std::string(kGood)) line += ch == '\n';
+    for (const Case& c : cases) {
+        std::string text = std::string(kGood) + "[intro]\n" + c.line + "\n";
+        LevelLoad bad = LevelFile::parse(text, "bad.toml");
+        ASSERT_FALSE(bad.ok()) << c.line;
+        EXPECT_NE(bad.error.find("bad.toml:" + std::to_string(line + 1) + ":"), std::string::npos)
+            << bad.error;
+        EXPECT_NE(bad.error.find(c.field), std::string::npos) << bad.error;
+        EXPECT_NE(bad.error.find(c.expected), std::string::npos) << bad.error;
+    }
+}
+
 // Nesting beyond any level's needs is refused before parsing: the parser would recurse once
 // per level (a 41 KB file of 20,000 levels overflowed the stack).
 TEST(LevelFile, DeepNestingIsRefusedByLineBeforeParsing) {

@@ -6,6 +6,7 @@
 
 #include "common/ui_text.hpp"
 #include "menus/saved_keys.hpp"
+#include "race_flow/handle_intro_and_play.hpp"
 #include "scenes/active_race.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "track/Stars_handler.hpp"
@@ -32,6 +33,7 @@ const LevelList& shipped() {
 TEST(PickupBuilder, ShippedRacesWireTheirSpawnersAndHud) {
     for (int n = 1; n <= 3; ++n) {
         World w(n);
+        handle_intro_and_play::ist_time(w) = false;  // the race as after a restart: no intro
         w.store().set_int(keys::play_help_boost_motion, 1);
         w.store().set_int(keys::play_help_slow_motion, 1);
         w.events().set_enabled(true);

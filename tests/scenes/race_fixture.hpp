@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "common/world.hpp"
+#include "race_flow/handle_intro_and_play.hpp"
 #include "scenes/race_scene_builder.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "scenes/ui_screens.hpp"
@@ -24,6 +25,7 @@ struct Race {
     explicit Race(int number = 1, int bike = 0, bool tutorials_seen = false, int boosts = 0,
                   const std::string& content_dir = SKV_CONTENT_DIR) {
         w.statics<UiScreens>().content_dir = content_dir;
+        handle_intro_and_play::ist_time(w) = false;  // the race as after a restart: no intro
         LevelList levels;
         std::string error;
         EXPECT_TRUE(SceneCatalog::load_levels(SKV_CONTENT_DIR, levels, error)) << error;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "race_flow/handle_intro_and_play.hpp"
+
 #include <cstdio>
 #include <string>
 
@@ -44,6 +46,7 @@ struct Game {
         w.store().set_int(keys::play_help_slow_motion, 1);
         w.store().set_int(keys::Revive_chance, tokens);
         SceneCatalog::register_scenes(w, levels());
+        handle_intro_and_play::ist_time(w) = false;  // as after a restart: no intro
         EXPECT_TRUE(w.load_scene_now("Level_1"));
         test::run_frames(w, 2);
     }
@@ -93,6 +96,9 @@ TEST(RaceFlowBuilder, AFullSuccessGoesOnToTheNextLevelWithTheSamePopups) {
     EXPECT_EQ(g.w.scene_name(), "Level_2");
     EXPECT_EQ(LoadingPopupsManager::instance(g.w), popups);
     EXPECT_FALSE(g.shown("completed"));
+    // The next level plays its intro; Enter skips it.
+    g.w.input().press_confirm();
+    test::run_frames(g.w, 2);
     // The kept popups talk to the new scene's controller.
     ASSERT_TRUE(g.press("PauseButton"));
     EXPECT_TRUE(g.shown("paused"));
@@ -168,6 +174,7 @@ TEST(RaceFlowBuilder, AScriptPausesAndTheSummaryTellsTheOutcome) {
     SimulationOptions o;
     o.store = &store;
     o.seconds = 5;
+    o.intro = false;  // the race from its first frame
     o.input = &script;
     std::FILE* events = std::tmpfile();
     o.events = events;

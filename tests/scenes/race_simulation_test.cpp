@@ -53,6 +53,7 @@ TEST(RaceSimulation, SummarisesTheRun) {
     o.level = 2;
     o.seconds = 20;
     o.seed = 42;
+    o.intro = false;  // the race as after a restart
     SimulationSummary s;
     std::string error;
     ASSERT_TRUE(RaceSimulation::run(levels(), o, s, error)) << error;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "race_flow/handle_intro_and_play.hpp"
+
 #include <set>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@ TEST(TrafficBuilder, ShippedLevelsFillTheirLanesWithBothRiderKindsThatRideRound)
         w.store().set_int("play_help_boost_motion", 1);
         w.store().set_int("play_help_slow_motion", 1);
         SceneCatalog::register_scenes(w, levels);
+        handle_intro_and_play::ist_time(w) = false;  // as after a restart: no intro
         ASSERT_TRUE(w.load_scene_now(SceneCatalog::level_scene_name(level->number)));
         std::vector<GameObject*> groups;
         w.find_all_with_tag("Traffic", groups);

@@ -150,6 +150,8 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
     o.trace = trace;
     o.events = events;
     o.store = store.get();
+    o.scene = cmd.scene;
+    o.now = cmd.now;
     SimulationSummary summary;
     bool ok = RaceSimulation::run(levels, o, summary, error);
     bool trace_ok = true;

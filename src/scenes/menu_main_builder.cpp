@@ -39,9 +39,9 @@ void make_stage(World& world) {
     g.material.main_texture =
         make_checker_texture({0.24f, 0.42f, 0.26f, 1}, {0.21f, 0.38f, 0.23f, 1}, 8);
     GameObject& road = world.create_object("menu_road");
-    road.set_position({0, 0.02f, 12});
+    road.set_position({0, 0.02f, 34});
     MeshRenderer& r = road.add_component<MeshRenderer>();
-    r.mesh = make_box({400, 0.02f, 22});
+    r.mesh = make_box({400, 0.02f, 26});
     r.material.main_texture = make_road_texture();
 }
 
@@ -176,7 +176,7 @@ MenuMain MenuMainBuilder::build(World& world) {
     textures(bike_textures, rider_textures);
     for (int i = 0; i < 2; ++i) {
         GameObject& bike = world.create_object("menu_bike_" + std::to_string(i + 1));
-        bike.set_position({0, 0, 10.0f + 8.0f * float(i)});
+        bike.set_position({0, 0, 28.0f + 10.0f * float(i)});
         GameObject& ride = world.create_object("ride", &bike);
         ride.set_local_position({-200, 0, 0});
         GameObject& heavy = world.create_object("heavy", &ride);
@@ -192,8 +192,8 @@ MenuMain MenuMainBuilder::build(World& world) {
         rider.anim_names = {"ride_right", "ride_left"};
         rider.Start_bg = start_bg;
         Animation& anim = bike.add_component<Animation>();
-        anim.add_clip(ride_clip("ride_right", -90, 90, 90));
-        anim.add_clip(ride_clip("ride_left", 90, -90, 270));
+        anim.add_clip(ride_clip("ride_right", -110, 110, 90));
+        anim.add_clip(ride_clip("ride_left", 110, -110, 270));
         AudioSource& engine = bike.add_component<AudioSource>();
         engine.clip = "engine";
         engine.loop = true;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/headless_device.hpp"
 #include "common/world.hpp"
 #include "menus/saved_keys.hpp"
 #include "ride/hoMove.hpp"
@@ -86,7 +87,12 @@ std::string SimulationSummary::to_json() const {
         append_json_text(o, pickups[i].first);
         o += ":" + std::to_string(pickups[i].second);
     }
-    o += "}}";
+    o += "},";
+    // Scene flow and menus.
+    append_int(o, "music", music);
+    append_int(o, "sound", sound);
+    o += quit ? "\"quit\":true" : "\"quit\":false";
+    o += "}";
     return o;
 }
 
@@ -99,7 +105,7 @@ bool RaceSimulation::run(const LevelList& levels, const SimulationOptions& optio
 bool RaceSimulation::run_in(World& world, const LevelList& levels, const SimulationOptions& options,
                             SimulationSummary& out, std::string& error) {
     auto wall_start = std::chrono::steady_clock::now();
-    if (!SceneCatalog::find_level(levels, options.level)) {
+    if (options.level != 0 && !SceneCatalog::find_level(levels, options.level)) {
         error = "no level " + std::to_string(options.level);
         return false;
     }
@@ -116,8 +122,20 @@ bool RaceSimulation::run_in(World& world, const LevelList& levels, const Simulat
         log.clear();
     };
     SceneCatalog::register_scenes(world, levels);
-    if (!world.load_scene_now(SceneCatalog::level_scene_name(options.level))) {
-        error = "cannot load " + SceneCatalog::level_scene_name(options.level);
+    if (options.now)
+        if (auto* own = dynamic_cast<HeadlessDevice*>(&world.device())) own->date = *options.now;
+    std::string first = options.level != 0      ? SceneCatalog::level_scene_name(options.level)
+                        : options.scene.empty() ? std::string("bef_menu")
+                                                : options.scene;
+    if (world.scenes().index_of(first) < 0) {
+        std::string names;
+        for (int i = 0; i < world.scenes().count(); ++i)
+            names += (i ? ", " : "") + world.scenes().name_at(i);
+        error = "there is no scene '" + first + "'; the scenes are " + names;
+        return false;
+    }
+    if (!world.load_scene_now(first)) {
+        error = "cannot load " + first;
         return false;
     }
 
@@ -179,6 +197,10 @@ bool RaceSimulation::run_in(World& world, const LevelList& levels, const Simulat
             out.traffic_hits = c->traffic_hits();
             for (auto& [tag, n] : out.pickups) n = c->pickups(tag);
         }
+    // Scene flow and menus.
+    out.music = keys::read_int(world.store(), keys::Music);
+    out.sound = keys::read_int(world.store(), keys::Sound);
+    out.quit = world.quit_requested();
     if (options.trace) std::fflush(options.trace);
     if (options.events) std::fflush(options.events);
     out.wall_seconds =

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/device.hpp"
 #include "common/math.hpp"
 #include "scenes/scene_catalog.hpp"
 
@@ -25,6 +27,9 @@ struct SimulationOptions {
     std::FILE* trace = nullptr;          // none: no trace
     std::FILE* events = nullptr;         // none: no event log
     SavedStore* store = nullptr;         // none: the world's own memory store
+    // Scene flow and menus.
+    std::string scene;             // without a level: where to start ("" is "bef_menu")
+    std::optional<LocalDate> now;  // the date the world's own device reports
 };
 
 struct SimulationSummary {
@@ -47,6 +52,9 @@ struct SimulationSummary {
     int score = 0;  // the saved "Score"
     int checkpoints = 0, stars = 0, traffic_hits = 0;
     std::vector<std::pair<std::string, int>> pickups;  // a count per pickup tag
+    // Scene flow and menus.
+    int music = 0, sound = 0;  // the saved "Music" and "Sound" (1 = off)
+    bool quit = false;         // the game was quit
 
     // One JSON object on one line.
     std::string to_json() const;
@@ -56,8 +64,9 @@ class RaceSimulation {
   public:
     static constexpr double kStep = 1.0 / 60.0;
 
-    // Runs "Level_N" of the levels for the given game seconds in steps of kStep; false with
-    // a message when the level does not exist.
+    // Runs "Level_N" of the levels (level 0: the scene named, else the whole game from
+    // "bef_menu") for the given seconds in steps of kStep; false with a message when the
+    // level or the scene does not exist.
     static bool run(const LevelList& levels, const SimulationOptions& options,
                     SimulationSummary& out, std::string& error);
     // The same in a world the caller made (its scenes not yet registered).

@@ -179,7 +179,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"validate", "a.toml", "b.toml"}, "validate takes one FILE; unexpected 'b.toml'"},
         BadArgs{{"validate", "--level", "1", "a.toml"},
                 "option --level does not apply to validate"},
-        BadArgs{{"simulate", "--seconds", "5"}, "simulate needs --level N or --level-file FILE"},
+        BadArgs{{"simulate", "--seconds", "5", "--scene", "menu;rm"},
+                "--scene: expected a scene name of letters, digits and _"},
+        BadArgs{{"--scene="}, "--scene: expected a scene name"},
+        BadArgs{{"simulate", "--level", "1", "--scene", "menu", "--seconds", "5"},
+                "--scene and --level both name where to start"},
+        BadArgs{{"simulate", "--seconds", "5", "--now", "2026-02-29T10:00:00"},
+                "--now: expected a local date and time YYYY-MM-DDTHH:MM:SS, found "
+                "'2026-02-29T10:00:00'"},
+        BadArgs{{"--now", "2026-13-01T10:00:00"}, "--now: expected a local date and time"},
+        BadArgs{{"--now", "2026-01-01 10:00:00"}, "--now: expected a local date and time"},
+        BadArgs{{"--now", "2026-01-01T24:00:00"}, "--now: expected a local date and time"},
         BadArgs{{"simulate", "--level", "1", "--level-file", "a.toml", "--seconds", "5"},
                 "--level and --level-file both name the race; give one of them"},
         BadArgs{{"--level-file="}, "option --level-file needs a non-empty value"},
@@ -199,6 +209,32 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"simulate", "--level", "1", "--seconds", "5", "--fullscreen"},
                 "option --fullscreen does not apply to simulate"},
         BadArgs{{"simulate", "--level", "8", "--seconds", "5"}, "there is no level 8"}));
+
+TEST_F(Cli, SimulateWithoutALevelRunsTheGameFromTheSplash) {
+    std::string events = (dir / "events.jsonl").string();
+    Result r = run({"simulate", "--seconds", "6", "--now", "2028-02-29T23:59:59", "--events",
+                    events});
+    ASSERT_EQ(r.code, 0) << r.err;
+    for (const char* key : {"\"level\":0", "\"scene\":\"menu\"", "\"music\":0",
+                            "\"sound\":0", "\"quit\":false"})
+        EXPECT_NE(r.out.find(key), std::string::npos) << key << " in " << r.out;
+    std::string log = slurp(events);
+    EXPECT_NE(log.find("\"type\":\"scene_load\",\"scene\":\"bef_menu\""), std::string::npos);
+    EXPECT_NE(log.find("\"type\":\"scene_load\",\"scene\":\"menu\""), std::string::npos);
+
+    // The back key on the main menu opens the quit dialog; a second press closes it.
+    std::string input = write("back.txt", "30 back\n60 back\n");
+    Result menu = run({"simulate", "--scene", "MENU", "--seconds", "2", "--input", input});
+    ASSERT_EQ(menu.code, 0) << menu.err;
+    EXPECT_NE(menu.out.find("\"scene\":\"menu\""), std::string::npos) << menu.out;
+    EXPECT_NE(menu.out.find("\"quit\":false"), std::string::npos) << menu.out;
+
+    Result unknown = run({"simulate", "--scene", "Level_77", "--seconds", "1"});
+    EXPECT_EQ(unknown.code, 1);
+    EXPECT_NE(unknown.err.find("there is no scene 'Level_77'; the scenes are bef_menu, menu"),
+              std::string::npos)
+        << unknown.err;
+}
 
 TEST_F(Cli, ValidateGoodAndBadFiles) {
     Result good = run({"validate", level_file(1)});

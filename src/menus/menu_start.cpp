@@ -219,12 +219,19 @@ void menu_start::hide_banner() {
 void menu_start::play_bg() {
     if (!music_obj) return;
     if (auto* a = music_obj->get_component<AudioSource>())
-        if (!a->is_playing()) a->play();
+        if (!a->is_playing()) {
+            a->play();
+            world().event("menu_music").flag("on", true);
+        }
 }
 
 void menu_start::stop_bg() {
     if (!music_obj) return;
-    if (auto* a = music_obj->get_component<AudioSource>()) a->stop();
+    if (auto* a = music_obj->get_component<AudioSource>())
+        if (a->is_playing()) {
+            a->stop();
+            world().event("menu_music").flag("on", false);
+        }
 }
 
 void menu_start::activate_bikes() {

@@ -212,11 +212,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Cli, SimulateWithoutALevelRunsTheGameFromTheSplash) {
     std::string events = (dir / "events.jsonl").string();
-    Result r = run({"simulate", "--seconds", "6", "--now", "2028-02-29T23:59:59", "--events",
-                    events});
+    Result r =
+        run({"simulate", "--seconds", "6", "--now", "2028-02-29T23:59:59", "--events", events});
     ASSERT_EQ(r.code, 0) << r.err;
-    for (const char* key : {"\"level\":0", "\"scene\":\"menu\"", "\"music\":0",
-                            "\"sound\":0", "\"quit\":false"})
+    for (const char* key :
+         {"\"level\":0", "\"scene\":\"menu\"", "\"music\":0", "\"sound\":0", "\"quit\":false"})
         EXPECT_NE(r.out.find(key), std::string::npos) << key << " in " << r.out;
     std::string log = slurp(events);
     EXPECT_NE(log.find("\"type\":\"scene_load\",\"scene\":\"bef_menu\""), std::string::npos);

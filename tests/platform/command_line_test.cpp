@@ -236,6 +236,38 @@ TEST_F(Cli, SimulateWithoutALevelRunsTheGameFromTheSplash) {
         << unknown.err;
 }
 
+// Two runs of the program on one saved store: what the first switched stays switched.
+TEST_F(Cli, MenuSwitchesSurviveARestartAndQuitYesEndsTheRun) {
+    std::string data = (dir / "data").string();
+    // Settings, then the music switch and the sound switch once the panel has slid in.
+    std::string clicks = write("clicks.txt",
+                               "30 touch_down 1156 56\n32 touch_up\n70 touch_down 750 450\n"
+                               "72 touch_up\n80 touch_down 750 370\n82 touch_up\n");
+    std::string first_events = (dir / "first.jsonl").string();
+    Result first = run({"simulate", "--scene", "menu", "--seconds", "3", "--data-dir", data,
+                        "--input", clicks, "--events", first_events});
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_NE(first.out.find("\"music\":1,\"sound\":1"), std::string::npos) << first.out;
+    std::string log = slurp(first_events);
+    EXPECT_NE(log.find("\"type\":\"menu_music\",\"on\":false"), std::string::npos) << log;
+
+    std::string second_events = (dir / "second.jsonl").string();
+    Result second = run({"simulate", "--scene", "menu", "--seconds", "2", "--data-dir", data,
+                         "--events", second_events});
+    ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_NE(second.out.find("\"music\":1,\"sound\":1"), std::string::npos) << second.out;
+    EXPECT_EQ(slurp(second_events).find("menu_music"), std::string::npos);  // silent
+
+    // The back key opens the quit dialog; its yes ends the run at once.
+    std::string quit = write("quit.txt", "30 back\n40 touch_down 510 296\n42 touch_up\n");
+    Result q = run(
+        {"simulate", "--scene", "menu", "--seconds", "10", "--data-dir", data, "--input", quit});
+    ASSERT_EQ(q.code, 0) << q.err;
+    EXPECT_NE(q.out.find("\"frames\":42,"), std::string::npos) << q.out;
+    EXPECT_NE(q.out.find("\"quit\":true"), std::string::npos) << q.out;
+    EXPECT_NE(q.out.find("\"store_status\":\"ok\""), std::string::npos) << q.out;
+}
+
 TEST_F(Cli, ValidateGoodAndBadFiles) {
     Result good = run({"validate", level_file(1)});
     EXPECT_EQ(good.code, 0) << good.err;

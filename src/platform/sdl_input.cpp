@@ -31,18 +31,27 @@ bool SdlInput::key_to_input(SDL_Keycode k, InputState& input) {
         case SDLK_LEFT:
         case SDLK_a:
             queue_lane(Lane::left);
+            focus_.queue(MenuFocus::Nav::left);
             return true;
         case SDLK_RIGHT:
         case SDLK_d:
             queue_lane(Lane::right);
+            focus_.queue(MenuFocus::Nav::right);
             return true;
         case SDLK_UP:
         case SDLK_w:
             input.queue_swipe(SwipeDirection::up);
+            focus_.queue(MenuFocus::Nav::up);
             return true;
         case SDLK_DOWN:
         case SDLK_s:
             input.queue_swipe(SwipeDirection::down);
+            focus_.queue(MenuFocus::Nav::down);
+            return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+            focus_.queue(MenuFocus::Nav::press);
             return true;
         default:
             return false;
@@ -56,6 +65,7 @@ void SdlInput::queue_lane(Lane l) {
 }
 
 void SdlInput::press_lane_button(World& world) {
+    focus_.apply(world);
     if (lane_count_ == 0) return;
     auto* dresser = world.find_component<Handle_child_Behavior>();
     if (!dresser) {
@@ -133,15 +143,22 @@ void SdlInput::handle(const SDL_Event& e, InputState& input, Actions& actions) {
             switch (e.cbutton.button) {
                 case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
                     queue_lane(Lane::left);
+                    focus_.queue(MenuFocus::Nav::left);
                     break;
                 case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
                     queue_lane(Lane::right);
+                    focus_.queue(MenuFocus::Nav::right);
                     break;
                 case SDL_CONTROLLER_BUTTON_DPAD_UP:
                     input.queue_swipe(SwipeDirection::up);
+                    focus_.queue(MenuFocus::Nav::up);
                     break;
                 case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
                     input.queue_swipe(SwipeDirection::down);
+                    focus_.queue(MenuFocus::Nav::down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_A:
+                    focus_.queue(MenuFocus::Nav::press);
                     break;
                 case SDL_CONTROLLER_BUTTON_BACK:
                     input.press_back();

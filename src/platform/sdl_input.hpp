@@ -2,7 +2,9 @@
 // Turns SDL events into the world's input: mouse drags and the first finger become the first
 // touch; left/right (arrows, A/D, the d-pad) press the lane buttons; up/down (arrows, W/S,
 // the d-pad) become vertical swipes; Escape, Backspace and the gamepad's back button the back
-// key. Positions are pixels of the drawing surface with the origin at the bottom left.
+// key. On menus and standing races the arrows and the d-pad move the buttons' focus and
+// Enter, Space or the pad's A press the focused button. Positions are pixels of the drawing
+// surface with the origin at the bottom left.
 
 #include <SDL2/SDL_events.h>
 #include <SDL2/SDL_gamecontroller.h>
@@ -10,6 +12,8 @@
 #include <array>
 #include <cstddef>
 #include <vector>
+
+#include "platform/menu_focus.hpp"
 
 namespace skv {
 
@@ -42,6 +46,8 @@ class SdlInput {
     // while no race is loaded are dropped.
     void press_lane_button(World& world);
     size_t lane_presses_pending() const { return lane_count_; }
+    // The buttons' focus, moved by the same keys.
+    MenuFocus& focus() { return focus_; }
 
   private:
     enum class Lane : unsigned char { left, right };
@@ -56,6 +62,7 @@ class SdlInput {
     std::vector<SDL_GameController*> pads_;
     std::array<Lane, 8> lanes_{};  // presses waiting for a step, oldest first
     size_t lane_head_ = 0, lane_count_ = 0;
+    MenuFocus focus_;
 };
 
 }  // namespace skv

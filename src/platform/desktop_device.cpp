@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/world.hpp"
+#include "platform/leak_check_pause.hpp"
 #include "platform/notice_overlay.hpp"
 
 namespace skv {
@@ -76,6 +77,7 @@ void DesktopDevice::keep_screen_on(bool on) {
     rest_.keep_screen_on(on);
     if (screen_on_ == on) return;
     screen_on_ = on;
+    LeakCheckPause pause;  // the screen saver's D-Bus link lives as long as the process
     if (on)
         SDL_DisableScreenSaver();
     else

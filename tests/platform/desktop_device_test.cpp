@@ -71,6 +71,7 @@ TEST(DesktopDevice, QuitSavesWhatIsPendingFirst) {
 
 #include <SDL2/SDL.h>
 
+#include "platform/leak_check_pause.hpp"
 #include "render_test_support.hpp"
 
 namespace skv {
@@ -78,7 +79,10 @@ namespace skv {
 TEST(DesktopDevice, ShareCopiesTheTextToTheClipboardAndSaysSo) {
     std::string why;
     if (!test::ensure_display(why)) GTEST_SKIP() << why;
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    {
+        LeakCheckPause pause;  // D-Bus keeps what the video set-up loads
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    }
     {
         World w;
         NoticeOverlay overlay;

@@ -83,6 +83,7 @@ void menu_start::start() {
 }
 
 void menu_start::settings() {
+    click();
     if (settings_open_) {
         CloseSetting();
         hide_banner();
@@ -102,6 +103,7 @@ void menu_start::settings() {
 }
 
 void menu_start::CloseSetting() {
+    click();
     settings_open_ = false;
     show(SettingPanel, false);
     show(ShareGrp, true);
@@ -109,6 +111,7 @@ void menu_start::CloseSetting() {
 }
 
 void menu_start::music() {
+    click();
     SavedStore& store = world().store();
     if (keys::read_int(store, keys::Music) != 0) {
         show(music_on, true);
@@ -136,21 +139,26 @@ void menu_start::sound() {
         store.set_int(keys::Sound, 1);
         disable_sounds_of_bikes();
     }
+    click();  // heard when the switch turns the sound on
 }
 
 void menu_start::share() {
+    click();
     world().device().share(kShareTitle, store_page);
 }
 
 void menu_start::rate() {
+    click();
     world().device().open_url(store_page);
 }
 
 void menu_start::more() {
+    click();
     world().device().open_url(developer_page);
 }
 
 void menu_start::fb_like() {
+    click();
     world().device().open_url(social_page);
 }
 
@@ -164,10 +172,12 @@ void menu_start::leave(GameObject* to) {
 }
 
 void menu_start::move_to_next() {
+    click();
     leave(next_bg.get());
 }
 
 void menu_start::daily_deals() {
+    click();
     leave(daily_deals_cat.get());
 }
 
@@ -182,6 +192,7 @@ void menu_start::close_settings_pallet() {
 }
 
 void menu_start::quit() {
+    click();
     show(Start_cat, false);
     tint_background(0.03f);
     deactivate_bikes();
@@ -192,6 +203,7 @@ void menu_start::quit() {
 }
 
 void menu_start::quit_no() {
+    click();
     show(prev_bg, false);
     show(prev_cat, false);
     show(Start_cat, true);
@@ -210,6 +222,12 @@ void menu_start::quit_yes() {
 void menu_start::tint_background(float alpha) {
     if (!Start_bg) return;
     if (auto* image = Start_bg->get_component<UiImage>()) image->color = {0.5f, 0.5f, 0.5f, alpha};
+}
+
+void menu_start::click() {
+    // Each press is heard, unless the sound effects are off.
+    if (keys::read_int(world().store(), keys::Sound) != 0) return;
+    if (auto* a = get_component<AudioSource>()) a->play_one_shot("click");
 }
 
 void menu_start::hide_banner() {

@@ -1,6 +1,7 @@
 #pragma once
 // The main menu: play, the settings panel with the music and sound switches, links, the
-// prize wheel button, the quit dialog, the back key and the bikes riding across it.
+// prize wheel button, the quit dialog, the back key and the bikes riding across it. A press
+// clicks through an audio source on the same object, when there is one.
 
 #include <string>
 #include <vector>
@@ -70,6 +71,7 @@ class menu_start : public Component {
     void set_bike_sounds(bool on);
     void tint_background(float alpha);
     void hide_banner();
+    void click();
 
     bool initializer_ = false;
     bool settings_open_ = false;

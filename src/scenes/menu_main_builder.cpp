@@ -145,6 +145,7 @@ MenuMain MenuMainBuilder::build(World& world) {
     else
         world.log().error(l.error + "; the menu's links open nothing");
 
+    start_bg->add_component<AudioSource>();  // the buttons' clicks
     menu_start& m = start_bg->add_component<menu_start>();
     out.start = &m;
     m.Start_bg = start_bg;

@@ -150,11 +150,17 @@ TEST_F(MainMenu, SoundOffSilencesTheRidingBikesAtOnceAndLater) {
     GameObject* bike = w.find("menu_bike_1");
     ASSERT_NE(bike, nullptr);
     EXPECT_TRUE(bike->get_component<AudioSource>()->enabled());
+    AudioSource* clicks = w.find("Start_bg")->get_component<AudioSource>();
+    clicks->one_shots.clear();
     click(w, "settings_btn");
+    EXPECT_EQ(clicks->one_shots.size(), 1u);  // a press is heard
     click(w, "sound_on");
+    EXPECT_EQ(clicks->one_shots.size(), 1u);  // switching the sound off is silent
     EXPECT_EQ(store.get_int(keys::Sound, 0), 1);
     EXPECT_TRUE(shown(w, "sound_off"));
     EXPECT_FALSE(bike->get_component<AudioSource>()->enabled());
+    click(w, "CloseSettingBtn");
+    EXPECT_EQ(clicks->one_shots.size(), 1u);
     run(w, 21);  // the next ride stays silent
     EXPECT_TRUE(shown(w, "menu_bike_1"));
     EXPECT_FALSE(bike->get_component<AudioSource>()->enabled());

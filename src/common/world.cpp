@@ -9,7 +9,7 @@ namespace skv {
 
 World::World(uint64_t seed) : random_(seed), routines_(*this) {
     own_store_ = std::make_unique<MemoryStore>();
-    own_device_ = std::make_unique<HeadlessDevice>(log_);
+    own_device_ = std::make_unique<HeadlessDevice>(log_, this);
     store_ = own_store_.get();
     device_ = own_device_.get();
     components_.reserve(1024);

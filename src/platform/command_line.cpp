@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -54,6 +55,43 @@ bool to_seconds(const std::string& s, double& out) {
     return true;
 }
 
+bool scene_name_ok(const std::string& s) {
+    if (s.empty() || s.size() > 64) return false;
+    for (unsigned char c : s)
+        if (!std::isalnum(c) && c != '_') return false;
+    return true;
+}
+
+// Digits at s[at, at + n) as a number within [lo, hi].
+bool digits(const std::string& s, size_t at, size_t n, int lo, int hi, int& out) {
+    int v = 0;
+    for (size_t i = at; i < at + n; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+        v = v * 10 + (s[i] - '0');
+    }
+    if (v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool to_date(const std::string& s, LocalDate& out) {
+    // YYYY-MM-DDTHH:MM:SS
+    if (s.size() != 19 || s[4] != '-' || s[7] != '-' || s[10] != 'T' || s[13] != ':' ||
+        s[16] != ':')
+        return false;
+    LocalDate d;
+    if (!digits(s, 0, 4, 1970, 9999, d.year) || !digits(s, 5, 2, 1, 12, d.month) ||
+        !digits(s, 8, 2, 1, 31, d.day) || !digits(s, 11, 2, 0, 23, d.hour) ||
+        !digits(s, 14, 2, 0, 59, d.minute) || !digits(s, 17, 2, 0, 59, d.second))
+        return false;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
+    int days = kDays[d.month - 1] + (d.month == 2 && leap ? 1 : 0);
+    if (d.day > days) return false;
+    out = d;
+    return true;
+}
+
 std::string shown_arg(const std::string& s) {
     std::string out = "'";
     for (unsigned char c : s.substr(0, 80)) out += (c >= 0x20 && c < 0x7f) ? char(c) : '?';
@@ -70,10 +108,11 @@ Usage:
   skarvello [options]             play: opens a window (without a display it says so
                                   and runs a headless demo race instead)
   skarvello validate FILE         checks a level file; prints "ok: FILE" or the problem
-  skarvello simulate (--level N | --level-file FILE) --seconds S [--seed K]
-                     [--input FILE] [--trace FILE] [--events FILE] [--audio-out FILE.wav]
-                     [--data-dir DIR]
-                                  runs a race headless at fixed 1/60 s steps and prints
+  skarvello simulate [--level N | --level-file FILE | --scene NAME] --seconds S
+                     [--seed K] [--input FILE] [--trace FILE] [--events FILE]
+                     [--audio-out FILE.wav] [--data-dir DIR] [--now DATE]
+                                  runs the game headless at fixed 1/60 s steps (from the
+                                  splash screen, or the race or scene given) and prints
                                   one JSON object summing the run up
   skarvello --help                shows this text
 
@@ -81,6 +120,10 @@ Options for playing:
   --level N          start at race N instead of the splash screen
   --level-file FILE  start at the race of a level file, checked as validate checks it;
                      it takes the place of the shipped level of its number
+  --scene NAME       start at a scene by name: bef_menu, menu, garage, Level_N
+                     (names match without regard to case)
+  --now DATE         the local date and time the game sees, YYYY-MM-DDTHH:MM:SS
+                     (default: the system clock)
   --data-dir DIR     keep the saved progress in DIR (default: $XDG_DATA_HOME/skarvello,
                      else ~/.local/share/skarvello)
   --fullscreen       open full screen
@@ -94,7 +137,11 @@ Options for playing:
   --frames N         the frames before the screenshot (default 60)
 
 Options for simulate:
-  --level N          the race to run (this or --level-file is required)
+  --level N          the race to run (none of --level, --level-file and --scene: the
+                     whole game from the splash screen "bef_menu")
+  --scene NAME       start at a scene by name, as for playing
+  --now DATE         the local date and time, YYYY-MM-DDTHH:MM:SS (default
+                     2026-01-01T12:00:00, so that runs repeat)
   --level-file FILE  runs the race of a level file, checked as validate checks it; the
                      summary's level is the file's number
   --seconds S        seconds to run in steps of 1/60 s (the world's real time; game time
@@ -111,16 +158,18 @@ Options for simulate:
                        2 lap_complete, 3 out_of_fuel) ...
   --events FILE      writes one JSON object per line for every game event, in frame
                      order, each with "frame", "type" and its own fields (scene_load,
-                     contacts, pickups, hits, deaths, laps, sounds, ...)
+                     contacts, pickups, hits, deaths, laps, sounds, share, open_url,
+                     notice, ...)
   --audio-out FILE   writes the race's mixed sound as a 48 kHz 16-bit stereo WAV file
   --data-dir DIR     use the saved progress in DIR (default: a store in memory)
 
 The summary holds level, seed, scene, frames, game_seconds, real_seconds (the world's
 clock), wall_seconds (the process's), current_point, waypoints, loops, player_state,
 speed, lane_offset, time_scale, position, health, full_health, have_shield, score (the
-saved "Score"), checkpoints, stars, traffic_hits, pickups (a count per pickup tag), sounds_played (clips started per
-source: engine, action, game_play, pickup) and
-store_status: "memory" without --data-dir (nothing is saved), else "ok" when every value
+saved "Score"), checkpoints, stars, traffic_hits, pickups (a count per pickup tag),
+sounds_played (clips started per source: engine, action, game_play, pickup), music and
+sound (the saved switches, 1 = off), quit (the game was quit) and store_status: "memory"
+without --data-dir (nothing is saved), else "ok" when every value
 reached the saved file, "write_failing" when saving failed and "memory_only" when the file
 could not be used.
 
@@ -214,7 +263,8 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
         bool known = flag || name == "--level" || name == "--level-file" || name == "--data-dir" ||
                      name == "--screenshot" || name == "--frames" || name == "--render-scale" ||
                      name == "--seconds" || name == "--seed" || name == "--input" ||
-                     name == "--trace" || name == "--events" || name == "--audio-out";
+                     name == "--trace" || name == "--events" || name == "--audio-out" ||
+                     name == "--scene" || name == "--now";
         if (!known) {
             error = "unknown option " + shown_arg(name);
             return false;
@@ -288,6 +338,23 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
                         shown_arg(value);
                 return false;
             }
+        } else if (name == "--scene") {
+            if (!scene_name_ok(value)) {
+                error =
+                    "--scene: expected a scene name of letters, digits and _ (at most 64), "
+                    "found " +
+                    shown_arg(value);
+                return false;
+            }
+            out.scene = value;
+        } else if (name == "--now") {
+            LocalDate d;
+            if (!to_date(value, d)) {
+                error = "--now: expected a local date and time YYYY-MM-DDTHH:MM:SS, found " +
+                        shown_arg(value);
+                return false;
+            }
+            out.now = d;
         } else {
             if (value.empty()) {
                 error = "option " + name + " needs a non-empty value";
@@ -310,11 +377,12 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
         error = "--level and --level-file both name the race; give one of them";
         return false;
     }
+    if (!out.scene.empty() && (out.level > 0 || !out.level_file.empty())) {
+        error = "--scene and --level" + std::string(out.level > 0 ? "" : "-file") +
+                " both name where to start; give one of them";
+        return false;
+    }
     if (out.mode == Mode::simulate) {
-        if (out.level == 0 && out.level_file.empty()) {
-            error = "simulate needs --level N or --level-file FILE";
-            return false;
-        }
         if (!have_seconds) {
             error = "simulate needs --seconds S";
             return false;

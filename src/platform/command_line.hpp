@@ -1,17 +1,20 @@
 #pragma once
 // The game's command line.
 //
-//   skarvello [--level N | --level-file FILE] [--data-dir DIR] [--fullscreen] [--no-vsync]
-//             [--render-scale S|auto] [--screenshot FILE [--frames N]]
+//   skarvello [--level N | --level-file FILE | --scene NAME] [--now DATE] [--data-dir DIR]
+//             [--fullscreen] [--no-vsync] [--render-scale S|auto] [--screenshot FILE [--frames N]]
 //   skarvello validate FILE
-//   skarvello simulate (--level N | --level-file FILE) --seconds S [--seed K] [--input FILE]
-//             [--trace FILE] [--events FILE] [--audio-out FILE.wav] [--data-dir DIR]
+//   skarvello simulate [--level N | --level-file FILE | --scene NAME] --seconds S [--seed K]
+//             [--input FILE] [--trace FILE] [--events FILE] [--audio-out FILE.wav]
+//             [--data-dir DIR] [--now DATE]
 //   skarvello --help
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/device.hpp"
 #include "platform/render_scale.hpp"
 
 namespace skv {
@@ -36,7 +39,9 @@ class CommandLine {
     std::string input;
     std::string trace;
     std::string events;
-    std::string audio_out;  // the race's mixed sound as a WAV file
+    std::string audio_out;         // the race's mixed sound as a WAV file
+    std::string scene;             // where to start; empty: "bef_menu" (or the level given)
+    std::optional<LocalDate> now;  // the local date and time the device reports
 
     // Frames before a screenshot when --frames is not given.
     static constexpr int kDefaultScreenshotFrames = 60;

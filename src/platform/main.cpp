@@ -57,7 +57,16 @@ int play(const skv::CommandLine& cmd) {
     world.log().set_echo(stderr);
     world.set_store(&store);
     skv::SceneCatalog::register_scenes(world, levels);
-    world.load_scene_now(level > 0 ? skv::SceneCatalog::level_scene_name(level) : "bef_menu");
+    std::string first = level > 0           ? skv::SceneCatalog::level_scene_name(level)
+                        : cmd.scene.empty() ? std::string("bef_menu")
+                                            : cmd.scene;
+    if (world.scenes().index_of(first) < 0) {
+        std::fprintf(stderr,
+                     "skarvello: there is no scene '%s'\nTry 'skarvello --help' for more.\n",
+                     first.c_str());
+        return 2;
+    }
+    world.load_scene_now(first);
 
     skv::WindowConfig config;
     config.fullscreen = cmd.fullscreen;
@@ -72,6 +81,7 @@ int play(const skv::CommandLine& cmd) {
     // The device's notices (and its gamepad rumble) are the window's own.
     skv::NoticeOverlay overlay;
     skv::DesktopDevice device(world, overlay);
+    device.set_local_date(cmd.now);
     world.set_device(&device);
     config.after_step = [&store, &overlay, &opening](skv::World& w) {
         for (const std::string& n : opening) overlay.show(w, n);

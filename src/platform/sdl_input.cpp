@@ -31,48 +31,28 @@ bool SdlInput::key_to_input(SDL_Keycode k, InputState& input) {
         case SDLK_LEFT:
         case SDLK_a:
             queue_lane(Lane::left);
+            focus_.queue(MenuFocus::Nav::left);
             return true;
         case SDLK_RIGHT:
         case SDLK_d:
             queue_lane(Lane::right);
+            focus_.queue(MenuFocus::Nav::right);
             return true;
         case SDLK_UP:
         case SDLK_w:
             input.queue_swipe(SwipeDirection::up);
+            focus_.queue(MenuFocus::Nav::up);
             return true;
         case SDLK_DOWN:
         case SDLK_s:
             input.queue_swipe(SwipeDirection::down);
-            return true;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            input.press_confirm();
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool SdlInput::key_to_focus(SDL_Keycode k) {
-    if (!focus_.open()) return false;
-    switch (k) {
-        case SDLK_LEFT:
-        case SDLK_UP:
-        case SDLK_a:
-        case SDLK_w:
-            focus_.queue(PopupFocus::Move::previous);
-            return true;
-        case SDLK_RIGHT:
-        case SDLK_DOWN:
-        case SDLK_d:
-        case SDLK_s:
-        case SDLK_TAB:
-            focus_.queue(PopupFocus::Move::next);
+            focus_.queue(MenuFocus::Nav::down);
             return true;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
         case SDLK_SPACE:
-            focus_.queue(PopupFocus::Move::press);
+            input.press_confirm();  // skips an intro
+            focus_.queue(MenuFocus::Nav::press);
             return true;
         default:
             return false;
@@ -86,6 +66,7 @@ void SdlInput::queue_lane(Lane l) {
 }
 
 void SdlInput::press_lane_button(World& world) {
+    focus_.apply(world);
     if (lane_count_ == 0) return;
     auto* dresser = world.find_component<Handle_child_Behavior>();
     if (!dresser) {
@@ -155,46 +136,34 @@ void SdlInput::handle(const SDL_Event& e, InputState& input, Actions& actions) {
             } else if (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
                 if (!e.key.repeat) actions.toggle_fullscreen = true;
             } else if (!e.key.repeat) {
-                if (!key_to_focus(k)) key_to_input(k, input);
+                key_to_input(k, input);
             }
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN:
-            if (focus_.open()) {
-                switch (e.cbutton.button) {
-                    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-                    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-                        focus_.queue(PopupFocus::Move::previous);
-                        return;
-                    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-                    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-                        focus_.queue(PopupFocus::Move::next);
-                        return;
-                    case SDL_CONTROLLER_BUTTON_A:
-                        focus_.queue(PopupFocus::Move::press);
-                        return;
-                    default:
-                        break;
-                }
-            }
             switch (e.cbutton.button) {
                 case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
                     queue_lane(Lane::left);
+                    focus_.queue(MenuFocus::Nav::left);
                     break;
                 case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
                     queue_lane(Lane::right);
+                    focus_.queue(MenuFocus::Nav::right);
                     break;
                 case SDL_CONTROLLER_BUTTON_DPAD_UP:
                     input.queue_swipe(SwipeDirection::up);
+                    focus_.queue(MenuFocus::Nav::up);
                     break;
                 case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
                     input.queue_swipe(SwipeDirection::down);
-                    break;
-                case SDL_CONTROLLER_BUTTON_BACK:
-                    input.press_back();
+                    focus_.queue(MenuFocus::Nav::down);
                     break;
                 case SDL_CONTROLLER_BUTTON_A:
                     input.press_confirm();
+                    focus_.queue(MenuFocus::Nav::press);
+                    break;
+                case SDL_CONTROLLER_BUTTON_BACK:
+                    input.press_back();
                     break;
                 default:
                     break;

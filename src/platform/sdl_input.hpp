@@ -2,8 +2,8 @@
 // Turns SDL events into the world's input: mouse drags and the first finger become the first
 // touch; left/right (arrows, A/D, the d-pad) press the lane buttons; up/down (arrows, W/S,
 // the d-pad) become vertical swipes; Escape, Backspace and the gamepad's back button the back
-// key. While a popup with buttons is open, the arrows and the d-pad move the focus among its
-// buttons and Enter or the pad's A presses the focused one. Positions are pixels of the drawing
+// key. On menus and standing races the arrows and the d-pad move the buttons' focus and
+// Enter, Space or the pad's A press the focused button. Positions are pixels of the drawing
 // surface with the origin at the bottom left.
 
 #include <SDL2/SDL_events.h>
@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/popup_focus.hpp"
+#include "platform/menu_focus.hpp"
 
 namespace skv {
 
@@ -46,9 +46,8 @@ class SdlInput {
     // while no race is loaded are dropped.
     void press_lane_button(World& world);
     size_t lane_presses_pending() const { return lane_count_; }
-    // Before a world step: the focus moves and presses on open popups.
-    void press_focused(World& world) { focus_.apply(world); }
-    const PopupFocus& focus() const { return focus_; }
+    // The buttons' focus, moved by the same keys.
+    MenuFocus& focus() { return focus_; }
 
   private:
     enum class Lane : unsigned char { left, right };
@@ -64,7 +63,7 @@ class SdlInput {
     std::vector<SDL_GameController*> pads_;
     std::array<Lane, 8> lanes_{};  // presses waiting for a step, oldest first
     size_t lane_head_ = 0, lane_count_ = 0;
-    PopupFocus focus_;
+    MenuFocus focus_;
 };
 
 }  // namespace skv

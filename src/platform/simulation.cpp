@@ -171,6 +171,8 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
         mixer.update(world, audio_out ? samples.data() : nullptr, kAudioFramesPerStep);
         if (audio_out) wav.write(samples.data(), kAudioFramesPerStep);
     };
+    o.scene = cmd.scene;
+    o.now = cmd.now;
     SimulationSummary summary;
     bool ok = RaceSimulation::run(levels, o, summary, error);
     bool audio_ok = !audio_out || wav.close();

@@ -229,9 +229,11 @@ int WindowApp::run(World& world, const WindowConfig& config) {
         const double freq = double(SDL_GetPerformanceFrequency());
         uint64_t last = SDL_GetPerformanceCounter();
         carry_ = 0;
-        auto before_step = [&input](World& w) {
-            input.press_focused(w);
-            input.press_lane_button(w);
+        auto before_step = [&input](World& w) { input.press_lane_button(w); };
+        // The keyboard's focus frame follows the screens.
+        auto after_step = [&input, &config](World& w) {
+            if (config.after_step) config.after_step(w);
+            input.focus().update(w);
         };
 
         for (;;) {
@@ -249,7 +251,7 @@ int WindowApp::run(World& world, const WindowConfig& config) {
             uint64_t now = SDL_GetPerformanceCounter();
             double dt = double(now - last) / freq;
             last = now;
-            advance(world, one_step_per_frame ? kStep : dt, before_step, config.after_step);
+            advance(world, one_step_per_frame ? kStep : dt, before_step, after_step);
             if (world.quit_requested()) break;
 
             window.drawable_size(dw, dh);

@@ -12,13 +12,15 @@
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
 #include "scenes/low_poly_models.hpp"
+#include "scenes/menu_main_builder.hpp"
+#include "scenes/menu_standin_builder.hpp"
 #include "scenes/scene_link.hpp"
+#include "scenes/splash_builder.hpp"
 
 namespace skv {
 
 namespace {
 
-constexpr Color kPanel{0.07f, 0.09f, 0.13f, 0.55f};
 constexpr Color kButton{0.90f, 0.35f, 0.10f, 1};
 
 GameObject& make_canvas(World& world) {
@@ -89,41 +91,14 @@ GameObject& make_show_bike(World& world, Vec3 position, float yaw) {
 }  // namespace
 
 void MenuScenes::build_splash(World& world) {
-    // The camera looks a little up, so the bike stands in the lower part of the screen.
-    make_stage(world, {0, 10, -28}, {-8, 0, 0});
-    make_show_bike(world, {0, 0, 0}, 150);
-    GameObject& canvas = make_canvas(world);
-    make_text(world, canvas, "title", "Skarvello", {0.5f, 0.78f}, {}, {900, 140}, 110, true);
-    make_text(world, canvas, "subtitle", "a motorbike lane racer", {0.5f, 0.66f}, {}, {900, 60},
-              36);
-    GameObject& link = world.create_object("load_menu");
-    SceneLink& l = link.add_component<SceneLink>();
-    l.scene_name = "menu";
-    l.delay = kSplashSeconds;
-    l.back_quits = true;
+    SplashBuilder::build(world);
 }
 
 void MenuScenes::build_menu(World& world) {
-    make_stage(world, {0, 10, -28}, {-8, 0, 0});
-    make_show_bike(world, {0, 0, 0}, 120);
-    GameObject& canvas = make_canvas(world);
-    GameObject& panel = world.create_object("Start_cat", &canvas);
-    place(panel, {0.5f, 0.53f}, {}, {420, 340});
-    panel.add_component<UiImage>().color = kPanel;
-    make_text(world, canvas, "title", "Skarvello", {0.5f, 0.9f}, {}, {900, 120}, 96, true);
-
-    GameObject& play = world.create_object("play_link");
-    play.add_component<SceneLink>().scene_name = "Level_1";
-    GameObject& garage = world.create_object("garage_link");
-    garage.add_component<SceneLink>().scene_name = "garage";
-    GameObject& quit = world.create_object("quit_link");
-    quit.add_component<SceneLink>().back_quits = true;
-
-    make_button(world, panel, "PlayBtn", "Play", {0, 110}, play, "load");
-    make_button(world, panel, "GarageBtn", "Garage", {0, 20}, garage, "load");
-    make_button(world, panel, "QuitBtn", "Quit", {0, -70}, quit, "quit");
-    make_text(world, panel, "hint", "Swipe or arrow keys: change lanes", {0.5f, 0.5f}, {0, -140},
-              {400, 30}, 22);
+    MenuMain main = MenuMainBuilder::build(world);
+    // The other screens of the menu scene, each by its own builder, go here (one line each).
+    MenuStandinBuilder::build_missing(world);
+    MenuStandinBuilder::bind(world, main);
 }
 
 void MenuScenes::build_garage(World& world) {

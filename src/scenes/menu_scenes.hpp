@@ -8,11 +8,13 @@ class World;
 
 class MenuScenes {
   public:
-    // Seconds the splash shows before the menu.
-    static constexpr float kSplashSeconds = 2.5f;
+    // The menu scene's screens that its main menu opens, by object name.
+    static constexpr const char* kBikeSelection = "bike_selection";
+    static constexpr const char* kLevelSelection = "level_selection";
+    static constexpr const char* kPrizeWheel = "prize_wheel";
 
     static void build_splash(World& world);
-    // A "Play" button loads "Level_1", a "Garage" button the garage; the back key quits.
+    // The main menu, the bike selection, the level selection and the prize wheel as panels.
     static void build_menu(World& world);
     // A bike on show; "Back" and the back key lead to the menu.
     static void build_garage(World& world);

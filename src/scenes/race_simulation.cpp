@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/headless_device.hpp"
 #include "common/world.hpp"
 #include "menus/saved_keys.hpp"
 #include "race_flow/handle_canvas_while_playing.hpp"
@@ -110,7 +111,12 @@ std::string SimulationSummary::to_json() const {
     }
     o += "},";
     // Presentation.
-    o += intro_played ? "\"intro_played\":true}" : "\"intro_played\":false}";
+    o += intro_played ? "\"intro_played\":true," : "\"intro_played\":false,";
+    // Scene flow and menus.
+    append_int(o, "music", music);
+    append_int(o, "sound", sound);
+    o += quit ? "\"quit\":true" : "\"quit\":false";
+    o += "}";
     return o;
 }
 
@@ -123,7 +129,7 @@ bool RaceSimulation::run(const LevelList& levels, const SimulationOptions& optio
 bool RaceSimulation::run_in(World& world, const LevelList& levels, const SimulationOptions& options,
                             SimulationSummary& out, std::string& error) {
     auto wall_start = std::chrono::steady_clock::now();
-    if (!SceneCatalog::find_level(levels, options.level)) {
+    if (options.level != 0 && !SceneCatalog::find_level(levels, options.level)) {
         error = "no level " + std::to_string(options.level);
         return false;
     }
@@ -142,8 +148,20 @@ bool RaceSimulation::run_in(World& world, const LevelList& levels, const Simulat
     SceneCatalog::register_scenes(world, levels);
     const int score_at_start = keys::read_int(world.store(), keys::Score);
     if (!options.intro) handle_intro_and_play::ist_time(world) = false;
-    if (!world.load_scene_now(SceneCatalog::level_scene_name(options.level))) {
-        error = "cannot load " + SceneCatalog::level_scene_name(options.level);
+    if (options.now)
+        if (auto* own = dynamic_cast<HeadlessDevice*>(&world.device())) own->date = *options.now;
+    std::string first = options.level != 0      ? SceneCatalog::level_scene_name(options.level)
+                        : options.scene.empty() ? std::string("bef_menu")
+                                                : options.scene;
+    if (world.scenes().index_of(first) < 0) {
+        std::string names;
+        for (int i = 0; i < world.scenes().count(); ++i)
+            names += (i ? ", " : "") + world.scenes().name_at(i);
+        error = "there is no scene '" + first + "'; the scenes are " + names;
+        return false;
+    }
+    if (!world.load_scene_now(first)) {
+        error = "cannot load " + first;
         return false;
     }
 
@@ -223,6 +241,10 @@ bool RaceSimulation::run_in(World& world, const LevelList& levels, const Simulat
     out.revive_chance = keys::read_int(world.store(), keys::Revive_chance);
     // Presentation.
     out.intro_played = world.statics<handle_intro_and_play::Statics>().intros_played > 0;
+    // Scene flow and menus.
+    out.music = keys::read_int(world.store(), keys::Music);
+    out.sound = keys::read_int(world.store(), keys::Sound);
+    out.quit = world.quit_requested();
     if (options.trace) std::fflush(options.trace);
     if (options.events) std::fflush(options.events);
     out.wall_seconds =

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/device.hpp"
 #include "common/math.hpp"
 #include "scenes/scene_catalog.hpp"
 
@@ -30,6 +32,9 @@ struct SimulationOptions {
     std::function<void(World&)> after_step;
     // Presentation.
     bool intro = true;  // false: the first race begins as after a restart, without its intro
+    // Scene flow and menus.
+    std::string scene;             // without a level: where to start ("" is "bef_menu")
+    std::optional<LocalDate> now;  // the date the world's own device reports
 };
 
 struct SimulationSummary {
@@ -62,6 +67,9 @@ struct SimulationSummary {
     int boost_motion = 0, slow_motion = 0, revive_chance = 0;  // the saved charges and tokens
     // Presentation.
     bool intro_played = false;  // a race scene of the run played its intro
+    // Scene flow and menus.
+    int music = 0, sound = 0;  // the saved "Music" and "Sound" (1 = off)
+    bool quit = false;         // the game was quit
 
     // One JSON object on one line.
     std::string to_json() const;
@@ -71,8 +79,9 @@ class RaceSimulation {
   public:
     static constexpr double kStep = 1.0 / 60.0;
 
-    // Runs "Level_N" of the levels for the given game seconds in steps of kStep; false with
-    // a message when the level does not exist.
+    // Runs "Level_N" of the levels (level 0: the scene named, else the whole game from
+    // "bef_menu") for the given seconds in steps of kStep; false with a message when the
+    // level or the scene does not exist.
     static bool run(const LevelList& levels, const SimulationOptions& options,
                     SimulationSummary& out, std::string& error);
     // The same in a world the caller made (its scenes not yet registered).

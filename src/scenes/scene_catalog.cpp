@@ -5,6 +5,7 @@
 
 #include "common/world.hpp"
 #include "scenes/level_file.hpp"
+#include "scenes/links_file.hpp"
 #include "scenes/menu_scenes.hpp"
 #include "scenes/race_scene_builder.hpp"
 #include "scenes/ui_screens.hpp"
@@ -48,6 +49,11 @@ bool SceneCatalog::load_levels(const std::string& content_dir, LevelList& out, s
     }
     // The screens are read when their scenes are built; a bad one is refused here, at start.
     if (!UiScreens::check_all(content_dir, error)) {
+        out.clear();
+        return false;
+    }
+    if (LinksLoad links = LinksFile::load(content_dir + "/links.toml"); !links.ok()) {
+        error = links.error;
         out.clear();
         return false;
     }

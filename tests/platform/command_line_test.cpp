@@ -180,7 +180,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"validate", "a.toml", "b.toml"}, "validate takes one FILE; unexpected 'b.toml'"},
         BadArgs{{"validate", "--level", "1", "a.toml"},
                 "option --level does not apply to validate"},
-        BadArgs{{"simulate", "--seconds", "5"}, "simulate needs --level N or --level-file FILE"},
+        BadArgs{{"simulate", "--seconds", "5", "--scene", "menu;rm"},
+                "--scene: expected a scene name of letters, digits and _"},
+        BadArgs{{"--scene="}, "--scene: expected a scene name"},
+        BadArgs{{"simulate", "--level", "1", "--scene", "menu", "--seconds", "5"},
+                "--scene and --level both name where to start"},
+        BadArgs{{"simulate", "--seconds", "5", "--now", "2026-02-29T10:00:00"},
+                "--now: expected a local date and time YYYY-MM-DDTHH:MM:SS, found "
+                "'2026-02-29T10:00:00'"},
+        BadArgs{{"--now", "2026-13-01T10:00:00"}, "--now: expected a local date and time"},
+        BadArgs{{"--now", "2026-01-01 10:00:00"}, "--now: expected a local date and time"},
+        BadArgs{{"--now", "2026-01-01T24:00:00"}, "--now: expected a local date and time"},
         BadArgs{{"simulate", "--level", "1", "--level-file", "a.toml", "--seconds", "5"},
                 "--level and --level-file both name the race; give one of them"},
         BadArgs{{"--level-file="}, "option --level-file needs a non-empty value"},
@@ -200,6 +210,64 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"simulate", "--level", "1", "--seconds", "5", "--fullscreen"},
                 "option --fullscreen does not apply to simulate"},
         BadArgs{{"simulate", "--level", "8", "--seconds", "5"}, "there is no level 8"}));
+
+TEST_F(Cli, SimulateWithoutALevelRunsTheGameFromTheSplash) {
+    std::string events = (dir / "events.jsonl").string();
+    Result r =
+        run({"simulate", "--seconds", "6", "--now", "2028-02-29T23:59:59", "--events", events});
+    ASSERT_EQ(r.code, 0) << r.err;
+    for (const char* key :
+         {"\"level\":0", "\"scene\":\"menu\"", "\"music\":0", "\"sound\":0", "\"quit\":false"})
+        EXPECT_NE(r.out.find(key), std::string::npos) << key << " in " << r.out;
+    std::string log = slurp(events);
+    EXPECT_NE(log.find("\"type\":\"scene_load\",\"scene\":\"bef_menu\""), std::string::npos);
+    EXPECT_NE(log.find("\"type\":\"scene_load\",\"scene\":\"menu\""), std::string::npos);
+
+    // The back key on the main menu opens the quit dialog; a second press closes it.
+    std::string input = write("back.txt", "30 back\n60 back\n");
+    Result menu = run({"simulate", "--scene", "MENU", "--seconds", "2", "--input", input});
+    ASSERT_EQ(menu.code, 0) << menu.err;
+    EXPECT_NE(menu.out.find("\"scene\":\"menu\""), std::string::npos) << menu.out;
+    EXPECT_NE(menu.out.find("\"quit\":false"), std::string::npos) << menu.out;
+
+    Result unknown = run({"simulate", "--scene", "Level_77", "--seconds", "1"});
+    EXPECT_EQ(unknown.code, 1);
+    EXPECT_NE(unknown.err.find("there is no scene 'Level_77'; the scenes are bef_menu, menu"),
+              std::string::npos)
+        << unknown.err;
+}
+
+// Two runs of the program on one saved store: what the first switched stays switched.
+TEST_F(Cli, MenuSwitchesSurviveARestartAndQuitYesEndsTheRun) {
+    std::string data = (dir / "data").string();
+    // Settings, then the music switch and the sound switch once the panel has slid in.
+    std::string clicks = write("clicks.txt",
+                               "30 touch_down 1156 56\n32 touch_up\n70 touch_down 750 450\n"
+                               "72 touch_up\n80 touch_down 750 370\n82 touch_up\n");
+    std::string first_events = (dir / "first.jsonl").string();
+    Result first = run({"simulate", "--scene", "menu", "--seconds", "3", "--data-dir", data,
+                        "--input", clicks, "--events", first_events});
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_NE(first.out.find("\"music\":1,\"sound\":1"), std::string::npos) << first.out;
+    std::string log = slurp(first_events);
+    EXPECT_NE(log.find("\"type\":\"menu_music\",\"on\":false"), std::string::npos) << log;
+
+    std::string second_events = (dir / "second.jsonl").string();
+    Result second = run({"simulate", "--scene", "menu", "--seconds", "2", "--data-dir", data,
+                         "--events", second_events});
+    ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_NE(second.out.find("\"music\":1,\"sound\":1"), std::string::npos) << second.out;
+    EXPECT_EQ(slurp(second_events).find("menu_music"), std::string::npos);  // silent
+
+    // The back key opens the quit dialog; its yes ends the run at once.
+    std::string quit = write("quit.txt", "30 back\n40 touch_down 510 296\n42 touch_up\n");
+    Result q = run(
+        {"simulate", "--scene", "menu", "--seconds", "10", "--data-dir", data, "--input", quit});
+    ASSERT_EQ(q.code, 0) << q.err;
+    EXPECT_NE(q.out.find("\"frames\":42,"), std::string::npos) << q.out;
+    EXPECT_NE(q.out.find("\"quit\":true"), std::string::npos) << q.out;
+    EXPECT_NE(q.out.find("\"store_status\":\"ok\""), std::string::npos) << q.out;
+}
 
 TEST_F(Cli, ValidateGoodAndBadFiles) {
     Result good = run({"validate", level_file(1)});

@@ -181,7 +181,7 @@ TEST(IntroBuilder, TheSimulationSaysWhetherTheIntroPlayed) {
         std::string error;
         ASSERT_TRUE(RaceSimulation::run(shipped(), o, s, error)) << error;
         EXPECT_EQ(s.intro_played, intro);
-        EXPECT_NE(s.to_json().find(intro ? "\"intro_played\":true}" : "\"intro_played\":false}"),
+        EXPECT_NE(s.to_json().find(intro ? "\"intro_played\":true" : "\"intro_played\":false"),
                   std::string::npos);
         std::rewind(events);
         std::string lines;

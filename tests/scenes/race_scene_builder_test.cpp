@@ -77,47 +77,6 @@ TEST(SceneCatalog, RefusesABadLevelFileWithItsMessage) {
     std::filesystem::remove_all(dir);
 }
 
-// Presses and releases at the centre of a button's rectangle.
-void click(World& w, const std::string& button) {
-    GameObject* b = w.find(button);
-    ASSERT_NE(b, nullptr) << button;
-    ScreenRect r = b->get_component<UiRect>()->screen_rect(w.input().screen_size());
-    Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
-    w.input().pointer_down(c);
-    w.step(kFrame);
-    w.input().pointer_up();
-    w.step(kFrame);
-}
-
-TEST(MenuScenes, SplashLeadsToTheMenuWhosePlayButtonStartsLevelOne) {
-    World w;
-    SceneCatalog::register_scenes(w, shipped_levels());
-    ASSERT_TRUE(w.load_scene_now("bef_menu"));
-    run(w, MenuScenes::kSplashSeconds - 0.1);
-    EXPECT_EQ(w.scene_name(), "bef_menu");
-    run(w, 0.2);
-    EXPECT_EQ(w.scene_name(), "menu");
-    ASSERT_NE(w.find("title"), nullptr);
-    click(w, "PlayBtn");
-    EXPECT_EQ(w.scene_name(), "Level_1");
-    EXPECT_NE(w.statics<ActiveRace>().live(), nullptr);
-}
-
-TEST(MenuScenes, GarageAndBackKey) {
-    World w;
-    SceneCatalog::register_scenes(w, shipped_levels());
-    ASSERT_TRUE(w.load_scene_now("menu"));
-    click(w, "GarageBtn");
-    EXPECT_EQ(w.scene_name(), "garage");
-    w.input().press_back();
-    w.step(kFrame);
-    EXPECT_EQ(w.scene_name(), "menu");
-    EXPECT_FALSE(w.quit_requested());
-    w.input().press_back();  // the back key quits from the menu
-    w.step(kFrame);
-    EXPECT_TRUE(w.quit_requested());
-}
-
 class RaceScene : public ::testing::Test {
   protected:
     void SetUp() override {

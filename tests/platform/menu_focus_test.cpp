@@ -1,0 +1,93 @@
+#include "platform/menu_focus.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/world.hpp"
+#include "scenes/scene_catalog.hpp"
+
+namespace skv {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+const LevelList& shipped_levels() {
+    static const LevelList levels = [] {
+        LevelList l;
+        std::string error;
+        EXPECT_TRUE(SceneCatalog::load_levels(SKV_CONTENT_DIR, l, error)) << error;
+        return l;
+    }();
+    return levels;
+}
+
+struct Keys {
+    World w;
+    MenuFocus focus;
+    Keys() {
+        SceneCatalog::register_scenes(w, shipped_levels());
+        EXPECT_TRUE(w.load_scene_now("menu"));
+        step();
+    }
+    void step() {
+        focus.apply(w);
+        w.step(kFrame);
+        focus.update(w);
+    }
+    void press(MenuFocus::Nav n) {
+        focus.queue(n);
+        step();
+    }
+    std::string focused() const {
+        return focus.focused() ? focus.focused()->game_object().name() : std::string("none");
+    }
+    bool shown(const char* name) const {
+        GameObject* o = w.find_any(name);
+        return o && o->active_in_hierarchy();
+    }
+};
+
+using Nav = MenuFocus::Nav;
+
+TEST(MenuFocus, ArrowsWalkTheMainMenuAndEnterPressesTheFocusedButton) {
+    Keys k;
+    EXPECT_FALSE(k.shown("menu_focus"));  // no frame until a key is used
+    k.press(Nav::down);                   // the first key only shows the focus, on the main button
+    EXPECT_EQ(k.focused(), "PlayBtn");
+    EXPECT_TRUE(k.shown("menu_focus_frame"));
+    struct Step {
+        Nav key;
+        const char* lands_on;
+    };
+    const Step walk[] = {
+        {Nav::down, "rate_btn"},      {Nav::right, "more_btn"},   {Nav::right, "settings_btn"},
+        {Nav::right, "settings_btn"}, {Nav::left, "more_btn"},    {Nav::left, "rate_btn"},
+        {Nav::up, "PlayBtn"},         {Nav::right, "more_btn"},   {Nav::right, "settings_btn"},
+        {Nav::up, "daily_deal_btn"},  {Nav::down, "settings_btn"}};
+    for (const Step& s : walk) {
+        k.press(s.key);
+        EXPECT_EQ(k.focused(), s.lands_on);
+    }
+    k.press(Nav::press);
+    EXPECT_TRUE(k.shown("SettingPanel"));
+    // Into the panel: the switches are reached and pressed by keys too.
+    k.press(Nav::up);
+    EXPECT_TRUE(k.shown(k.focused().c_str())) << k.focused();
+    EXPECT_NE(k.focused(), "settings_btn");
+}
+
+TEST(MenuFocus, KeysGoToTheLanesWhileARaceRuns) {
+    Keys k;
+    ASSERT_TRUE(k.w.load_scene_now("Level_1"));
+    k.step();
+    EXPECT_FALSE(MenuFocus::navigating(k.w));
+    k.press(Nav::down);
+    EXPECT_EQ(k.focus.pending(), 0u);
+    EXPECT_FALSE(k.shown("menu_focus_frame"));
+    k.w.clock().scale().hold(TimeReason::pause);
+    EXPECT_TRUE(MenuFocus::navigating(k.w));
+}
+
+}  // namespace
+}  // namespace skv

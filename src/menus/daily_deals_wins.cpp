@@ -1,5 +1,6 @@
 #include "menus/daily_deals_wins.hpp"
 
+#include "common/ui_text.hpp"
 #include "common/world.hpp"
 #include "menus/saved_keys.hpp"
 
@@ -15,7 +16,16 @@ constexpr daily_deals_wins::Prize kPrizes[daily_deals_wins::kMarkers] = {
     {keys::Score, 750},      {keys::slow_motion, 1},
 };
 
+constexpr std::string_view kLabels[daily_deals_wins::kMarkers] = {
+    "+1 boost",  "+1 free spin", "+2 slow motion", "+500 cash",
+    "+1 revive", "+2 boosts",    "+750 cash",      "+1 slow motion",
+};
+
 }  // namespace
+
+std::string_view daily_deals_wins::prize_label(int index) {
+    return index >= 0 && index < kMarkers ? kLabels[index] : std::string_view();
+}
 
 OpTable daily_deals_wins::ops() const {
     static constexpr OpEntry table[] = {
@@ -47,7 +57,9 @@ int daily_deals_wins::nearest_marker() const {
 
 void daily_deals_wins::find_out_daily_deal_wins() {
     int index = nearest_marker();
-    if (GameObject* t = win_text.get()) t->send_message("StartTyping", index);
+    if (GameObject* t = win_text.get())
+        if (t->send_message("StartTyping", index) == 0)
+            if (auto* label = t->get_component<UiText>()) label->text = prize_label(index);
     Prize p = prize(index);
     if (p.amount == 0) return;
     int32_t total = world().store().add_int(p.key, p.amount);

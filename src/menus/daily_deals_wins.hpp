@@ -19,6 +19,8 @@ class daily_deals_wins : public Component {
     static constexpr int kMarkers = 8;
     // The prize of a marker index; an index outside 0 to 7 gives none (amount 0).
     static Prize prize(int index);
+    // A short text of a marker's prize ("+500 cash"), shown while no typewriter takes it.
+    static std::string_view prize_label(int index);
 
     std::vector<Handle<GameObject>> objs;  // the eight markers, children of the wheel
     Handle<GameObject> win_text;           // carries the prize text

@@ -13,6 +13,7 @@ OpTable level_screen_fade_inout::ops() const {
 }
 
 UiImage* level_screen_fade_inout::picture() const {
+    if (UiImage* p = picture_image.get()) return p;
     return game_object().get_component<UiImage>();
 }
 

@@ -16,6 +16,8 @@ class level_screen_fade_inout : public Component {
     std::vector<TextureRef> sp;  // one preview per level
     int sp_num = 0;
     float change = 0.05f;
+    // The faded picture; unset, the image on this object.
+    Handle<UiImage> picture_image;
 
     // Shows picture 0 at once, fully opaque, and ends a fade under way.
     void show_ist_level_img();

@@ -11,7 +11,11 @@
 #include "common/ui_rect.hpp"
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
+#include "scenes/bike_selection_builder.hpp"
+#include "scenes/level_selection_builder.hpp"
 #include "scenes/low_poly_models.hpp"
+#include "scenes/panel_switch.hpp"
+#include "scenes/prize_wheel_builder.hpp"
 #include "scenes/scene_link.hpp"
 
 namespace skv {
@@ -107,23 +111,39 @@ void MenuScenes::build_menu(World& world) {
     make_stage(world, {0, 10, -28}, {-8, 0, 0});
     make_show_bike(world, {0, 0, 0}, 120);
     GameObject& canvas = make_canvas(world);
-    GameObject& panel = world.create_object("Start_cat", &canvas);
-    place(panel, {0.5f, 0.53f}, {}, {420, 340});
+    // The main menu's root: hidden while one of the menu's other screens shows.
+    GameObject& menu = world.create_object("main_menu", &canvas);
+    UiRect& all = menu.add_component<UiRect>();
+    all.anchor_min = {0, 0};
+    all.anchor_max = {1, 1};
+    all.size = {0, 0};
+    GameObject& panel = world.create_object("Start_cat", &menu);
+    place(panel, {0.5f, 0.5f}, {}, {420, 430});
     panel.add_component<UiImage>().color = kPanel;
-    make_text(world, canvas, "title", "Skarvello", {0.5f, 0.9f}, {}, {900, 120}, 96, true);
+    make_text(world, menu, "title", "Skarvello", {0.5f, 0.9f}, {}, {900, 120}, 96, true);
 
-    GameObject& play = world.create_object("play_link");
-    play.add_component<SceneLink>().scene_name = "Level_1";
     GameObject& garage = world.create_object("garage_link");
     garage.add_component<SceneLink>().scene_name = "garage";
-    GameObject& quit = world.create_object("quit_link");
+    GameObject& quit = world.create_object("quit_link", &panel);  // only while the menu shows
     quit.add_component<SceneLink>().back_quits = true;
 
-    make_button(world, panel, "PlayBtn", "Play", {0, 110}, play, "load");
-    make_button(world, panel, "GarageBtn", "Garage", {0, 20}, garage, "load");
-    make_button(world, panel, "QuitBtn", "Quit", {0, -70}, quit, "quit");
-    make_text(world, panel, "hint", "Swipe or arrow keys: change lanes", {0.5f, 0.5f}, {0, -140},
+    GameObject& open_bikes = world.create_object("open_bike_selection");
+    GameObject& open_wheel = world.create_object("open_prize_wheel");
+    make_button(world, panel, "PlayBtn", "Play", {0, 150}, open_bikes, "switch_panels");
+    make_button(world, panel, "WheelBtn", "Prize wheel", {0, 60}, open_wheel, "switch_panels");
+    make_button(world, panel, "GarageBtn", "Garage", {0, -30}, garage, "load");
+    make_button(world, panel, "QuitBtn", "Quit", {0, -120}, quit, "quit");
+    make_text(world, panel, "hint", "Swipe or arrow keys: change lanes", {0.5f, 0.5f}, {0, -185},
               {400, 30}, 22);
+
+    GameObject& bikes = build_bike_selection(world, &menu);
+    build_level_selection(world);
+    GameObject& wheel = build_prize_wheel(world, &menu);
+    for (auto [opener, screen] : {std::pair{&open_bikes, &bikes}, std::pair{&open_wheel, &wheel}}) {
+        PanelSwitch& p = opener->add_component<PanelSwitch>();
+        p.close = &menu;
+        p.open = screen;
+    }
 }
 
 void MenuScenes::build_garage(World& world) {

@@ -12,7 +12,8 @@ class MenuScenes {
     static constexpr float kSplashSeconds = 2.5f;
 
     static void build_splash(World& world);
-    // A "Play" button loads "Level_1", a "Garage" button the garage; the back key quits.
+    // "Play" opens the bike selection (then the level selection and the race), "Prize wheel"
+    // the daily wheel, "Garage" the garage; the back key quits from the main menu.
     static void build_menu(World& world);
     // A bike on show; "Back" and the back key lead to the menu.
     static void build_garage(World& world);

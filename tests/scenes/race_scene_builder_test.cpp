@@ -89,7 +89,7 @@ void click(World& w, const std::string& button) {
     w.step(kFrame);
 }
 
-TEST(MenuScenes, SplashLeadsToTheMenuWhosePlayButtonStartsLevelOne) {
+TEST(MenuScenes, SplashLeadsToTheMenuWhosePlayButtonLeadsToLevelOne) {
     World w;
     SceneCatalog::register_scenes(w, shipped_levels());
     ASSERT_TRUE(w.load_scene_now("bef_menu"));
@@ -98,7 +98,10 @@ TEST(MenuScenes, SplashLeadsToTheMenuWhosePlayButtonStartsLevelOne) {
     run(w, 0.2);
     EXPECT_EQ(w.scene_name(), "menu");
     ASSERT_NE(w.find("title"), nullptr);
-    click(w, "PlayBtn");
+    click(w, "PlayBtn");   // the bike selection
+    click(w, "play_btn");  // the first bike: the level selection
+    click(w, "tap_to_continue");
+    run(w, 8.1);
     EXPECT_EQ(w.scene_name(), "Level_1");
     EXPECT_NE(w.statics<ActiveRace>().live(), nullptr);
 }

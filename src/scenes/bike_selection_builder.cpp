@@ -103,9 +103,9 @@ GameObject& display_bike(World& w, GameObject& stage, int index,
 // The turntable the bikes stand on, with a ring of the accent colour.
 void turntable(World& w, GameObject& stage) {
     LowPolyModels::add_mesh(w, &stage, "turntable", LowPolyModels::unit_cylinder(),
-                            {0.16f, 0.18f, 0.24f, 1}, {0, -0.25f, 0}, {}, {13, 0.5f, 13});
+                            {0.16f, 0.18f, 0.24f, 1}, {0, -0.25f, 0}, {}, {10, 0.5f, 10});
     LowPolyModels::add_mesh(w, &stage, "turntable_ring", LowPolyModels::unit_cylinder(),
-                            {0.95f, 0.55f, 0.12f, 1}, {0, -0.3f, 0}, {}, {13.8f, 0.4f, 13.8f});
+                            {0.95f, 0.55f, 0.12f, 1}, {0, -0.3f, 0}, {}, {10.8f, 0.4f, 10.8f});
 }
 
 }  // namespace

@@ -78,8 +78,8 @@ GameObject& build_wheel(World& w, GameObject& stage, daily_deals_wins& wins) {
         float angle = 45.0f * float(i);
         Color c = prize_color(i);
         Color shade = i % 2 ? Color{c.r * 0.75f, c.g * 0.75f, c.b * 0.75f, 1} : c;
-        LowPolyModels::add_mesh(w, &wheel, "wedge_" + std::to_string(i + 1), wedge, shade, {},
-                                {0, 0, -angle});
+        LowPolyModels::add_mesh(w, &wheel, "wedge_" + std::to_string(i + 1), wedge, shade,
+                                {0, 0, -0.08f}, {0, 0, -angle});
         GameObject& marker = LowPolyModels::add_mesh(
             w, &wheel, "prize_" + std::to_string(i + 1), LowPolyModels::unit_sphere(),
             {0.98f, 0.98f, 0.96f, 1}, on_wheel(angle, kMarkerRadius, -0.4f), {}, {1, 1, 0.4f});

@@ -123,6 +123,22 @@ TEST(MenuFlow, TheChosenBikesHealthAndLaneSpeedReachTheRace) {
     }
 }
 
+// Saved values outside their range (not written by the game) give the first bike's handling.
+TEST(MenuFlow, AStoredBikeOutsideItsRangeRacesAsTheFirst) {
+    for (int bad : {9, 0, -3}) {
+        Menu m;
+        m.w.store().set_int(keys::Player, bad);
+        m.w.store().set_int(keys::Health, bad);
+        ASSERT_TRUE(m.w.load_scene_now("Level_1"));
+        m.w.step(kFrame);
+        GameObject* bike = m.w.find_with_tag("Player");
+        ASSERT_NE(bike, nullptr);
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(bike->get_component<swipe>()->lane_step(), 45);
+        EXPECT_EQ(bike->get_component<colission>()->health, 6);
+    }
+}
+
 TEST(MenuFlow, ALockedLevelCannotBeStarted) {
     Menu m;
     m.open();

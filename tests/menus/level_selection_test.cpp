@@ -189,9 +189,11 @@ TEST(LevelSelection, OneInterstitialPerRun) {
     s.w.load_scene_now("menu");
     s.frames(1);
     s.sel->play();
-    s.frames(9 * 60);
+    s.frames(5 * 60);
     EXPECT_EQ(s.ads->interstitials, 0) << "the menu's new ad object was never asked";
     EXPECT_TRUE(s.w.statics<level_selection::Statics>().onceAd);
+    s.frames(4 * 60);
+    EXPECT_EQ(s.w.scene_name(), "Level_1");
 }
 
 TEST(LevelSelection, BackAndReentryShowLevelOneAndPictureZero) {

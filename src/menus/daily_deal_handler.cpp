@@ -4,6 +4,7 @@
 
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
+#include "menus/menu_sound.hpp"
 #include "menus/rotate_wheel.hpp"
 #include "menus/saved_keys.hpp"
 
@@ -59,6 +60,7 @@ void daily_deal_handler::rotate_wheel() {
     SavedStore& store = world().store();
     int32_t chances = keys::read_int(store, keys::daily_deals_chances);
     if (chances < 1) {
+        MenuSound::play(game_object(), MenuSound::denied);
         no_more_chances();
         return;
     }
@@ -79,6 +81,7 @@ void daily_deal_handler::rotate_wheel() {
             .integer("speed", a)
             .integer("chances_left", chances);
         set_wheel_ticking(wheel.get(), true);
+        MenuSound::play(game_object(), MenuSound::click);
     }
     set_active(shine, chances >= 2);
 }

@@ -2,6 +2,7 @@
 
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
+#include "menus/menu_sound.hpp"
 #include "menus/saved_keys.hpp"
 
 namespace skv {
@@ -63,6 +64,7 @@ void daily_deals_wins::find_out_daily_deal_wins() {
     Prize p = prize(index);
     if (p.amount == 0) return;
     int32_t total = world().store().add_int(p.key, p.amount);
+    if (GameObject* t = win_text.get()) MenuSound::play(*t, MenuSound::win);
     world()
         .event("prize")
         .integer("marker", index)

@@ -6,6 +6,7 @@
 #include "common/world.hpp"
 #include "menus/level_screen_fade_inout.hpp"
 #include "menus/menu_initializer_values.hpp"
+#include "menus/menu_sound.hpp"
 #include "menus/saved_keys.hpp"
 
 namespace skv {
@@ -93,6 +94,7 @@ void level_selection::next_level() {
         f->sp_num += 1;
     }
     level_num += 1;
+    MenuSound::play(game_object(), MenuSound::click);
     enable_disable_next_prev_level_btn();
     show_lock();
     invoke("invert_again", kStepPause);
@@ -108,6 +110,7 @@ void level_selection::prev_level() {
         f->sp_num -= 1;
     }
     level_num -= 1;
+    MenuSound::play(game_object(), MenuSound::click);
     enable_disable_next_prev_level_btn();
     show_lock();
     invoke("invert_again", kStepPause);
@@ -127,6 +130,7 @@ void level_selection::play() {
     if (loading()) return;  // one start per showing of the loading panel
     if (!in_test_mode && world().store().get_int(keys::level_unlocked(level_num), 0) != 1) {
         world().event("level_chosen").integer("level", level_num).flag("started", false);
+        MenuSound::play(game_object(), MenuSound::denied);
         return;
     }
     ask_ads(world(), "hideBanner");
@@ -134,6 +138,7 @@ void level_selection::play() {
     set_active(level_selection_cat, false);
     set_active(loading_cat, true);
     world().event("level_chosen").integer("level", level_num).flag("started", true);
+    MenuSound::play(game_object(), MenuSound::start);
     invoke("loadlevelss", kLoadSeconds);
     invoke("showADsss", kAdSeconds);
 }

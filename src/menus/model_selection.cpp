@@ -7,6 +7,7 @@
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
 #include "menus/menu_initializer_values.hpp"
+#include "menus/menu_sound.hpp"
 #include "menus/saved_keys.hpp"
 
 namespace skv {
@@ -144,6 +145,7 @@ void model_selection::next_bike() {
             invoke("disable_prev_bike", anim->length("move_center_to_left"));
         }
     bike_num += 1;
+    MenuSound::play(game_object(), MenuSound::click);
     enter(bike_num, "move_right_to_center", false);
     enable_disable_prev_next_bike_btns();
     float wait = 0;
@@ -165,6 +167,7 @@ void model_selection::prev_bike() {
             invoke("disable_next_bike", anim->length("move_center_to_left"));
         }
     bike_num -= 1;
+    MenuSound::play(game_object(), MenuSound::click);
     enter(bike_num, "move_center_to_left", true);
     enable_disable_prev_next_bike_btns();
     float wait = 0;
@@ -228,6 +231,7 @@ void model_selection::Purchase() {
         return;
     }
     if (cash < int64_t(p) + 1) {
+        MenuSound::play(game_object(), MenuSound::denied);
         world()
             .event("purchase")
             .integer("bike", bike_no)
@@ -249,6 +253,7 @@ void model_selection::Purchase() {
     buy_or_play();
     if (UiText* s = score.get()) s->text = std::to_string(cash - p);
     show_message("Purchased");
+    MenuSound::play(game_object(), MenuSound::coin);
 }
 
 void model_selection::next() {

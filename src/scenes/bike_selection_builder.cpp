@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/animation.hpp"
+#include "common/audio_source.hpp"
 #include "common/mesh_renderer.hpp"
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
@@ -121,6 +122,7 @@ GameObject& build_bike_selection(World& world, GameObject* main_menu) {
     GameObject* root = ui.require("bike_selection");
     if (!root) root = &world.create_object("bike_selection", ui.root());
     root->set_active(false);
+    root->add_component<AudioSource>();
     model_selection& ms = root->add_component<model_selection>();
     ms.Model_selection_bg = root;
     ms.Model_selection_cat = ui.require("Model_selection_cat");

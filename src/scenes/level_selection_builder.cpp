@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/audio_source.hpp"
 #include "common/ui_image.hpp"
 #include "common/ui_rect.hpp"
 #include "common/ui_text.hpp"
@@ -94,6 +95,7 @@ GameObject& build_level_selection(World& world) {
     GameObject* root = ui.require("level_selection");
     if (!root) root = &world.create_object("level_selection", ui.root());
     root->set_active(false);
+    root->add_component<AudioSource>();
     level_screen_fade_inout& fade = root->add_component<level_screen_fade_inout>();
     fade.set_enabled(false);
     fade.change = kFadeStep;

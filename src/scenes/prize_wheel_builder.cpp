@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/audio_source.hpp"
 #include "common/mesh_renderer.hpp"
 #include "common/ui_image.hpp"
 #include "common/ui_text.hpp"
@@ -121,6 +122,8 @@ GameObject& build_prize_wheel(World& world, GameObject* main_menu) {
     rw.daily_deal_win_obj = &pointer;
     rw.transparent_image = ui.require<UiImage>("transparent_image");
 
+    root->add_component<AudioSource>();
+    if (GameObject* t = wins.win_text.get()) t->add_component<AudioSource>();
     daily_deal_handler& h = root->add_component<daily_deal_handler>();
     h.prev_cat = main_menu;
     h.no_more_daily_deals = ui.require("no_more_daily_deals");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/animation.hpp"
+#include "common/audio_source.hpp"
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
 #include "menus/menu_initializer_values.hpp"
@@ -141,6 +142,29 @@ TEST(ModelSelection, PurchaseNeedsMoreCashThanThePrice) {
         EXPECT_NE(s.w.events().lines().find("\"type\":\"purchase\""), std::string::npos);
         s.frames(125);
         EXPECT_EQ(s.message->text, "") << "the message clears after 2 seconds";
+    }
+}
+
+// A purchase is heard: coins when bought, a refusal otherwise; silent with sound off.
+TEST(ModelSelection, PurchasesAreHeard) {
+    struct Case {
+        int cash, sound_off;
+        const char* clip;
+    };
+    for (const Case& c : {Case{9000, 0, "coin"}, Case{100, 0, "denied"}, Case{9000, 1, ""}}) {
+        BikeScreen s(c.cash);
+        s.w.store().set_int(keys::Sound, c.sound_off);
+        AudioSource& a = s.screen.add_component<AudioSource>();
+        s.w.finish_setup();
+        s.ms->next_bike();
+        s.frames(40);
+        a.one_shots.clear();
+        s.ms->Purchase();
+        SCOPED_TRACE(c.clip);
+        ASSERT_EQ(a.one_shots.size(), std::string(c.clip).empty() ? 0u : 1u);
+        if (!a.one_shots.empty()) {
+            EXPECT_EQ(a.one_shots[0].clip, c.clip);
+        }
     }
 }
 

@@ -216,7 +216,9 @@ TEST(MenuFlow, ASpinLandsThePrizeUnderThePointerInTheStore) {
     EXPECT_EQ(m.saved(keys::daily_deals_chances), chances_spent);
     m.w.input().press_back();
     m.w.step(kFrame);
+    m.w.step(kFrame);
     EXPECT_NE(m.w.find("PlayBtn"), nullptr) << "back to the main menu";
+    EXPECT_FALSE(m.w.quit_requested()) << "the back key left the wheel only";
 }
 
 // Every screen's buttons stay on screen in both orientations.

@@ -21,6 +21,8 @@ inline constexpr std::string_view Revive_chance = "Revive_chance";
 inline constexpr std::string_view daily_deals_chances = "daily_deals_chances";
 inline constexpr std::string_view Daily_Deals = "Daily_Deals";  // string, default "null"
 inline constexpr std::string_view Daily_DealsDefault = "null";
+// Days since 1970-01-01 of the latest daily check, so that a clock set back refills nothing.
+inline constexpr std::string_view Daily_Deals_day = "Daily_Deals_day";
 inline constexpr std::string_view no_more_boost = "no_more_boost";
 inline constexpr std::string_view no_more_slowmotion = "no_more_slowmotion";
 inline constexpr std::string_view play_help_boost_motion = "play_help_boost_motion";
@@ -52,6 +54,7 @@ inline constexpr IntKey int_keys[] = {
     {slow_motion, 0},
     {Revive_chance, 0},
     {daily_deals_chances, 0},
+    {Daily_Deals_day, 0},
     {no_more_boost, 0},
     {no_more_slowmotion, 0},
     {play_help_boost_motion, 0},

@@ -11,9 +11,13 @@
 #include "common/ui_rect.hpp"
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
+#include "menus/menu_start.hpp"
+#include "scenes/bike_selection_builder.hpp"
+#include "scenes/level_selection_builder.hpp"
 #include "scenes/low_poly_models.hpp"
 #include "scenes/menu_main_builder.hpp"
 #include "scenes/menu_standin_builder.hpp"
+#include "scenes/prize_wheel_builder.hpp"
 #include "scenes/scene_link.hpp"
 #include "scenes/splash_builder.hpp"
 
@@ -96,7 +100,11 @@ void MenuScenes::build_splash(World& world) {
 
 void MenuScenes::build_menu(World& world) {
     MenuMain main = MenuMainBuilder::build(world);
-    // The other screens of the menu scene, each by its own builder, go here (one line each).
+    // The other screens of the menu scene, each by its own builder.
+    GameObject* main_root = main.start ? &main.start->game_object() : nullptr;
+    build_bike_selection(world, main_root);
+    build_level_selection(world);
+    build_prize_wheel(world, main_root);
     MenuStandinBuilder::build_missing(world);
     MenuStandinBuilder::bind(world, main);
 }

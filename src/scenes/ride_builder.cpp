@@ -22,6 +22,7 @@
 #include "ride/player_speed_and_bend.hpp"
 #include "ride/speed_text.hpp"
 #include "ride/swipe.hpp"
+#include "scenes/bike_looks.hpp"
 #include "scenes/level_settings.hpp"
 #include "scenes/low_poly_models.hpp"
 #include "scenes/race_hud_builder.hpp"
@@ -42,20 +43,12 @@ constexpr Color kWhite{1, 1, 1, 1};
 
 // Five looks, one per bike: the bike's paint and the rider's suit.
 void bike_looks(Handle_child_Behavior& h) {
-    h.bike_texture = {
-        make_solid_texture({0.80f, 0.10f, 0.12f, 1}),
-        make_checker_texture({0.98f, 0.80f, 0.08f, 1}, {0.10f, 0.10f, 0.10f, 1}, 4),
-        make_solid_texture({0.10f, 0.62f, 0.28f, 1}),
-        make_checker_texture({0.15f, 0.35f, 0.90f, 1}, {0.92f, 0.94f, 0.98f, 1}, 6),
-        make_checker_texture({0.45f, 0.12f, 0.62f, 1}, {0.88f, 0.70f, 0.20f, 1}, 2),
-    };
-    h.biker_texture = {
-        make_solid_texture({0.12f, 0.22f, 0.55f, 1}),
-        make_solid_texture({0.12f, 0.12f, 0.14f, 1}),
-        make_checker_texture({0.95f, 0.95f, 0.95f, 1}, {0.10f, 0.45f, 0.20f, 1}, 8),
-        make_solid_texture({0.95f, 0.45f, 0.08f, 1}),
-        make_checker_texture({0.20f, 0.20f, 0.22f, 1}, {0.85f, 0.66f, 0.18f, 1}, 4),
-    };
+    std::vector<TextureRef> bikes = BikeLooks::bike_textures();
+    std::vector<TextureRef> riders = BikeLooks::rider_textures();
+    for (size_t i = 0; i < h.bike_texture.size() && i < bikes.size(); ++i) {
+        h.bike_texture[i] = bikes[i];
+        h.biker_texture[i] = riders[i];
+    }
 }
 
 // The textures decide the colours of the bike's and the rider's main meshes.

@@ -6,6 +6,7 @@
 #include "common/world.hpp"
 #include "scenes/level_file.hpp"
 #include "scenes/links_file.hpp"
+#include "scenes/level_selection_builder.hpp"
 #include "scenes/menu_scenes.hpp"
 #include "scenes/race_scene_builder.hpp"
 #include "scenes/ui_screens.hpp"
@@ -62,6 +63,7 @@ bool SceneCatalog::load_levels(const std::string& content_dir, LevelList& out, s
 
 void SceneCatalog::register_scenes(World& world, const LevelList& levels) {
     SceneRegistry& s = world.scenes();
+    world.statics<MenuLevels>().levels = levels;
     s.add("bef_menu", [](World& w) { MenuScenes::build_splash(w); });
     s.add("menu", [](World& w) { MenuScenes::build_menu(w); });
     s.add("garage", [](World& w) { MenuScenes::build_garage(w); });

@@ -62,6 +62,7 @@ TEST(SavedKeys, EveryKeyReadsItsDefaultWhenNothingIsSaved) {
         {"play_help_slow_motion", 0},
         {"play_help", 0},
         {"privacyPolicyAccepted", 0},
+        {"Daily_Deals_day", 0},
     };
     const MemoryStore empty;
     for (const Case& c : cases) {

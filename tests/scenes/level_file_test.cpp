@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 
 #include "common/random.hpp"
 #include "scenes/level_file.hpp"
+#include "scenes/scene_catalog.hpp"
+#include "scenes/track_layout.hpp"
 
 namespace skv {
 namespace {
@@ -583,21 +586,43 @@ TEST(LevelFile, NumberInName) {
     EXPECT_EQ(LevelFile::number_in_name("my_level_3.toml"), 0);
 }
 
+// Every shipped level reads, closes, turns both ways, can meet its objectives and be
+// finished on fuel, and is a track of its own.
 TEST(LevelFile, ShippedLevelsAreValid) {
-    for (int n = 1; n <= 3; ++n) {
-        std::string path =
-            std::string(SKV_CONTENT_DIR) + "/levels/level_" + std::to_string(n) + ".toml";
-        LevelLoad r = LevelFile::load(path);
-        ASSERT_TRUE(r.ok()) << r.error;
-        EXPECT_EQ(r.level->number, n);
-        EXPECT_GE(r.level->laps, 1);
-        EXPECT_TRUE(r.level->closed);
+    LevelList levels;
+    std::string error;
+    ASSERT_TRUE(SceneCatalog::load_levels(SKV_CONTENT_DIR, levels, error)) << error;
+    ASSERT_GE(levels.size(), 6u);
+    std::set<std::pair<int, int>> shapes;  // (length, laps)
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const LevelSettings& l = *levels[i];
+        SCOPED_TRACE(l.path);
+        EXPECT_EQ(l.number, int(i) + 1) << "numbered without gaps";
+        EXPECT_GE(l.laps, 1);
+        EXPECT_TRUE(l.closed);
+        TrackLayout layout(l.segments);
+        EXPECT_TRUE(layout.closes())
+            << "gap " << layout.closing_gap() << ", heading " << layout.closing_heading_error();
         bool right = false, left = false;
-        for (const TrackWaypoint& w : r.level->waypoints) {
+        for (const TrackWaypoint& w : l.waypoints) {
             right = right || w.name == "r";
             left = left || w.name == "l";
         }
-        EXPECT_TRUE(right && left) << path << " turns both ways";
+        EXPECT_TRUE(right && left) << "turns both ways";
+        EXPECT_LE(l.objectives.checkpoints, l.spawners.checkpoints.total);
+        EXPECT_LE(l.objectives.stars, l.spawners.stars.total);
+        // A fuel pickup comes before a full tank runs dry, even on the last lap of the
+        // thirstiest bike (0.015 a second).
+        bool fuel = false;
+        for (const GeneratorSettings& g : l.spawners.generators)
+            if (g.template_name == "fuel") {
+                fuel = true;
+                float last_lap_rate =
+                    std::max(l.fuel.consumption, 0.015f) + float(l.laps - 1) * l.fuel.per_lap;
+                EXPECT_LT(float(g.timing.interval_max) * last_lap_rate, 1.0f);
+            }
+        EXPECT_TRUE(fuel) << "the race places fuel";
+        EXPECT_TRUE(shapes.insert({int(l.track_length), l.laps}).second) << "a track of its own";
     }
 }
 

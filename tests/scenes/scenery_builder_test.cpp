@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "common/camera.hpp"
@@ -97,19 +98,20 @@ TEST_P(EverySetting, BuildsItsOwnProps) {
 
 INSTANTIATE_TEST_SUITE_P(Table, EverySetting, ::testing::ValuesIn(setting_cases()));
 
-// Every shipped level names a setting, and its scene has that setting's props.
+// Every shipped level names a setting, its scene has that setting's props, and no two levels
+// share both setting and light.
 TEST(SceneryBuilder, EveryShippedLevelShowsItsSetting) {
     ASSERT_GE(shipped().size(), 3u);
-    std::set<int> settings;
+    std::set<std::pair<int, int>> looks;  // setting and light
     for (const auto& level : shipped()) {
         SCOPED_TRACE(level->path);
         EXPECT_NE(level->scenery.setting, Setting::meadow) << "a level file without [scenery]";
-        settings.insert(int(level->scenery.setting));
+        looks.insert({int(level->scenery.setting), int(level->scenery.light)});
         Built b(*level);
         for (const std::string& k : setting_cases()[size_t(level->scenery.setting)].kinds)
             EXPECT_TRUE(b.kinds.count(k)) << k;
     }
-    EXPECT_EQ(settings.size(), shipped().size()) << "two shipped levels share a setting";
+    EXPECT_EQ(looks.size(), shipped().size()) << "two shipped levels look alike";
 }
 
 // The water lies on the side the level names: the boats float beyond the shore and the

@@ -1,0 +1,15 @@
+#include "scenes/panel_switch.hpp"
+
+namespace skv {
+
+OpTable PanelSwitch::ops() const {
+    static constexpr OpEntry table[] = {op<&PanelSwitch::switch_panels>("switch_panels")};
+    return table;
+}
+
+void PanelSwitch::switch_panels() {
+    if (GameObject* c = close.get()) c->set_active(false);
+    if (GameObject* o = open.get()) o->set_active(true);
+}
+
+}  // namespace skv

@@ -1,0 +1,144 @@
+#include "scenes/prize_wheel_builder.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "common/audio_source.hpp"
+#include "common/mesh_renderer.hpp"
+#include "common/ui_image.hpp"
+#include "common/ui_text.hpp"
+#include "common/world.hpp"
+#include "menus/daily_deal_handler.hpp"
+#include "menus/daily_deals_wins.hpp"
+#include "menus/demaining_time.hpp"
+#include "menus/rotate_wheel.hpp"
+#include "menus/same_day_or_not.hpp"
+#include "menus/shine_movement.hpp"
+#include "menus/swape_wheel.hpp"
+#include "scenes/low_poly_models.hpp"
+#include "scenes/menu_stage.hpp"
+
+namespace skv {
+
+namespace {
+
+constexpr Vec3 kStageOffset{0, 0.2f, 17};
+constexpr float kRadius = 5, kMarkerRadius = 3.4f, kSwipeLength = 120;
+constexpr int kShineStep = 320;
+constexpr float kPi = 3.14159265f;
+
+// The colour of a prize: boosts orange, spins pink, slow motion cyan, cash gold, revive green.
+Color prize_color(int i) {
+    switch (i) {
+        case 0:
+        case 5:
+            return {1.0f, 0.50f, 0.10f, 1};
+        case 1:
+            return {0.95f, 0.30f, 0.60f, 1};
+        case 2:
+        case 7:
+            return {0.20f, 0.75f, 0.95f, 1};
+        case 4:
+            return {0.25f, 0.85f, 0.35f, 1};
+        default:
+            return {1.0f, 0.82f, 0.20f, 1};
+    }
+}
+
+// The wedge of marker i: a flat fan of 45 degrees centred on the marker's angle, facing -z
+// and drawn from both sides.
+MeshRef wedge_mesh() {
+    MeshData m;
+    m.name = "wheel_wedge";
+    constexpr int kSteps = 6;
+    m.vertices.push_back({{0, 0, 0}, {0, 0, -1}, {0.5f, 0.5f}});
+    for (int s = 0; s <= kSteps; ++s) {
+        float a = (-22.5f + 45.0f * float(s) / kSteps) * kPi / 180;
+        m.vertices.push_back({{kRadius * std::sin(a), kRadius * std::cos(a), 0}, {0, 0, -1}, {}});
+    }
+    for (uint32_t s = 1; s <= kSteps; ++s) {
+        m.indices.insert(m.indices.end(), {0, s, s + 1});
+        m.indices.insert(m.indices.end(), {0, s + 1, s});
+    }
+    return std::make_shared<const MeshData>(std::move(m));
+}
+
+Vec3 on_wheel(float degrees, float radius, float z) {
+    float a = degrees * kPi / 180;
+    return {radius * std::sin(a), radius * std::cos(a), z};
+}
+
+GameObject& build_wheel(World& w, GameObject& stage, daily_deals_wins& wins) {
+    GameObject& wheel = w.create_object("wheel", &stage);
+    // The rim behind the wedges, and the hub in front.
+    LowPolyModels::add_mesh(w, &wheel, "rim", LowPolyModels::unit_cylinder(),
+                            {0.12f, 0.12f, 0.16f, 1}, {0, 0, 0.15f}, {90, 0, 0},
+                            {2 * kRadius + 0.8f, 0.3f, 2 * kRadius + 0.8f});
+    MeshRef wedge = wedge_mesh();
+    for (int i = 0; i < daily_deals_wins::kMarkers; ++i) {
+        float angle = 45.0f * float(i);
+        Color c = prize_color(i);
+        Color shade = i % 2 ? Color{c.r * 0.75f, c.g * 0.75f, c.b * 0.75f, 1} : c;
+        LowPolyModels::add_mesh(w, &wheel, "wedge_" + std::to_string(i + 1), wedge, shade,
+                                {0, 0, -0.08f}, {0, 0, -angle});
+        GameObject& marker = LowPolyModels::add_mesh(
+            w, &wheel, "prize_" + std::to_string(i + 1), LowPolyModels::unit_sphere(),
+            {0.98f, 0.98f, 0.96f, 1}, on_wheel(angle, kMarkerRadius, -0.4f), {}, {1, 1, 0.4f});
+        LowPolyModels::add_mesh(w, &marker, "icon", LowPolyModels::unit_box(), c, {0, 0, -0.5f},
+                                {0, 0, 45}, {0.5f, 0.5f, 0.2f});
+        wins.objs.push_back(&marker);
+        LowPolyModels::add_mesh(w, &wheel, "peg_" + std::to_string(i + 1),
+                                LowPolyModels::unit_cylinder(), {0.92f, 0.92f, 0.95f, 1},
+                                on_wheel(angle + 22.5f, kRadius - 0.1f, -0.3f), {90, 0, 0},
+                                {0.35f, 0.6f, 0.35f});
+    }
+    LowPolyModels::add_mesh(w, &wheel, "hub", LowPolyModels::unit_cylinder(),
+                            {0.95f, 0.85f, 0.30f, 1}, {0, 0, -0.35f}, {90, 0, 0},
+                            {1.4f, 0.5f, 1.4f});
+    return wheel;
+}
+
+}  // namespace
+
+GameObject& build_prize_wheel(World& world, GameObject* main_menu) {
+    UiTree ui = MenuStage::build_screen(world, "prize_wheel");
+    // The daily check runs at every load of the menu, whether the wheel is opened or not.
+    if (GameObject* canvas = ui.root()) canvas->add_component<same_day_or_not>();
+    GameObject* root = ui.require("prize_wheel");
+    if (!root) root = &world.create_object("prize_wheel", ui.root());
+    root->set_active(false);
+
+    GameObject& stage = MenuStage::in_front_of_camera(world, *root, "wheel_stage", kStageOffset);
+    GameObject& pointer = world.create_object("pointer", &stage);
+    pointer.set_local_position({0, kRadius + 0.2f, -0.6f});
+    LowPolyModels::add_mesh(world, &pointer, "pointer_body", LowPolyModels::unit_box(),
+                            {0.90f, 0.12f, 0.18f, 1}, {0, 0.5f, 0}, {0, 0, 45}, {1.1f, 1.1f, 0.5f});
+    daily_deals_wins& wins = pointer.add_component<daily_deals_wins>();
+    wins.win_text = ui.require("win_text");
+    GameObject& wheel = build_wheel(world, stage, wins);
+
+    rotate_wheel& rw = wheel.add_component<rotate_wheel>();
+    rw.main_obj = root;
+    rw.daily_deal_win_obj = &pointer;
+    rw.transparent_image = ui.require<UiImage>("transparent_image");
+
+    root->add_component<AudioSource>();
+    if (GameObject* t = wins.win_text.get()) t->add_component<AudioSource>();
+    daily_deal_handler& h = root->add_component<daily_deal_handler>();
+    h.prev_cat = main_menu;
+    h.no_more_daily_deals = ui.require("no_more_daily_deals");
+    h.wheel = &wheel;
+    h.shine = ui.require("shine");
+    h.chances_remm = ui.require<UiText>("chances_remm");
+
+    swape_wheel& sw = root->add_component<swape_wheel>();
+    sw.swape_distt = kSwipeLength;
+    sw.wheel = &wheel;
+
+    if (GameObject* t = ui.require("demaining_time")) t->add_component<demaining_time>();
+    if (GameObject* s = ui.require("shine_bar"))
+        s->add_component<shine_movement>().move_step = kShineStep;
+    return *root;
+}
+
+}  // namespace skv

@@ -5,8 +5,8 @@
 
 #include "common/world.hpp"
 #include "scenes/level_file.hpp"
-#include "scenes/links_file.hpp"
 #include "scenes/level_selection_builder.hpp"
+#include "scenes/links_file.hpp"
 #include "scenes/menu_scenes.hpp"
 #include "scenes/race_scene_builder.hpp"
 #include "scenes/ui_screens.hpp"

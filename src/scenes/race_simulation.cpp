@@ -12,6 +12,7 @@
 #include "scenes/input_script.hpp"
 #include "scenes/race_trace.hpp"
 #include "track/colission.hpp"
+#include "track/set_forward_if_crossed_by_player.hpp"
 
 namespace skv {
 
@@ -86,7 +87,10 @@ std::string SimulationSummary::to_json() const {
         append_json_text(o, pickups[i].first);
         o += ":" + std::to_string(pickups[i].second);
     }
-    o += "}}";
+    o += "}";
+    // Overtakes and the race end.
+    o += ",\"overtakes\":" + std::to_string(overtakes);
+    o += "}";
     return o;
 }
 
@@ -179,6 +183,8 @@ bool RaceSimulation::run_in(World& world, const LevelList& levels, const Simulat
             out.traffic_hits = c->traffic_hits();
             for (auto& [tag, n] : out.pickups) n = c->pickups(tag);
         }
+    // Overtakes and the race end.
+    out.overtakes = set_forward_if_crossed_by_player::shared(world).vehicle_crossed;
     if (options.trace) std::fflush(options.trace);
     if (options.events) std::fflush(options.events);
     out.wall_seconds =

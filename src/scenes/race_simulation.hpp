@@ -47,6 +47,8 @@ struct SimulationSummary {
     int score = 0;  // the saved "Score"
     int checkpoints = 0, stars = 0, traffic_hits = 0;
     std::vector<std::pair<std::string, int>> pickups;  // a count per pickup tag
+    // Overtakes and the race end.
+    int overtakes = 0;
 
     // One JSON object on one line.
     std::string to_json() const;

@@ -13,6 +13,7 @@
 #include "ride/swipe.hpp"
 #include "scenes/race_rig.hpp"
 #include "track/colission.hpp"
+#include "track/set_forward_if_crossed_by_player.hpp"
 
 namespace skv {
 
@@ -121,6 +122,12 @@ const RaceTrace::Column kColumns[] = {
          return c ? double(c->pickups("Star")) : kNone;
      }},
     {"score", 0, [](const RaceTrace::Source& s) { return saved(s, keys::Score); }},
+    // Overtakes and the race end.
+    {"overtakes", 0,
+     [](const RaceTrace::Source& s) {
+         return s.rig ? double(set_forward_if_crossed_by_player::shared(s.world).vehicle_crossed)
+                      : kNone;
+     }},
 };
 
 }  // namespace

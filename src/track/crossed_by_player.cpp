@@ -1,0 +1,22 @@
+#include "track/crossed_by_player.hpp"
+
+#include "common/world.hpp"
+
+namespace skv {
+
+void crossed_by_player::on_start() {
+    player = world().find_with_tag("Player");
+    flag = false;
+}
+
+void crossed_by_player::update() {
+    const GameObject* p = player.get();
+    if (!p) return;
+    GameObject& self = game_object();
+    if (distance(self.position(), p->position()) <= kReach)
+        flag = true;
+    else if (flag)
+        world().destroy(self);
+}
+
+}  // namespace skv

@@ -6,7 +6,9 @@
 #include "scenes/active_race.hpp"
 #include "scenes/contact_builder.hpp"
 #include "scenes/course_builder.hpp"
+#include "scenes/hurdle_builder.hpp"
 #include "scenes/pickup_builder.hpp"
+#include "scenes/race_end_builder.hpp"
 #include "scenes/race_hud_builder.hpp"
 #include "scenes/ride_builder.hpp"
 #include "scenes/traffic_builder.hpp"
@@ -23,6 +25,8 @@ RaceRig RaceSceneBuilder::build(World& world, std::shared_ptr<const LevelSetting
     build_contacts(world, rig);
     build_pickups(world, rig, level);
     build_traffic(world, rig, level);
+    build_hurdles(world, rig, level);
+    build_race_end(world, rig);
 
     ActiveRace& active = world.statics<ActiveRace>();
     active.rig = rig;

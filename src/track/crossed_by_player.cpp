@@ -1,6 +1,7 @@
 #include "track/crossed_by_player.hpp"
 
 #include "common/world.hpp"
+#include "track/player_spot.hpp"
 
 namespace skv {
 
@@ -13,7 +14,7 @@ void crossed_by_player::update() {
     const GameObject* p = player.get();
     if (!p) return;
     GameObject& self = game_object();
-    if (distance(self.position(), p->position()) <= kReach)
+    if (distance(self.position(), PlayerSpot::of(*p)) <= kReach)
         flag = true;
     else if (flag)
         world().destroy(self);

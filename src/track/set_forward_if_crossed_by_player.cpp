@@ -5,6 +5,7 @@
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
 #include "menus/saved_keys.hpp"
+#include "track/player_spot.hpp"
 
 namespace skv {
 
@@ -39,8 +40,8 @@ void set_forward_if_crossed_by_player::update() {
     if (!p) return;
     GameObject& self = game_object();
     Vec3 pos = self.position();
-    Vec3 d = p->position() - pos;
-    if (d.length() > kReach) return;
+    Vec3 d = PlayerSpot::of(*p) - pos;
+    if (d.length_sq() > kReach * kReach) return;
     float s = dot(self.forward(), d);
     if (s < 0) {
         flag = false;

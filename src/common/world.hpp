@@ -23,7 +23,7 @@
 //   speed     player_speed_and_bend
 //   tutorial  help_boost_slowdown
 //   follow    follow_homove_obj, follow_imove_obj
-//   traffic   Show_turning_heavy, Show_turning_harlay
+//   traffic   Show_turning_heavy, Show_turning_harlay, set_forward_if_crossed_by_player
 //   fuel      fueling
 //   lanes     swipe
 //   camera    move_camfollow_at_turn

@@ -9,7 +9,7 @@
 #include "race_flow/LoadingPopupsManager.hpp"
 #include "race_flow/handle_intro_and_play.hpp"
 #include "ride/global_variable_during_play_mode.hpp"
-#include "track/overtake_count.hpp"
+#include "track/set_forward_if_crossed_by_player.hpp"
 
 namespace skv {
 
@@ -148,7 +148,7 @@ void handle_canvas_while_playing::Pause_resume() {
 void handle_canvas_while_playing::fill_popup_labels() {
     if (LoadingPopupsManager* p = popups()) {
         set_number(p->cash, keys::read_int(world().store(), keys::Score));
-        set_number(p->overTakes, world().statics<overtake_count>().vehicle_crossed);
+        set_number(p->overTakes, set_forward_if_crossed_by_player::shared(world()).vehicle_crossed);
     }
 }
 
@@ -344,7 +344,7 @@ void handle_canvas_while_playing::finish(Finish how) {
         set_active(p->starsFailed, !stars);
     }
     const int score = keys::read_int(w.store(), keys::Score);
-    const int crossed = w.statics<overtake_count>().vehicle_crossed;
+    const int crossed = set_forward_if_crossed_by_player::shared(w).vehicle_crossed;
     set_number(score_lev_complete, score);
     set_number(veh_crossed_lev_complete, crossed);
     fill_popup_labels();

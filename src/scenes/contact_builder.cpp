@@ -11,7 +11,6 @@
 #include "common/mesh_renderer.hpp"
 #include "common/world.hpp"
 #include "scenes/animation_clip_file.hpp"
-#include "scenes/contact_arming.hpp"
 #include "scenes/low_poly_models.hpp"
 #include "scenes/race_rig.hpp"
 #include "scenes/ui_builder.hpp"
@@ -155,8 +154,6 @@ void build_contacts(World& world, RaceRig& rig) {
         c.fuel_from_canvas = banner;
     }
     c.score_of_stunt = ui.require("score_of_stunt");
-
-    bike->add_component<contact_arming>();
 }
 
 }  // namespace skv

@@ -10,6 +10,7 @@
 #include "track/Stars_handler.hpp"
 #include "track/cash_obj.hpp"
 #include "track/create_check_point.hpp"
+#include "track/crossed_by_player.hpp"
 #include "track/prefeb_generator.hpp"
 #include "track/revive_chance.hpp"
 #include "track/shield_gen.hpp"
@@ -55,9 +56,15 @@ class HudLookup {
     std::string missing_;
 };
 
+// A pickup copy clears itself once the bike has passed it.
 Prefab template_of(std::string_view name) {
     const PickupModels::Entry* e = PickupModels::find(name);
-    return e ? Prefab(e->build) : Prefab();
+    if (!e) return Prefab();
+    return Prefab([build = e->build](World& w) -> GameObject& {
+        GameObject& copy = build(w);
+        copy.add_component<crossed_by_player>();
+        return copy;
+    });
 }
 
 void show_target(UiText* label, int target) {

@@ -7,9 +7,11 @@
 #include "scenes/audio_builder.hpp"
 #include "scenes/contact_builder.hpp"
 #include "scenes/course_builder.hpp"
+#include "scenes/hurdle_builder.hpp"
 #include "scenes/intro_builder.hpp"
 #include "scenes/look_builder.hpp"
 #include "scenes/pickup_builder.hpp"
+#include "scenes/race_end_builder.hpp"
 #include "scenes/race_flow_builder.hpp"
 #include "scenes/race_hud_builder.hpp"
 #include "scenes/ride_builder.hpp"
@@ -30,6 +32,8 @@ RaceRig RaceSceneBuilder::build(World& world, std::shared_ptr<const LevelSetting
     build_contacts(world, rig);
     build_pickups(world, rig, level);
     build_traffic(world, rig, level);
+    build_hurdles(world, rig, level);
+    build_race_end(world, rig);
     build_look(world, rig, level);
     build_race_flow(world, rig, hud);
     build_intro(world, rig, level, game_play_from);

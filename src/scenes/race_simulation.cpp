@@ -16,6 +16,7 @@
 #include "scenes/input_script.hpp"
 #include "scenes/race_trace.hpp"
 #include "track/colission.hpp"
+#include "track/set_forward_if_crossed_by_player.hpp"
 
 namespace skv {
 
@@ -116,6 +117,9 @@ std::string SimulationSummary::to_json() const {
     append_int(o, "music", music);
     append_int(o, "sound", sound);
     o += quit ? "\"quit\":true" : "\"quit\":false";
+
+    // Overtakes and the race end.
+    o += ",\"overtakes\":" + std::to_string(overtakes);
     o += "}";
     return o;
 }
@@ -245,6 +249,8 @@ bool RaceSimulation::run_in(World& world, const LevelList& levels, const Simulat
     out.music = keys::read_int(world.store(), keys::Music);
     out.sound = keys::read_int(world.store(), keys::Sound);
     out.quit = world.quit_requested();
+    // Overtakes and the race end.
+    out.overtakes = set_forward_if_crossed_by_player::shared(world).vehicle_crossed;
     if (options.trace) std::fflush(options.trace);
     if (options.events) std::fflush(options.events);
     out.wall_seconds =

@@ -70,6 +70,8 @@ struct SimulationSummary {
     // Scene flow and menus.
     int music = 0, sound = 0;  // the saved "Music" and "Sound" (1 = off)
     bool quit = false;         // the game was quit
+    // Overtakes and the race end.
+    int overtakes = 0;
 
     // One JSON object on one line.
     std::string to_json() const;

@@ -14,6 +14,7 @@
 #include "ride/swipe.hpp"
 #include "scenes/race_rig.hpp"
 #include "track/colission.hpp"
+#include "track/set_forward_if_crossed_by_player.hpp"
 
 namespace skv {
 
@@ -126,6 +127,12 @@ const RaceTrace::Column kColumns[] = {
     {"intro", 0,
      [](const RaceTrace::Source& s) {
          return s.world.statics<handle_intro_and_play::Statics>().intro_showing ? 1.0 : 0.0;
+     }},
+    // Overtakes and the race end.
+    {"overtakes", 0,
+     [](const RaceTrace::Source& s) {
+         return s.rig ? double(set_forward_if_crossed_by_player::shared(s.world).vehicle_crossed)
+                      : kNone;
      }},
 };
 

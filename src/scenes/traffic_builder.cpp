@@ -18,6 +18,7 @@
 #include "track/Show_turning_heavy.hpp"
 #include "track/follow_imove_obj.hpp"
 #include "track/iMove.hpp"
+#include "track/set_forward_if_crossed_by_player.hpp"
 
 namespace skv {
 
@@ -117,6 +118,7 @@ void build_vehicle(World& world, const RaceRig& rig, const LevelSettings& level,
     follow.current_pos_gameobj = rig.carrier;
     follow.track_num = lane;
     follow.waypoints_length = n;
+    vehicle.add_component<set_forward_if_crossed_by_player>();
 
     Select_bike& dresser = vehicle.add_component<Select_bike>();
     dresser.heavy = Handle<GameObject>(&body);

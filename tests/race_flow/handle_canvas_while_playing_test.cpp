@@ -4,7 +4,7 @@
 
 #include "race_flow/handle_intro_and_play.hpp"
 #include "race_flow_rig.hpp"
-#include "track/overtake_count.hpp"
+#include "track/set_forward_if_crossed_by_player.hpp"
 
 namespace skv::test {
 namespace {
@@ -28,7 +28,7 @@ TEST(handle_canvas_while_playing, PauseOnlyAtTimeScaleOneAndEveryOtherScaleResum
         SCOPED_TRACE(c.name);
         FlowRig r;
         r.w.store().set_int("Score", 120);
-        r.w.statics<overtake_count>().vehicle_crossed = 7;
+        set_forward_if_crossed_by_player::shared(r.w).vehicle_crossed = 7;
         c.set(r.w.clock().scale());
         r.controller().Pause_resume();
         if (c.pauses) {
@@ -174,7 +174,7 @@ TEST(handle_canvas_while_playing, TheFourFinishesShowTheirPopupAndOnlyFullSucces
         r.w.store().set_int("level_4", 1);  // finished before: still pays
         r.w.store().set_int("boost_motion", 2);
         if (!c.complete) r.w.store().set_int("level_4", 0);
-        r.w.statics<overtake_count>().vehicle_crossed = 3;
+        set_forward_if_crossed_by_player::shared(r.w).vehicle_crossed = 3;
         ASSERT_EQ(r.w.find_any("Canvas handler")->send_message(c.op), 1);
         EXPECT_EQ(r.saved("level_4"), c.complete ? 1 : 0);
         EXPECT_EQ(r.saved("boost_motion"), c.complete ? 3 : 2);

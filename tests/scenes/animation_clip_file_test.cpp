@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "track/colission.hpp"
+
+#include "race_flow/race_effects.hpp"
+
 #include <string>
 #include <vector>
 
@@ -203,11 +207,14 @@ TEST(AnimationClipFile, ShippedRiderAndCameraClipsBindToTheRaceRig) {
     GameObject* heavy = rig.heavy_parnt->find("heavy");
     ASSERT_NE(heavy, nullptr);
     Animation& rider = heavy->add_component<Animation>();
-    Animation& cam = rig.cam_follow->add_component<Animation>();
+    // The start sequence plays the camera's moves through the camera-follow object's player.
+    Animation* own = rig.cam_follow->get_component<Animation>();
+    Animation& cam = own ? *own : rig.cam_follow->add_component<Animation>();
     // The race's help pages stop the game clock a few seconds in.
     rider.unscaled_time = cam.unscaled_time = true;
     ASSERT_EQ(AnimationClipFile::load_into(rider, content("rider.toml")), "");
     ASSERT_EQ(AnimationClipFile::load_into(cam, content("camera.toml")), "");
+    const Vec3 rest = rig.camera->local_position();  // before the start move takes it
     w.finish_setup();
     w.step(kFrame);
     for (const auto& l : w.log().lines())
@@ -222,10 +229,12 @@ TEST(AnimationClipFile, ShippedRiderAndCameraClipsBindToTheRaceRig) {
     play_out(w, rider, "back_to_bike");
     EXPECT_NEAR(biker->local_position().z, 0, 1e-3) << "and is back on the bike";
 
-    // The start moves come first; every camera move ends at the camera's resting place.
+    // The start moves come first; every camera move ends at the camera's resting place (no
+    // crash shakes the camera meanwhile).
+    if (auto* fx = w.find_component<race_effects>()) fx->set_enabled(false);
+    if (auto* col = rig.bike->get_component<colission>()) col->set_enabled(false);
     ASSERT_GE(cam.clip_count(), 6u);
     EXPECT_EQ(cam.clip(0)->name, "cam_anim_start");
-    Vec3 rest = rig.camera->local_position();
     for (const char* name :
          {"cam_anim_start", "cam_anim_start_2", "cam_anim_start_3", "cam_anim_lap_complete",
           "cam_anim_lap_complete_2", "cam_anim_lap_complete_3"}) {

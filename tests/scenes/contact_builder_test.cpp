@@ -58,7 +58,8 @@ TEST(ContactBuilder, ARaceWithFullHealthSixEndsOnTheSixthHitAndItsBarShowsEachHi
     w.step(kFrame);
     EXPECT_EQ(col->health, 6);
     body.set_position({0, -1000, 0});
-    for (int i = 0; i < 30; ++i) w.step(kFrame);
+    // The start sequence arms them once its camera move and the first race's help are over.
+    for (int i = 0; i < 60 * 8 && !col->armed(); ++i) w.step(kFrame);
     ASSERT_TRUE(col->armed());
     GameObject* bar = w.find_with_tag("Health");
     ASSERT_TRUE(bar);
@@ -87,7 +88,8 @@ TEST(ContactBuilder, TheBarFitsTheBikeAndStarsReachTheSceneSpawner) {
         w.store().set_int(keys::Health, saved);
         SceneCatalog::register_scenes(w, levels());
         ASSERT_TRUE(w.load_scene_now("Level_1"));
-        for (int i = 0; i < 30; ++i) w.step(kFrame);
+        auto* col = w.statics<ActiveRace>().live()->bike->get_component<colission>();
+        for (int i = 0; i < 60 * 8 && !col->armed(); ++i) w.step(kFrame);
         GameObject* bar = w.find_with_tag("Health");
         ASSERT_TRUE(bar);
         EXPECT_EQ(bar->name(), "health_bar_" + std::to_string(saved));

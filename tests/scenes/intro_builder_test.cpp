@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <string>
 
@@ -198,10 +200,20 @@ TEST(IntroBuilder, TheSimulationSaysWhetherTheIntroPlayed) {
         std::fclose(trace);
         size_t header_end = rows.find('\n');
         ASSERT_NE(header_end, std::string::npos);
-        EXPECT_EQ(rows.substr(0, header_end).substr(header_end - 6), ",intro");
-        size_t first_end = rows.find('\n', header_end + 1);
-        EXPECT_EQ(rows[first_end - 1], intro ? '1' : '0');
-        EXPECT_EQ(rows[rows.size() - 2], '0');
+        // The "intro" column's index in the header, and its value in a row.
+        std::string header = rows.substr(0, header_end);
+        size_t at = header.find(",intro,");
+        if (at == std::string::npos) at = header.find(",intro");
+        ASSERT_NE(at, std::string::npos) << header;
+        const long column = std::count(header.begin(), header.begin() + long(at) + 1, ',');
+        auto cell = [&](size_t row_start) {
+            size_t at_cell = row_start;
+            for (long c = 0; c < column; ++c) at_cell = rows.find(',', at_cell) + 1;
+            return rows[at_cell];
+        };
+        EXPECT_EQ(cell(header_end + 1), intro ? '1' : '0');
+        size_t last_start = rows.rfind('\n', rows.size() - 2) + 1;
+        EXPECT_EQ(cell(last_start), '0');
     }
 }
 

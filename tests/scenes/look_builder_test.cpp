@@ -79,7 +79,7 @@ TEST(LookBuilder, AHitIsShownByDebrisAndAShake) {
     Race r(1, 0, true);
     r.w.events().set_enabled(true);
     race_effects& fx = effects_of(r);
-    r.frames(60);
+    r.frames(60 * 6);  // past the start's camera move, which also moves the camera
     EXPECT_EQ(active_count(fx.debris), 0);
     colission* col = r.rig.bike->get_component<colission>();
     ASSERT_NE(col, nullptr);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "common/box_collider.hpp"
 #include "common/ui_text.hpp"
 #include "menus/saved_keys.hpp"
 #include "race_flow/handle_intro_and_play.hpp"
@@ -11,6 +13,7 @@
 #include "scenes/scene_catalog.hpp"
 #include "track/Stars_handler.hpp"
 #include "track/create_check_point.hpp"
+#include "track/crossed_by_player.hpp"
 #include "track/prefeb_generator.hpp"
 #include "track/revive_chance.hpp"
 #include "track/shield_gen.hpp"
@@ -72,6 +75,34 @@ TEST(PickupBuilder, ShippedRacesWireTheirSpawnersAndHud) {
         cp_obj->send_message("got_Check_point");
         EXPECT_EQ(cp->Checkpoint_got_text->text, std::to_string(before + 1));
     }
+}
+
+// Copies the bike rides past clear themselves, so a long race keeps only the few ahead.
+TEST(PickupBuilder, PassedCopiesClearThemselves) {
+    World w(5);
+    w.store().set_int(keys::play_help_boost_motion, 1);
+    w.store().set_int(keys::play_help_slow_motion, 1);
+    w.events().set_enabled(true);
+    SceneCatalog::register_scenes(w, shipped());
+    ASSERT_TRUE(w.load_scene_now("level_1"));
+    const RaceRig* rig = w.statics<ActiveRace>().live();
+    ASSERT_TRUE(rig);
+    // The bike collects nothing and meets nothing: every copy is left behind.
+    rig->bike->get_component<BoxCollider>()->set_enabled(false);
+    size_t spawned = 0, most = 0;
+    for (int f = 0; f < 60 * 150; ++f) {
+        w.step(1.0 / 60);
+        for (size_t at = w.events().lines().find("\"spawn\""); at != std::string::npos;
+             at = w.events().lines().find("\"spawn\"", at + 1))
+            ++spawned;
+        w.events().clear();
+        size_t live = 0;
+        for (Component* c : w.components())
+            if (c && dynamic_cast<crossed_by_player*>(c)) ++live;
+        most = std::max(most, live);
+    }
+    EXPECT_GT(spawned, 40u);
+    EXPECT_LT(most, spawned / 2) << "of " << spawned << " copies placed";
 }
 
 }  // namespace

@@ -193,6 +193,8 @@ TEST_F(RaceScene, SceneryIsTheSameEveryTimeAndOffTheRoad) {
 // around the turn speed in turns.
 TEST_F(RaceScene, CarrierLapsTheTrackAndSpeedsSettle) {
     const LevelSettings& level = *SceneCatalog::find_level(shipped_levels(), 1);
+    // Overtaken vehicles come back in front of the rider: keep it out of their way.
+    rig.bike->get_component<BoxCollider>()->set_enabled(false);
     const int n = int(level.waypoints.size());
     int wraps = 0, last = 0;
     float max_gap = 0;

@@ -165,5 +165,52 @@ TEST(RaceSimulation, TraceHasAHeaderAndOneRowPerFrame) {
     EXPECT_EQ(cells[10], "0");
 }
 
+// The overtakes of a run agree in the summary, the events and the trace's last row.
+TEST(RaceSimulation, OvertakesAreReportedAlike) {
+    MemoryStore store;
+    store.set_int(keys::play_help_boost_motion, 1);
+    store.set_int(keys::play_help_slow_motion, 1);
+    std::FILE* events = std::tmpfile();
+    std::FILE* trace = std::tmpfile();
+    ASSERT_TRUE(events && trace);
+    SimulationOptions o;
+    o.store = &store;
+    o.level = 2;
+    o.seconds = 40;
+    o.seed = 3;
+    o.events = events;
+    o.trace = trace;
+    SimulationSummary s;
+    std::string error;
+    ASSERT_TRUE(RaceSimulation::run(levels(), o, s, error)) << error;
+    std::string ev = read_all(events), tr = read_all(trace);
+    std::fclose(events);
+    std::fclose(trace);
+    int counted = 0;
+    for (size_t at = ev.find("\"type\":\"overtake\""); at != std::string::npos;
+         at = ev.find("\"type\":\"overtake\"", at + 1))
+        ++counted;
+    EXPECT_GT(s.overtakes, 0);
+    EXPECT_EQ(counted, s.overtakes);
+    EXPECT_NE(s.to_json().find("\"overtakes\":" + std::to_string(s.overtakes)), std::string::npos);
+    // The column by its name, in the header and in the last row.
+    auto fields = [](const std::string& line) {
+        std::vector<std::string> out(1);
+        for (char c : line) {
+            if (c == ',')
+                out.emplace_back();
+            else
+                out.back().push_back(c);
+        }
+        return out;
+    };
+    std::vector<std::string> header = fields(tr.substr(0, tr.find('\n')));
+    std::string body = tr.substr(0, tr.size() - 1);
+    std::vector<std::string> last = fields(body.substr(body.rfind('\n') + 1));
+    auto col = std::find(header.begin(), header.end(), "overtakes");
+    ASSERT_NE(col, header.end());
+    EXPECT_EQ(last[size_t(col - header.begin())], std::to_string(s.overtakes));
+}
+
 }  // namespace
 }  // namespace skv

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/box_collider.hpp"
+
 #include <string>
 #include <vector>
 
@@ -157,6 +159,8 @@ TEST(RideBuilder, ThreeLapsEndTheRace) {
     auto* psb = r.rig.bike->get_component<player_speed_and_bend>();
     auto* lap = r.rig.lap_line->find("lap_complete")->get_component<lap_complete>();
     auto* fuel = r.rig.bike_parent->get_component<fueling>();
+    // Overtaken vehicles come back in front of the rider: keep it out of their way.
+    r.rig.bike->get_component<BoxCollider>()->set_enabled(false);
     int frames = run_until(
         r.w,
         [&] {

@@ -1,0 +1,48 @@
+#pragma once
+// The start of a race on the camera-follow object: a random camera move, the one-time help
+// panel, the start panel with its commentary and the arming of the bike's contacts; a
+// camera move at every lap line.
+
+#include <string>
+#include <vector>
+
+#include "common/component.hpp"
+#include "common/game_object.hpp"
+
+namespace skv {
+
+class random_anim_at_start : public Component {
+  public:
+    static constexpr float kHelpEarly = 1;      // the help opens this long before the move ends
+    static constexpr float kHelpShown = 4;      // seconds the help page stays
+    static constexpr float kArmDelay = 0.25f;   // start panel to contacts armed
+    static constexpr int kStartCommentary = 1;  // game-play commentary clip
+
+    // Settings.
+    int total_anim = 3;
+    Handle<GameObject> Start_cat;
+    Handle<GameObject> help_cat;
+    std::vector<Handle<GameObject>> help_nested_cat;  // element 0: the race-start page
+    Handle<GameObject> level_1_sound;
+
+    void active_help_cat();
+    void deactive_help_cat();
+    void active_start_cat();
+    void can_collide();
+    void lap_complete_anim();
+
+    // The clip names taking part in the start move.
+    const std::vector<std::string>& start_clips() const { return animations; }
+
+    void on_start() override;
+    OpTable ops() const override;
+
+  private:
+    GameObject* bike() const { return game_object().parent(); }
+    void set_bike_trigger(bool on);
+
+    std::vector<std::string> animations;
+    int array_index = 0;
+};
+
+}  // namespace skv

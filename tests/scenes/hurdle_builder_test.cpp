@@ -1,0 +1,76 @@
+#include "scenes/hurdle_builder.hpp"
+
+#include <gtest/gtest.h>
+
+#include "race_flow/handle_intro_and_play.hpp"
+
+#include <string>
+
+#include "common/world.hpp"
+#include "menus/saved_keys.hpp"
+#include "scenes/active_race.hpp"
+#include "scenes/level_settings.hpp"
+#include "scenes/scene_catalog.hpp"
+#include "track/hurdle_Enable_disable.hpp"
+#include "track/stunt_prefeb_generator.hpp"
+
+namespace skv {
+namespace {
+
+const LevelList& shipped() {
+    static const LevelList levels = [] {
+        LevelList l;
+        std::string error;
+        EXPECT_TRUE(SceneCatalog::load_levels(SKV_CONTENT_DIR, l, error)) << error;
+        return l;
+    }();
+    return levels;
+}
+
+// Each shipped race has six sites clear of the traffic's own lane changes, its ramp on the
+// road, one waving waypoint and its hurdles as the level asks.
+TEST(HurdleBuilder, ShippedRacesPlaceTheirFixedFeatures) {
+    for (int n = 1; n <= 3; ++n) {
+        const LevelSettings& level = *SceneCatalog::find_level(shipped(), n);
+        HurdleSettings hs = hurdle_places(level);
+        ASSERT_EQ(hs.sites.size(), HurdleSettings::kSites) << n;
+        for (size_t i = 0; i < hs.sites.size(); ++i) {
+            if (i) {
+                EXPECT_GE(hs.sites[i], hs.sites[i - 1] + hs.site_waypoints) << n;
+            }
+            for (const TrafficLaneChange& lc : level.traffic.lane_changes)
+                EXPECT_FALSE(lc.back >= hs.sites[i] && lc.leave < hs.sites[i] + hs.site_waypoints)
+                    << "level " << n << " site at " << hs.sites[i];
+        }
+        for (int p : hs.wave_points) EXPECT_EQ(level.waypoints[size_t(p)].name, "Waypoint");
+
+        World w(n);
+        w.store().set_int(keys::play_help_boost_motion, 1);
+        w.store().set_int(keys::play_help_slow_motion, 1);
+        SceneCatalog::register_scenes(w, shipped());
+        handle_intro_and_play::ist_time(w) = false;  // as after a restart: no intro
+        ASSERT_TRUE(w.load_scene_now("level_" + std::to_string(n)));
+        w.step(1.0 / 60);
+        const RaceRig* rig = w.statics<ActiveRace>().live();
+        ASSERT_TRUE(rig);
+        int waves = 0;
+        for (GameObject* wp : rig->path->children()) waves += wp->name() == "w";
+        EXPECT_EQ(waves, 1) << n;
+        GameObject* gen = w.find("stunt_generator");
+        ASSERT_TRUE(gen);
+        GameObject* ramp = gen->get_component<stunt_prefeb_generator>()->ramp();
+        ASSERT_TRUE(ramp) << n;
+        EXPECT_TRUE(ramp->find("stunt_ramp_trigger")) << n;
+        auto* h = w.find("hurdle_Enable_disable")->get_component<hurdle_Enable_disable>();
+        int shown = 0;
+        for (const Handle<GameObject>& a : h->ambulance_hurdle) shown += a && a->active_self();
+        if (level.hurdles.enabled) {
+            EXPECT_TRUE(shown == 1 || shown == 2) << n;
+        } else {
+            EXPECT_EQ(shown, 0) << n;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace skv

@@ -53,7 +53,10 @@ void hoMove::StartMove() {
     currentPoint = std::clamp(currentPoint, 0, std::max(int(waypoints->size()) - 1, 0));
     // A tween built with speed 0 could never be rescaled; it is built at 1 and halted.
     originSpeed = speed > 0 ? speed : 1;
-    if (StopAtPoint.size() < waypoints->size()) StopAtPoint.resize(waypoints->size(), 0.0f);
+    // An unset stop list means no stops and stays empty, so that a mover's memory does not
+    // grow with its path; a list that is set is fitted with zeros.
+    if (!StopAtPoint.empty() && StopAtPoint.size() < waypoints->size())
+        StopAtPoint.resize(waypoints->size(), 0.0f);
     if (!_messages.empty()) InitializeMessageOptions();
     start_routine(Move());
 }

@@ -51,7 +51,9 @@ void iMove::StartMove() {
         world().log().warning(game_object().name() + " has a path without waypoints.");
         return;
     }
-    if (StopAtPoint.size() < size_t(n)) StopAtPoint.resize(size_t(n), 0.0f);
+    // An unset stop list means no stops and stays empty, so that a carrier's memory does not
+    // grow with its path; a list that is set is fitted with zeros.
+    if (!StopAtPoint.empty() && StopAtPoint.size() < size_t(n)) StopAtPoint.resize(size_t(n), 0.0f);
     if (!_messages.empty()) InitializeMessageOptions();
     // An index set from outside while stopped lands on the path.
     currentPoint = ((currentPoint % n) + n) % n;

@@ -86,6 +86,12 @@ class GameObject {
     void look_at(Vec3 target);
     Vec3 transform_point(Vec3 local) const { return world_matrix().transform_point(local); }
     Vec3 inverse_transform_point(Vec3 world) const;
+    // True when neither this object nor an ancestor changed after the stamp.
+    bool chain_unchanged_since(uint64_t stamp) const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (o->changed_at_ > stamp) return false;
+        return true;
+    }
 
     // Components.
     template <class T, class... A>
@@ -152,12 +158,6 @@ class GameObject {
     void refresh_local() const;
     // A local value or the parent changed.
     void changed();
-    // True when neither this object nor an ancestor changed after the stamp.
-    bool chain_unchanged_since(uint64_t stamp) const {
-        for (const GameObject* o = this; o; o = o->parent_)
-            if (o->changed_at_ > stamp) return false;
-        return true;
-    }
     mutable Quat local_rotation_;
     mutable Mat4 local_matrix_;
     mutable bool local_dirty_ = true;

@@ -78,10 +78,17 @@ void ContactSystem::add(BoxCollider* c) {
     if (std::find(colliders_.begin(), colliders_.end(), c) != colliders_.end()) return;
     if (c->contact_id_ == 0) c->contact_id_ = next_id_++;
     colliders_.push_back(c);
+    made_.emplace_back();
 }
 
 void ContactSystem::remove(BoxCollider* c) {
-    std::erase(colliders_, c);
+    for (size_t i = 0; i < colliders_.size();)
+        if (colliders_[i] == c) {
+            colliders_.erase(colliders_.begin() + std::ptrdiff_t(i));
+            made_.erase(made_.begin() + std::ptrdiff_t(i));
+        } else {
+            ++i;
+        }
     // Keeps touching_ sorted.
     auto gone = std::remove_if(touching_.begin(), touching_.end(), [&](const Pair& p) {
         if (p.a != c && p.b != c) return false;
@@ -105,8 +112,18 @@ void ContactSystem::step() {
         // An object marked for destruction takes part in no contact.
         present_[i] = !colliders_[i]->game_object().destroyed();
         if (!present_[i]) continue;
-        boxes_[i] = colliders_[i]->world_box();
-        reach_[i] = boxes_[i].reach();
+        const BoxCollider& c = *colliders_[i];
+        Made& m = made_[i];
+        if (m.at == 0 || !c.game_object().chain_unchanged_since(m.at) || !(m.center == c.center) ||
+            !(m.size == c.size)) {
+            m.at = c.game_object().world().transform_stamp();
+            m.center = c.center;
+            m.size = c.size;
+            m.box = c.world_box();
+            m.reach = m.box.reach();
+        }
+        boxes_[i] = m.box;
+        reach_[i] = m.reach;
         float cx = boxes_[i].center.x;
         spans_.push_back({cx - reach_[i].x, cx + reach_[i].x, uint32_t(i)});
     }

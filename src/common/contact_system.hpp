@@ -50,6 +50,15 @@ class ContactSystem {
 
     uint64_t next_id_ = 1;
     std::vector<BoxCollider*> colliders_;
+    // Each collider's box as last made, beside colliders_: it holds while the object's
+    // transform, the box's centre and size are those it was made from.
+    struct Made {
+        uint64_t at = 0;  // the world's transform stamp when made; 0: never
+        Vec3 center, size;
+        BoxCollider::WorldBox box;
+        Vec3 reach;
+    };
+    std::vector<Made> made_;
     std::vector<BoxCollider::WorldBox> boxes_;
     std::vector<Vec3> reach_;  // half extents of the box around each turned box
     std::vector<unsigned char> present_;

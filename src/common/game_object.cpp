@@ -7,7 +7,10 @@
 namespace skv {
 
 GameObject::GameObject(World& world, std::string name)
-    : world_(&world), name_(std::move(name)), life_(std::make_shared<const char>(0)) {}
+    : world_(&world),
+      name_(std::move(name)),
+      changed_at_(world.next_transform_stamp()),
+      life_(std::make_shared<const char>(0)) {}
 
 GameObject::~GameObject() = default;
 
@@ -36,6 +39,7 @@ void GameObject::set_parent(GameObject* p, bool keep_world_position) {
     Quat wr = rotation();
     if (parent_) parent_->remove_child(this);
     parent_ = p;
+    changed();
     if (p) p->children_.push_back(this);
     if (keep_world_position) {
         set_position(wp);
@@ -83,7 +87,7 @@ GameObject* GameObject::root() {
 
 void GameObject::set_local_euler(Vec3 e) {
     local_euler_ = {wrap_degrees(e.x), wrap_degrees(e.y), wrap_degrees(e.z)};
-    local_dirty_ = true;
+    changed();
 }
 
 void GameObject::refresh_local() const {
@@ -92,9 +96,17 @@ void GameObject::refresh_local() const {
     local_dirty_ = false;
 }
 
+void GameObject::changed() {
+    local_dirty_ = true;
+    changed_at_ = world_->next_transform_stamp();
+}
+
 Mat4 GameObject::world_matrix() const {
+    if (world_matrix_at_ != 0 && chain_unchanged_since(world_matrix_at_)) return world_matrix_;
     Mat4 m = local_matrix();
     for (const GameObject* p = parent_; p; p = p->parent_) m = p->local_matrix() * m;
+    world_matrix_ = m;
+    world_matrix_at_ = world_->transform_stamp();
     return m;
 }
 
@@ -112,8 +124,12 @@ void GameObject::set_position(Vec3 p) {
 }
 
 Quat GameObject::rotation() const {
+    if (world_rotation_at_ != 0 && chain_unchanged_since(world_rotation_at_))
+        return world_rotation_;
     Quat q = local_rotation();
     for (const GameObject* p = parent_; p; p = p->parent_) q = p->local_rotation() * q;
+    world_rotation_ = q;
+    world_rotation_at_ = world_->transform_stamp();
     return q;
 }
 

@@ -50,14 +50,14 @@ class GameObject {
     Vec3 local_position() const { return local_position_; }
     void set_local_position(Vec3 p) {
         local_position_ = p;
-        local_dirty_ = true;
+        changed();
     }
     Vec3 local_euler() const { return local_euler_; }
     void set_local_euler(Vec3 e);
     Vec3 local_scale() const { return local_scale_; }
     void set_local_scale(Vec3 s) {
         local_scale_ = s;
-        local_dirty_ = true;
+        changed();
     }
     const Quat& local_rotation() const {
         if (local_dirty_) refresh_local();
@@ -88,6 +88,12 @@ class GameObject {
     void look_at(Vec3 target);
     Vec3 transform_point(Vec3 local) const { return world_matrix().transform_point(local); }
     Vec3 inverse_transform_point(Vec3 world) const;
+    // True when neither this object nor an ancestor changed after the stamp.
+    bool chain_unchanged_since(uint64_t stamp) const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (o->changed_at_ > stamp) return false;
+        return true;
+    }
 
     // Components.
     template <class T, class... A>
@@ -152,9 +158,17 @@ class GameObject {
     Vec3 local_scale_{1, 1, 1};
     // The local rotation and matrix, made again from the values above after they change.
     void refresh_local() const;
+    // A local value or the parent changed.
+    void changed();
     mutable Quat local_rotation_;
     mutable Mat4 local_matrix_;
     mutable bool local_dirty_ = true;
+    // The world matrix and rotation as last made, with the stamps they were made at; they
+    // hold while the chain up to the root is unchanged.
+    uint64_t changed_at_;
+    mutable uint64_t world_matrix_at_ = 0, world_rotation_at_ = 0;
+    mutable Mat4 world_matrix_;
+    mutable Quat world_rotation_;
     std::vector<std::unique_ptr<Component>> components_;
     LifeToken life_;
 };

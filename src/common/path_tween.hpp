@@ -2,10 +2,11 @@
 // A tween that moves an object along a path through points, stretch by stretch.
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "common/handle.hpp"
 #include "common/math.hpp"
+#include "common/path_geometry.hpp"
 
 namespace skv {
 
@@ -13,8 +14,6 @@ class GameObject;
 
 // Axis flags for locked rotation and position axes.
 enum AxisFlags : uint8_t { kAxisNone = 0, kAxisX = 1, kAxisY = 2, kAxisZ = 4 };
-
-enum class PathType : uint8_t { linear = 0, catmull_rom = 1 };
 
 enum class Ease : uint8_t {
     linear,
@@ -29,7 +28,7 @@ enum class Ease : uint8_t {
 float apply_ease(Ease e, float t);
 
 struct PathOptions {
-    PathType type = PathType::catmull_rom;
+    PathType type = PathType::catmull_rom;  // taken from the geometry when one is given
     bool relative = true;  // anchored at the target's position when the tween first plays
     bool closed = false;   // runs on from the last point back to the first
     bool orient = false;   // faces along the path
@@ -43,8 +42,11 @@ struct PathOptions {
 
 class PathTween {
   public:
-    void build(Handle<GameObject> target, const std::vector<Vec3>& points, const PathOptions& o,
-               float value);
+    // Runs on a shared geometry; its type and closedness replace those of the options.
+    void build(Handle<GameObject> target, std::shared_ptr<const PathGeometry> geometry,
+               const PathOptions& o, float value);
+    // Lets go of the geometry (a killed tween keeps no path alive).
+    void release() { geo_.reset(); }
 
     // Control.
     void play() { playing_ = true; }
@@ -62,32 +64,27 @@ class PathTween {
     bool advance(float dt);
 
     // Geometry of the path (without the anchor offset).
-    float total_length() const { return total_; }
-    float length_at_point(int index) const;
-    Vec3 point_at_length(float s) const;
-    size_t point_count() const { return points_.size(); }
+    const PathGeometry& geometry() const { return *geo_; }
+    const std::shared_ptr<const PathGeometry>& shared_geometry() const { return geo_; }
+    float total_length() const { return geo_->total_length(); }
+    float length_at_point(int index) const { return geo_->length_at_point(index); }
+    Vec3 point_at_length(float s) const { return geo_->point_at_length(s); }
+    size_t point_count() const { return geo_->points().size(); }
     float distance_along() const { return s_; }
     GameObject* target() const { return target_.get(); }
 
   private:
-    int segment_count() const;
-    Vec3 segment_point(int seg, float t) const;
-    // point_at_length starting its search at a sample index, which it updates.
-    Vec3 point_near(float s, size_t& hint) const;
     void anchor(GameObject& target);
     void apply(GameObject& target);
 
     Handle<GameObject> target_;
-    std::vector<Vec3> points_;
-    std::vector<float> table_;  // cumulative arc length per sample, kSamples per segment
+    std::shared_ptr<const PathGeometry> geo_;
     PathOptions opt_;
     float value_ = 1;
-    float total_ = 0;
     float time_scale_ = 1;
     float s_ = 0, s_start_ = 0, s_end_ = 0, elapsed_ = 0;
-    float overflow_ = 0;
-    size_t cursor_ = 0, ahead_cursor_ = 0;  // sample intervals of the last lookups  // distance the
-                                            // completing frame ran past the stretch's end
+    float overflow_ = 0;                    // distance the completing frame ran past the end
+    size_t cursor_ = 0, ahead_cursor_ = 0;  // sample intervals of the last lookups
     Vec3 offset_;
     bool anchored_ = false, playing_ = false, complete_ = false;
 };

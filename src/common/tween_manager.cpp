@@ -1,10 +1,19 @@
 #include "common/tween_manager.hpp"
 
+#include <algorithm>
+
 #include "common/game_object.hpp"
 
 namespace skv {
 
 TweenHandle TweenManager::create_path(Handle<GameObject> target, const std::vector<Vec3>& points,
+                                      const PathOptions& o, float value) {
+    return create_path(target, std::make_shared<const PathGeometry>(points, o.type, o.closed), o,
+                       value);
+}
+
+TweenHandle TweenManager::create_path(Handle<GameObject> target,
+                                      std::shared_ptr<const PathGeometry> geometry,
                                       const PathOptions& o, float value) {
     uint32_t i;
     if (!free_.empty()) {
@@ -17,8 +26,29 @@ TweenHandle TweenManager::create_path(Handle<GameObject> target, const std::vect
     Slot& s = slots_[i];
     s.generation++;
     s.alive = true;
-    s.tween.build(target, points, o, value);
+    s.tween.build(target, std::move(geometry), o, value);
     return {i, s.generation};
+}
+
+std::shared_ptr<const PathGeometry> TweenManager::share_path(std::span<const Vec3> points,
+                                                             PathType type, bool closed) {
+    const uint64_t key = PathGeometry::hash_of(points, type, closed);
+    auto [lo, hi] = shared_.equal_range(key);
+    for (auto it = lo; it != hi; ++it)
+        if (auto g = it->second.lock(); g && g->same_as(points, type, closed)) return g;
+    if (shared_.size() >= prune_at_) {
+        std::erase_if(shared_, [](const auto& e) { return e.second.expired(); });
+        prune_at_ = std::max<size_t>(64, shared_.size() * 2);
+    }
+    auto g = std::make_shared<const PathGeometry>(points, type, closed);
+    shared_.emplace(key, g);
+    return g;
+}
+
+size_t TweenManager::shared_path_count() const {
+    size_t n = 0;
+    for (const auto& e : shared_) n += e.second.expired() ? 0 : 1;
+    return n;
 }
 
 TweenHandle TweenManager::create_point(Handle<GameObject> target, Vec3 to, const PointOptions& o,
@@ -70,6 +100,7 @@ bool TweenManager::is_complete(TweenHandle h) const {
 void TweenManager::kill(TweenHandle h) {
     if (!is_alive(h)) return;
     if (h.index & kPointBit) return kill_point(h.index & ~kPointBit);
+    slots_[h.index].tween.release();
     slots_[h.index].alive = false;
     slots_[h.index].generation++;
     free_.push_back(h.index);

@@ -1,7 +1,11 @@
 #pragma once
-// Owns the world's path tweens and point tweens and advances them once per frame.
+// Owns the world's path tweens and point tweens, advances them once per frame and keeps the
+// path geometries that tweens on the same points share.
 
+#include <memory>
+#include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/path_tween.hpp"
@@ -12,8 +16,20 @@ namespace skv {
 
 class TweenManager {
   public:
+    // A tween on a geometry of its own, laid through the points.
     TweenHandle create_path(Handle<GameObject> target, const std::vector<Vec3>& points,
                             const PathOptions& o, float value);
+    // A tween on a geometry that others may share.
+    TweenHandle create_path(Handle<GameObject> target, std::shared_ptr<const PathGeometry> geometry,
+                            const PathOptions& o, float value);
+    // The geometry through these points: the one already laid while any holder keeps it,
+    // else a new one. Building a geometry allocates; finding one does not.
+    std::shared_ptr<const PathGeometry> share_path(std::span<const Vec3> points, PathType type,
+                                                   bool closed);
+    size_t shared_path_count() const;
+    // A buffer for laying out points before sharing them; its contents last until the next
+    // user of the buffer.
+    std::vector<Vec3>& scratch_points() { return scratch_; }
     // Moves the target to one point; it starts playing at once.
     TweenHandle create_point(Handle<GameObject> target, Vec3 to, const PointOptions& o,
                              float value);
@@ -52,6 +68,9 @@ class TweenManager {
     std::vector<uint32_t> free_;
     std::vector<PointSlot> points_;
     std::vector<uint32_t> free_points_;
+    std::unordered_multimap<uint64_t, std::weak_ptr<const PathGeometry>> shared_;
+    size_t prune_at_ = 64;  // the cache is swept of dead geometries when it grows past this
+    std::vector<Vec3> scratch_;
     bool stepping_ = false;
     std::string call_;  // the name being called, kept apart from slots that may move
 };

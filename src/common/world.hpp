@@ -191,6 +191,9 @@ class World {
     void refresh(Component& c);
     void set_quit_requested() { quit_ = true; }
     bool quit_requested() const { return quit_; }
+    // Orders the transform changes of the world's objects: each change takes a new stamp.
+    uint64_t transform_stamp() const { return transform_stamp_; }
+    uint64_t next_transform_stamp() { return ++transform_stamp_; }
 
   private:
     // A walk list of steps 2 and 3: sorted, entries kept until the end of the frame once they
@@ -232,6 +235,7 @@ class World {
     std::vector<Component*> kinds_[size_t(ComponentKind::count)];
     StepList starts_, updates_;
     uint64_t next_seq_ = 0;
+    uint64_t transform_stamp_ = 0;
     bool objects_dirty_ = false;
     std::vector<Component*> pending_setup_;
     std::vector<GameObject*> doomed_;

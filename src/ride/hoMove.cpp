@@ -27,7 +27,7 @@ void hoMove::on_start() {
 }
 
 int hoMove::waypoint_count() const {
-    if (!waypoints.empty()) return int(waypoints.size());
+    if (waypoints && !waypoints->empty()) return int(waypoints->size());
     const PathManager* pm = pathContainer.get();
     return pm ? int(pm->waypoints.size()) : 0;
 }
@@ -38,10 +38,10 @@ void hoMove::StartMove() {
         world().log().warning(game_object().name() + " has no path! Please set Path Container.");
         return;
     }
-    waypoints = pm->waypoints;
+    waypoints = pm->shared_waypoints();
     // A path of fewer than two points has no stretch to run: an ending that starts another
     // pass, or a lead-in, would spin within one frame. The `none` ending still stands on it.
-    if (waypoints.size() < 2 && (looptype != LoopType::none || moveToPath)) {
+    if (waypoints->size() < 2 && (looptype != LoopType::none || moveToPath)) {
         world().log().warning(game_object().name() +
                               " has a path of fewer than two waypoints; it stays where it is.");
         return;
@@ -50,10 +50,13 @@ void hoMove::StartMove() {
     Stop();
     repeat = false;
     rndIndex = 0;
-    currentPoint = std::clamp(currentPoint, 0, std::max(int(waypoints.size()) - 1, 0));
+    currentPoint = std::clamp(currentPoint, 0, std::max(int(waypoints->size()) - 1, 0));
     // A tween built with speed 0 could never be rescaled; it is built at 1 and halted.
     originSpeed = speed > 0 ? speed : 1;
-    if (StopAtPoint.size() < waypoints.size()) StopAtPoint.resize(waypoints.size(), 0.0f);
+    // An unset stop list means no stops and stays empty, so that a mover's memory does not
+    // grow with its path; a list that is set is fitted with zeros.
+    if (!StopAtPoint.empty() && StopAtPoint.size() < waypoints->size())
+        StopAtPoint.resize(waypoints->size(), 0.0f);
     if (!_messages.empty()) InitializeMessageOptions();
     start_routine(Move());
 }
@@ -81,14 +84,14 @@ void hoMove::Resume() {
 void hoMove::Reset() {
     Stop();
     currentPoint = 0;
-    if (pathContainer && !waypoints.empty())
-        if (waypoints[0]) place_on(point_of(0));
+    if (pathContainer && waypoints && !waypoints->empty())
+        if ((*waypoints)[0]) place_on(point_of(0));
 }
 
 void hoMove::SetPath(PathManager* newPath) {
     Stop();
     pathContainer = newPath;
-    waypoints = newPath ? newPath->waypoints : std::vector<Handle<GameObject>>{};
+    waypoints = newPath ? newPath->shared_waypoints() : nullptr;
     currentPoint = 0;
     StartMove();
 }
@@ -108,13 +111,13 @@ void hoMove::ChangeSpeed(float value) {
 }
 
 GameObject* hoMove::get_current_way_point() const {
-    if (currentPoint < 0 || size_t(currentPoint) >= waypoints.size()) return nullptr;
-    return waypoints[size_t(currentPoint)].get();
+    if (!waypoints || currentPoint < 0 || size_t(currentPoint) >= waypoints->size()) return nullptr;
+    return (*waypoints)[size_t(currentPoint)].get();
 }
 
 GameObject* hoMove::get_way_point_for_cam() const {
-    if (waypoints.empty()) return nullptr;
-    return waypoints[size_t(currentPoint + 1) % waypoints.size()].get();
+    if (!waypoints || waypoints->empty()) return nullptr;
+    return (*waypoints)[size_t(currentPoint + 1) % waypoints->size()].get();
 }
 
 void hoMove::place_on(Vec3 p) {
@@ -131,12 +134,29 @@ float hoMove::stop_time() const {
 }
 
 void hoMove::InitWaypoints() {
-    wpPos.resize(waypoints.size());
-    for (size_t i = 0; i < waypoints.size(); ++i) wpPos[i] = point_of(i);
+    lay_points(
+        waypoints ? waypoints->size() : 0, [this](size_t i) { return point_of(i); }, false);
+}
+
+template <class F>
+void hoMove::lay_points(size_t count, F point, bool own) {
+    TweenManager& tw = world().tweens();
+    std::vector<Vec3>& pts = tw.scratch_points();
+    pts.resize(count);
+    for (size_t i = 0; i < count; ++i) pts[i] = point(i);
+    if (!own) {
+        wpPos = tw.share_path(pts, pathtype, closePath);
+        return;
+    }
+    // The storage is rebuilt in place once nothing else runs on it.
+    wpPos.reset();
+    if (!ownPos || ownPos.use_count() > 1) ownPos = std::make_shared<PathGeometry>();
+    ownPos->rebuild(pts, pathtype, closePath);
+    wpPos = ownPos;
 }
 
 Vec3 hoMove::point_of(size_t i) const {
-    GameObject* w = waypoints[i].get();
+    GameObject* w = (*waypoints)[i].get();
     return (w ? (local ? w->local_position() : w->position()) : Vec3{}) + Vec3{0, sizeToAdd, 0};
 }
 
@@ -154,6 +174,13 @@ void hoMove::CreateTween() {
     o.speed_based = timeValue == TimeValue::speed;
     o.ease = o.speed_based ? Ease::linear : easetype;
     plugPath = true;
+    if (wpPos && (wpPos->type() != pathtype || wpPos->closed() != closePath)) {
+        // The shape settings changed since the points were laid: the same points, laid anew.
+        std::span<const Vec3> pts = wpPos->points();
+        std::vector<Vec3> keep(pts.begin(), pts.end());
+        lay_points(
+            keep.size(), [&keep](size_t i) { return keep[i]; }, wpPos == ownPos);
+    }
     tween = world().tweens().create_path(Handle<GameObject>(&game_object()), wpPos, o, originSpeed);
     if (originSpeed != speed) ChangeSpeed(speed);
 }
@@ -183,19 +210,20 @@ Routine hoMove::Move() {
         currentPoint = 0;
     } else {
         InitWaypoints();
-        if (wpPos.empty()) co_return;
+        if (wpPos->points().empty()) co_return;
+        const std::vector<Vec3>& pts = wpPos->points();
         int cp = currentPoint;
         if (looptype != LoopType::random && cp > 0) {
             // The relative path is laid from where the object stands: lay it from the first
             // point, then put the tween on waypoint cp, where the run goes on.
-            place_on(wpPos[0]);
+            place_on(pts[0]);
             CreateTween();
             if (PathTween* t = world().tweens().get(tween)) t->use_partial_path(cp, cp);
             first = cp;
         }
-        place_on(wpPos[size_t(cp)]);
-        if (orientToPath && cp != int(wpPos.size()) - 1)
-            game_object().look_at(wpPos[size_t(cp) + 1]);
+        place_on(wpPos->points()[size_t(cp)]);
+        if (orientToPath && cp != int(wpPos->points().size()) - 1)
+            game_object().look_at(wpPos->points()[size_t(cp) + 1]);
     }
     if (looptype == LoopType::random)
         ReachedEnd();
@@ -209,7 +237,7 @@ Routine hoMove::NextWaypoint(int first) {
     // next pass here rather than in a new routine, so that laps allocate nothing.
     for (;; first = 0) {
         for (int p = first;; ++p) {
-            if (p >= int(wpPos.size()) - 1) {
+            if (p >= int(points().size()) - 1) {
                 if (looptype != LoopType::pingPong && looptype != LoopType::random) {
                     SendMessages();
                     if (stopped()) co_return;
@@ -272,38 +300,40 @@ bool hoMove::ReachedEnd() {
         case LoopType::pingPong: {
             tw.kill(tween);
             tween = {};
+            // Both ways stay laid, so that turning round finds them again.
+            wpPosBack.swap(wpPos);
             if (repeat) {
                 InitWaypoints();
                 repeat = false;
             } else {
                 repeat = true;
-                size_t n = waypoints.size();
-                wpPos.resize(n);
-                for (size_t j = 0; j < n; ++j) wpPos[j] = point_of(n - 1 - j);
+                size_t n = waypoints->size();
+                lay_points(
+                    n, [this, n](size_t j) { return point_of(n - 1 - j); }, false);
             }
             CreateTween();
             return true;
         }
         case LoopType::random: {
             rndIndex = 0;
-            InitWaypoints();
             tw.kill(tween);
             tween = {};
-            int n = int(wpPos.size());
+            int n = int(waypoints->size());
             rndArray.resize(size_t(n));
             for (int i = 0; i < n; ++i) rndArray[size_t(i)] = i;
             for (int m = n; m >= 2; --m) {
                 int a = rand.range_int(0, m - 1);
-                std::swap(wpPos[size_t(m - 1)], wpPos[size_t(a)]);
                 std::swap(rndArray[size_t(m - 1)], rndArray[size_t(a)]);
             }
             for (int i = 0; i < n; ++i)
                 if (rndArray[size_t(i)] == currentPoint) {
-                    std::swap(wpPos[size_t(i)], wpPos[0]);
                     rndArray[size_t(i)] = rndArray[0];
                     rndArray[0] = currentPoint;
                     break;
                 }
+            // The points in this order are this mover's own.
+            lay_points(
+                size_t(n), [this](size_t i) { return point_of(size_t(rndArray[i])); }, true);
             CreateTween();
             return true;
         }
@@ -312,16 +342,16 @@ bool hoMove::ReachedEnd() {
 }
 
 Routine hoMove::MoveToPath() {
-    size_t n = std::min<size_t>(4, waypoints.size());
-    wpPos.clear();
-    wpPos.push_back(local ? game_object().local_position() : game_object().position());
-    for (size_t i = 0; i + 1 < n; ++i) wpPos.push_back(point_of(i));
+    size_t n = std::min<size_t>(4, waypoints->size());
+    Vec3 here = local ? game_object().local_position() : game_object().position();
+    lay_points(
+        n == 0 ? 1 : n, [this, here](size_t i) { return i == 0 ? here : point_of(i - 1); }, true);
     CreateTween();
     if (PathTween* t = world().tweens().get(tween)) {
         if (!t->is_playing()) t->play();
         t->use_partial_path(0, 1);
     }
-    if (wpPos.size() >= 2) co_await wait_tween(tween);
+    if (points().size() >= 2) co_await wait_tween(tween);
     moveToPath = false;
     world().tweens().kill(tween);
     tween = {};
@@ -329,7 +359,7 @@ Routine hoMove::MoveToPath() {
 }
 
 void hoMove::SendMessages() {
-    if (_messages.size() != waypoints.size() || currentPoint < 0 ||
+    if (!waypoints || _messages.size() != waypoints->size() || currentPoint < 0 ||
         size_t(currentPoint) >= _messages.size())
         return;
     const MessageOptions& m = _messages[size_t(currentPoint)];

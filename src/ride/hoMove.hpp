@@ -2,6 +2,8 @@
 // The path mover: carries its object along a waypoint path, stretch by stretch, and at the
 // end of the list stops, loops, turns back or reshuffles.
 
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,8 +62,15 @@ class hoMove : public Component {
     MessageOptions GetMessageOption(int waypointID, int messageID);
 
     // Read-only views for tests and tools.
-    const std::vector<Vec3>& points() const { return wpPos; }
-    const std::vector<Handle<GameObject>>& path_waypoints() const { return waypoints; }
+    std::span<const Vec3> points() const {
+        return wpPos ? std::span<const Vec3>(wpPos->points()) : std::span<const Vec3>();
+    }
+    std::span<const Handle<GameObject>> path_waypoints() const {
+        return waypoints ? std::span<const Handle<GameObject>>(*waypoints)
+                         : std::span<const Handle<GameObject>>();
+    }
+    // The geometry the tween runs on, shared with the movers on the same points.
+    const std::shared_ptr<const PathGeometry>& geometry() const { return wpPos; }
     float origin_speed() const { return originSpeed; }
     bool is_waiting() const { return waiting; }
     bool is_reversed() const { return repeat; }
@@ -91,14 +100,22 @@ class hoMove : public Component {
     Routine MoveToPath();
 
     void SetPathObject(GameObject* path);
+    // Lays the tween's points, `count` of them made by `point`, and takes the geometry through
+    // them: shared with other movers, or this mover's own for an order of its own.
+    template <class F>
+    void lay_points(size_t count, F point, bool own);
     void place_on(Vec3 p);
     // Waypoint i's position as the tween runs through it (local or world, plus the height).
     Vec3 point_of(size_t i) const;
     float stop_time() const;
     int waypoint_count() const;
 
-    std::vector<Handle<GameObject>> waypoints;
-    std::vector<Vec3> wpPos;
+    // The path's waypoint list taken at start, and the points the tween runs through; both
+    // are shared with the other movers on the same path.
+    std::shared_ptr<const PathManager::WaypointList> waypoints;
+    std::shared_ptr<const PathGeometry> wpPos;
+    std::shared_ptr<const PathGeometry> wpPosBack;  // the other way of a ping-pong run
+    std::shared_ptr<PathGeometry> ownPos;           // storage of a lead-in or a random order
     float originSpeed = 0;
     bool plugPath = false;
     bool waiting = false;

@@ -29,13 +29,13 @@ void iMove::on_start() {
 }
 
 int iMove::waypoint_count() const {
-    if (!waypoints.empty()) return int(waypoints.size());
+    if (count() > 0) return count();
     const PathManager* pm = pathContainer.get();
     return pm ? int(pm->waypoints.size()) : 0;
 }
 
 Vec3 iMove::point_of(int i) const {
-    const GameObject* w = waypoints[size_t(i)].get();
+    const GameObject* w = (*waypoints)[size_t(i)].get();
     return (w ? w->position() : game_object().position()) + Vec3{0, sizeToAdd, 0};
 }
 
@@ -45,13 +45,15 @@ void iMove::StartMove() {
         world().log().warning(game_object().name() + " has no path! Please set Path Container.");
         return;
     }
-    waypoints = pm->waypoints;  // same size each lap: the copy reuses its storage
-    const int n = int(waypoints.size());
+    waypoints = pm->shared_waypoints();  // the same list each lap, while the path stays
+    const int n = count();
     if (n == 0) {
         world().log().warning(game_object().name() + " has a path without waypoints.");
         return;
     }
-    if (StopAtPoint.size() < waypoints.size()) StopAtPoint.resize(waypoints.size(), 0.0f);
+    // An unset stop list means no stops and stays empty, so that a carrier's memory does not
+    // grow with its path; a list that is set is fitted with zeros.
+    if (!StopAtPoint.empty() && StopAtPoint.size() < size_t(n)) StopAtPoint.resize(size_t(n), 0.0f);
     if (!_messages.empty()) InitializeMessageOptions();
     // An index set from outside while stopped lands on the path.
     currentPoint = ((currentPoint % n) + n) % n;
@@ -92,17 +94,14 @@ void iMove::Reset() {
     Stop();
     currentPoint = 0;
     if (!pathContainer) return;
-    if (waypoints.empty()) waypoints = pathContainer->waypoints;
-    if (!waypoints.empty()) game_object().set_position(point_of(0));
+    if (count() == 0) waypoints = pathContainer->shared_waypoints();
+    if (count() > 0) game_object().set_position(point_of(0));
 }
 
 void iMove::SetPath(PathManager* newPath) {
     Stop();
     pathContainer = newPath;
-    if (newPath)
-        waypoints = newPath->waypoints;
-    else
-        waypoints.clear();
+    waypoints = newPath ? newPath->shared_waypoints() : nullptr;
     currentPoint = 0;
     StartMove();
 }
@@ -118,12 +117,12 @@ void iMove::ChangeSpeed(float value) {
 }
 
 GameObject* iMove::get_current_way_point() const {
-    if (currentPoint < 0 || size_t(currentPoint) >= waypoints.size()) return nullptr;
-    return waypoints[size_t(currentPoint)].get();
+    if (currentPoint < 0 || currentPoint >= count()) return nullptr;
+    return (*waypoints)[size_t(currentPoint)].get();
 }
 
 void iMove::Move(int point) {
-    if (point < 0 || point >= int(waypoints.size())) return;
+    if (point < 0 || point >= count()) return;
     PointOptions o;
     o.speed_based = timeValue == TimeValue::speed;
     o.ease = easetype;
@@ -141,7 +140,7 @@ bool iMove::stopped() const {
 }
 
 Routine iMove::NextWaypoint() {
-    const int n = int(waypoints.size());
+    const int n = count();
     if (n == 0) co_return;
     SendMessages();
     if (stopped()) co_return;  // a message stopped or restarted this mover
@@ -183,7 +182,7 @@ Routine iMove::NextWaypoint() {
 }
 
 void iMove::SendMessages() {
-    if (_messages.size() != waypoints.size() || currentPoint < 0 ||
+    if (_messages.size() != size_t(count()) || currentPoint < 0 ||
         size_t(currentPoint) >= _messages.size())
         return;
     const MessageOptions& m = _messages[size_t(currentPoint)];

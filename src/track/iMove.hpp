@@ -2,6 +2,8 @@
 // The traffic waypoint mover: drives its carrier from waypoint to waypoint, one point tween
 // at a time, and decides at each arrival where to go next.
 
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,7 +55,10 @@ class iMove : public Component {
     MessageOptions GetMessageOption(int waypointID, int messageID);
 
     // Read-only views for tests and tools.
-    const std::vector<Handle<GameObject>>& path_waypoints() const { return waypoints; }
+    std::span<const Handle<GameObject>> path_waypoints() const {
+        return waypoints ? std::span<const Handle<GameObject>>(*waypoints)
+                         : std::span<const Handle<GameObject>>();
+    }
     bool is_reversed() const { return repeat; }
     Vec3 start_rotation() const { return startRot; }
     TweenHandle move_tween() const { return tween; }
@@ -76,7 +81,10 @@ class iMove : public Component {
     int waypoint_count() const;
 
     bool stopped() const;
-    std::vector<Handle<GameObject>> waypoints;
+    int count() const { return waypoints ? int(waypoints->size()) : 0; }
+
+    // The path's waypoint list taken at each start, shared with the other movers on it.
+    std::shared_ptr<const PathManager::WaypointList> waypoints;
     bool repeat = false;
     Vec3 startRot;
     TweenHandle tween;

@@ -124,6 +124,48 @@ TEST_F(TweenFixture, TimeBasedTweensShareTheDurationByLengthAndEase) {
     EXPECT_TRUE(t.is_complete());
 }
 
+TEST(PathGeometry, TweensOnTheSamePointsShareOneGeometryAndOthersGetTheirOwn) {
+    World w;
+    TweenManager& tw = w.tweens();
+    std::vector<Vec3> pts{{0, 0, 0}, {0, 0, 10}, {10, 0, 10}, {10, 0, 0}};
+    auto a = tw.share_path(pts, PathType::catmull_rom, true);
+    auto b = tw.share_path(pts, PathType::catmull_rom, true);
+    EXPECT_EQ(a, b) << "the same points and shape give the same geometry";
+    EXPECT_NE(a, tw.share_path(pts, PathType::catmull_rom, false)) << "open is another shape";
+    EXPECT_NE(a, tw.share_path(pts, PathType::linear, true)) << "straight is another shape";
+    std::vector<Vec3> moved = pts;
+    moved[2].x += 0.001f;
+    auto c = tw.share_path(moved, PathType::catmull_rom, true);
+    EXPECT_NE(a, c) << "a moved point is another path";
+    EXPECT_EQ(c->points()[2].x, moved[2].x);
+    EXPECT_GT(c->total_length(), a->total_length());
+
+    // Two tweens on one geometry run apart: each has its own place, speed and anchor.
+    GameObject& r1 = w.create_object("r1");
+    GameObject& r2 = w.create_object("r2");
+    r2.set_position({0, 5, 0});
+    PathOptions o;
+    TweenHandle h1 = tw.create_path(Handle<GameObject>(&r1), a, o, 10);
+    TweenHandle h2 = tw.create_path(Handle<GameObject>(&r2), a, o, 20);
+    EXPECT_EQ(&tw.get(h1)->geometry(), &tw.get(h2)->geometry());
+    tw.get(h1)->play();
+    tw.get(h2)->play();
+    for (int i = 0; i < 30; ++i) tw.step(1.0f / 60);
+    EXPECT_NEAR(tw.get(h1)->distance_along(), 5, 1e-3);
+    EXPECT_NEAR(tw.get(h2)->distance_along(), 10, 1e-3);
+    EXPECT_NEAR(r2.position().y, 5, 1e-4) << "laid from where its own object stood";
+    EXPECT_NEAR(r1.position().y, 0, 1e-4);
+
+    // A geometry lives while something runs on it, and a dead one is laid anew.
+    const PathGeometry* old = a.get();
+    a.reset();
+    b.reset();
+    tw.kill(h1);
+    EXPECT_EQ(tw.share_path(pts, PathType::catmull_rom, true).get(), old) << "h2 still runs on it";
+    tw.kill(h2);
+    EXPECT_EQ(tw.shared_path_count(), 1u) << "only the moved path is still held";
+}
+
 TEST(Math, AngleLerpTakesTheShortWayAndMapIntervalClamps) {
     EXPECT_NEAR(lerp_angle(10, 350, 0.5f), 0, 1e-4);
     EXPECT_NEAR(wrap_degrees(lerp_angle(0, 330, 1)), 330, 1e-4);

@@ -74,6 +74,73 @@ TEST(hoMove, ClosedLoopVisitsEveryPointAndRunsTheClosingStretch) {
         << "after the last comes the first";
 }
 
+TEST(hoMove, MoversOnOnePathShareItsPointsAndAChangedPathIsLaidAnew) {
+    World w;
+    GameObject& path = test::make_path(w, test::circle_points(200, 500));
+    GameObject& other = test::make_path(w, square());
+    std::vector<hoMove*> ms;
+    for (int i = 0; i < 3; ++i) ms.push_back(&test::make_mover(w, path, 50.0f + 10.0f * float(i)));
+    hoMove& elsewhere = test::make_mover(w, other, 50);
+    hoMove& higher = test::make_mover(w, path, 50);
+    higher.sizeToAdd = 2;
+    w.finish_setup();
+    test::run_frames(w, 2);
+    const PathGeometry* shared = ms[0]->geometry().get();
+    ASSERT_NE(shared, nullptr);
+    for (hoMove* m : ms) {
+        EXPECT_EQ(m->geometry().get(), shared);
+        EXPECT_EQ(m->path_waypoints().data(), ms[0]->path_waypoints().data())
+            << "one waypoint list for all";
+    }
+    EXPECT_NE(elsewhere.geometry().get(), shared) << "another path";
+    EXPECT_NE(higher.geometry().get(), shared) << "other points: raised by sizeToAdd";
+    EXPECT_EQ(higher.path_waypoints().data(), ms[0]->path_waypoints().data());
+    EXPECT_NEAR(higher.points()[0].y, 2, 1e-5);
+    // Sharing leaves each mover its own place and speed.
+    test::run_frames(w, 120);
+    EXPECT_LT(ms[0]->currentPoint, ms[2]->currentPoint);
+
+    // A path whose list changes gives the movers that start next a new list; the movers
+    // already running keep the list they took.
+    PathManager& pm = *path.get_component<PathManager>();
+    auto before = ms[0]->path_waypoints();
+    pm.waypoints.pop_back();
+    ms[1]->Reset();
+    ms[1]->StartMove();
+    EXPECT_EQ(ms[1]->path_waypoints().size(), 199u);
+    EXPECT_EQ(ms[0]->path_waypoints().size(), 200u);
+    EXPECT_EQ(ms[0]->path_waypoints().data(), before.data());
+    EXPECT_NE(ms[1]->geometry().get(), shared);
+    // A waypoint that moves gives new points to the mover that starts after it.
+    pm.waypoints[5]->set_position(pm.waypoints[5]->position() + Vec3{0, 0, 3});
+    const PathGeometry* mid = ms[1]->geometry().get();
+    ms[2]->Reset();
+    ms[2]->StartMove();
+    EXPECT_NE(ms[2]->geometry().get(), mid);
+    EXPECT_EQ(ms[2]->points()[5], pm.waypoints[5]->position());
+}
+
+TEST(hoMove, PingPongAndRandomRunsReuseTheOrdersTheyLaid) {
+    for (auto type : {hoMove::LoopType::pingPong, hoMove::LoopType::random}) {
+        World w;
+        GameObject& path = test::make_path(w, square());
+        hoMove& a = test::make_mover(w, path, 400, false);
+        hoMove& b = test::make_mover(w, path, 300, false);
+        a.looptype = b.looptype = type;
+        w.finish_setup();
+        test::run_frames(w, 60 * 4);
+        const PathGeometry* ga = a.geometry().get();
+        test::run_frames(w, 60 * 4);
+        if (type == hoMove::LoopType::pingPong) {
+            // The two ways are laid once and shared by both movers.
+            EXPECT_LE(w.tweens().shared_path_count(), 2u);
+        } else {
+            EXPECT_EQ(a.geometry().get(), ga) << "a mover's own order is laid in its own storage";
+            EXPECT_NE(a.geometry().get(), b.geometry().get());
+        }
+    }
+}
+
 TEST(hoMove, LoopWithoutClosePathJumpsBackToTheFirstWaypoint) {
     World w;
     GameObject& path = test::make_path(w, square());

@@ -233,5 +233,25 @@ TEST(iMove, PlaysWalkWhileMovingAndIdleAtTheEnd) {
     EXPECT_EQ(a.current(), "idle");
 }
 
+TEST(iMove, CarriersOnOnePathShareItsWaypointListUntilItChanges) {
+    World w;
+    GameObject& path = test::make_path(w, square());
+    iMove& a = make_carrier(w, path, 60);
+    iMove& b = make_carrier(w, path, 30);
+    w.finish_setup();
+    test::run_frames(w, 60 * 5);  // a has come round and started again
+    EXPECT_EQ(a.path_waypoints().data(), b.path_waypoints().data());
+    EXPECT_GT(distance(a.game_object().position(), b.game_object().position()), 1)
+        << "each its own place";
+    PathManager& pm = *path.get_component<PathManager>();
+    GameObject& extra = w.create_object("Waypoint", &path);
+    extra.set_position({30, 0, -30});
+    pm.waypoints.emplace_back(&extra);
+    b.Stop();
+    b.start();
+    EXPECT_EQ(b.path_waypoints().size(), 5u) << "a start takes the list as it is now";
+    EXPECT_EQ(a.path_waypoints().size(), 4u) << "a running carrier keeps its list";
+}
+
 }  // namespace
 }  // namespace skv

@@ -26,6 +26,7 @@ void follow_imove_obj::update() {
     if (!target) return;
     GameObject& self = game_object();
     const float dt = world().clock().delta_time();
+    if (dt <= 0) return;  // nothing trails while game time stands
     Vec3 e = self.euler();
     Vec3 te = target->euler();
     for (int a = 0; a < 3; ++a) e[a] = lerp_angle(e[a], te[a], 2 * dt);

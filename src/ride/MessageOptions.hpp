@@ -9,6 +9,8 @@
 
 namespace skv {
 
+class GameObject;
+
 class MessageOptions {
   public:
     enum class ValueType { None = 0, Object = 1, Text = 2, Numeric = 3, Vector2 = 4, Vector3 = 5 };
@@ -25,6 +27,14 @@ class MessageOptions {
     // Appends one entry.
     void add(std::string name, ValueType t = ValueType::None, ObjectRef o = {},
              std::string txt = {}, float n = 0, Vec2 v2 = {}, Vec3 v3 = {});
+    // Fits a mover's tables to `n` waypoints: new tables hold one empty message.
+    static void fit(std::vector<MessageOptions>& tables, size_t n);
+    // A copy of the table of a waypoint (grown to hold `message_index`), or false when the
+    // waypoint has none.
+    static bool table_at(std::vector<MessageOptions>& tables, int waypoint, int message_index,
+                         MessageOptions& out);
+    // Sends every named message to the components of `target`, each with its value.
+    void send_all(GameObject& target) const;
 };
 
 }  // namespace skv

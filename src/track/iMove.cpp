@@ -185,42 +185,11 @@ void iMove::SendMessages() {
     if (_messages.size() != size_t(count()) || currentPoint < 0 ||
         size_t(currentPoint) >= _messages.size())
         return;
-    const MessageOptions& m = _messages[size_t(currentPoint)];
-    for (size_t i = 0; i < m.size(); ++i) {
-        if (m.message[i].empty()) continue;
-        using VT = MessageOptions::ValueType;
-        OpArg arg;
-        VT t = i < m.type.size() ? m.type[i] : VT::None;
-        switch (t) {
-            case VT::None:
-                break;
-            case VT::Object:
-                arg = i < m.obj.size() ? m.obj[i].arg() : OpArg{static_cast<GameObject*>(nullptr)};
-                break;
-            case VT::Text:
-                arg = i < m.text.size() ? std::string_view(m.text[i]) : std::string_view{};
-                break;
-            case VT::Numeric:
-                arg = i < m.num.size() ? m.num[i] : 0.0f;
-                break;
-            case VT::Vector2:
-                arg = i < m.vect2.size() ? m.vect2[i] : Vec2{};
-                break;
-            case VT::Vector3:
-                arg = i < m.vect3.size() ? m.vect3[i] : Vec3{};
-                break;
-        }
-        game_object().send_message(m.message[i], arg);
-    }
+    _messages[size_t(currentPoint)].send_all(game_object());
 }
 
 void iMove::InitializeMessageOptions() {
-    size_t n = size_t(waypoint_count());
-    while (_messages.size() < n) {
-        _messages.emplace_back();
-        AddMessageToOption(_messages.back());
-    }
-    while (_messages.size() > n) _messages.pop_back();
+    MessageOptions::fit(_messages, size_t(waypoint_count()));
 }
 
 MessageOptions& iMove::AddMessageToOption(MessageOptions& opt) {
@@ -230,13 +199,10 @@ MessageOptions& iMove::AddMessageToOption(MessageOptions& opt) {
 
 MessageOptions iMove::GetMessageOption(int waypointID, int messageID) {
     InitializeMessageOptions();
-    if (waypointID < 0 || size_t(waypointID) >= _messages.size()) {
+    MessageOptions opt;
+    if (!MessageOptions::table_at(_messages, waypointID, messageID, opt))
         world().log().warning(game_object().name() + ": no waypoint " + std::to_string(waypointID) +
                               " for a message table");
-        return {};
-    }
-    MessageOptions& opt = _messages[size_t(waypointID)];
-    while (int(opt.size()) < messageID + 1) AddMessageToOption(opt);
     return opt;
 }
 

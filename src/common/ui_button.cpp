@@ -6,6 +6,7 @@
 namespace skv {
 
 void UiButton::click() {
+    if (const auto& observer = world().statics<UiButtonClicks>().observer) observer(*this);
     // Targets may change the list (a panel closing); take the count first.
     size_t n = on_click.size();
     for (size_t i = 0; i < n && i < on_click.size(); ++i) {

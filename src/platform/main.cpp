@@ -86,12 +86,7 @@ int play(const skv::CommandLine& cmd) {
     skv::MemoryStore replay_values;
     std::vector<std::string> opening;
     if (replaying) {
-        for (const skv::ReplayValue& v : replay.store) {
-            if (const auto* i = std::get_if<int32_t>(&v.value))
-                replay_values.set_int(v.key, *i);
-            else
-                replay_values.set_string(v.key, std::get<std::string>(v.value));
-        }
+        skv::ReplayPlayer::fill(replay_values, replay.store);
     } else {
         saved = std::make_unique<skv::SqliteStore>(dir + "/" +
                                                    std::string(skv::SqliteStore::file_name));

@@ -198,50 +198,17 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
     // Replays.
     MemoryStore replay_values;
     ReplayPlayer player(replay);
-    if (!cmd.replay.empty()) {
-        o.level = replay.level;
-        o.scene = replay.level ? std::string() : replay.scene;
-        o.seed = replay.seed;
-        o.intro = replay.intro;
-        o.now = replay.now;
-        o.seconds = double(replay.frames()) * RaceSimulation::kStep;
-        for (const ReplayValue& v : replay.store) {
-            if (const auto* i = std::get_if<int32_t>(&v.value))
-                replay_values.set_int(v.key, *i);
-            else
-                replay_values.set_string(v.key, std::get<std::string>(v.value));
-        }
-        o.store = &replay_values;
-        o.input_complete = [&player](World& world) { player.feed(world); };
-        o.step_seconds = [&replay](long f) { return replay.step_seconds(f); };
-    }
+    if (!cmd.replay.empty()) player.set_up(o, replay_values);
     MemoryStore own_values;
     ReplayStore recorded_values(store ? static_cast<SavedStore&>(*store) : own_values);
     ReplayRecorder recorder;
     if (!cmd.record.empty()) {
         o.store = &recorded_values;
-        o.input_complete = [&recorder](World& world) {
-            recorder.capture(world, RaceSimulation::kStep);
-        };
-        o.after_step = [&, mix = o.after_step](World& world) {
-            mix(world);
-            recorder.after_step();
-        };
+        recorder.set_up(o);
     }
     SimulationSummary summary;
     World world(o.seed);
-    if (!cmd.record.empty()) {
-        Replay header;
-        header.content = content;
-        header.level = o.level;
-        header.scene = o.level           ? SceneCatalog::level_scene_name(o.level)
-                       : o.scene.empty() ? std::string("bef_menu")
-                                         : o.scene;
-        header.seed = o.seed;
-        header.intro = o.intro;
-        header.now = o.now.value_or(LocalDate{});
-        recorder.start(world, header);
-    }
+    if (!cmd.record.empty()) recorder.start(world, ReplayRecorder::header_of(o, content));
     if (!cmd.replay.empty()) player.start(world);
     bool ok = RaceSimulation::run_in(world, levels, o, summary, error);
     if (!cmd.record.empty()) recorder.stop(world);

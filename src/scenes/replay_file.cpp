@@ -194,6 +194,11 @@ class Reader {
                   digits(5, 2, 1, 12, d.month) && digits(8, 2, 1, 31, d.day) &&
                   digits(11, 2, 0, 23, d.hour) && digits(14, 2, 0, 59, d.minute) &&
                   digits(17, 2, 0, 59, d.second);
+        if (ok) {
+            static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+            bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
+            ok = d.day <= kDays[d.month - 1] + (d.month == 2 && leap ? 1 : 0);
+        }
         if (!ok) return fail("expected a date YYYY-MM-DDTHH:MM:SS, found " + shown(s));
         out = d;
         return true;
@@ -308,7 +313,8 @@ std::string ReplayFile::write(const Replay& replay) {
         if (const auto* i = std::get_if<int32_t>(&v.value))
             o += "int " + quote_text(v.key) + " " + std::to_string(*i) + "\n";
         else
-            o += "str " + quote_text(v.key) + " " + quote_text(std::get<std::string>(v.value)) + "\n";
+            o += "str " + quote_text(v.key) + " " + quote_text(std::get<std::string>(v.value)) +
+                 "\n";
     }
     o += "steps " + std::to_string(replay.steps.size()) + "\n";
     for (const ReplayStep& s : replay.steps) {

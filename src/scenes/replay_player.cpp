@@ -1,8 +1,10 @@
 #include "scenes/replay_player.hpp"
 
+#include "common/memory_store.hpp"
 #include "common/ui_button.hpp"
 #include "common/world.hpp"
 #include "ride/Handle_child_Behavior.hpp"
+#include "scenes/race_simulation.hpp"
 
 namespace skv {
 
@@ -11,6 +13,29 @@ namespace {
 constexpr size_t kMaxProblems = 20;
 
 }  // namespace
+
+void ReplayPlayer::set_up(SimulationOptions& o, MemoryStore& store) {
+    o.level = replay_.level;
+    o.scene = replay_.level ? std::string() : replay_.scene;
+    o.seed = replay_.seed;
+    o.intro = replay_.intro;
+    o.now = replay_.now;
+    o.seconds = double(replay_.frames()) * RaceSimulation::kStep;
+    o.input = nullptr;
+    fill(store, replay_.store);
+    o.store = &store;
+    o.input_complete = [this](World& world) { feed(world); };
+    o.step_seconds = [this](long f) { return replay_.step_seconds(f); };
+}
+
+void ReplayPlayer::fill(MemoryStore& store, const std::vector<ReplayValue>& values) {
+    for (const ReplayValue& v : values) {
+        if (const auto* i = std::get_if<int32_t>(&v.value))
+            store.set_int(v.key, *i);
+        else
+            store.set_string(v.key, std::get<std::string>(v.value));
+    }
+}
 
 void ReplayPlayer::start(World& world) {
     next_ = 0;

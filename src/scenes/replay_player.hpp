@@ -8,12 +8,19 @@
 
 namespace skv {
 
+class MemoryStore;
 class World;
+struct SimulationOptions;
 
 class ReplayPlayer {
   public:
     explicit ReplayPlayer(const Replay& replay) : replay_(replay) {}
 
+    // Sets a headless run up to repeat the replay: where it starts, its seed, date, steps and
+    // input, and `store` (kept alive by the caller) holding the saved values it found.
+    void set_up(SimulationOptions& options, MemoryStore& store);
+    // The saved values a replay starts from.
+    static void fill(MemoryStore& store, const std::vector<ReplayValue>& values);
     // Before the first step: the screen size the run started with.
     void start(World& world);
     // Right before a step: feeds the input of the step the world takes next.

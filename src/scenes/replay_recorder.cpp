@@ -4,6 +4,7 @@
 
 #include "common/ui_button.hpp"
 #include "common/world.hpp"
+#include "scenes/race_simulation.hpp"
 
 namespace skv {
 
@@ -18,6 +19,27 @@ void ReplayRecorder::start(World& world, Replay header) {
     seen_ = world.input().queued_total() - world.input().queued_count();
     stepping_ = false;
     world.statics<UiButtonClicks>().observer = [this, &world](UiButton& b) { clicked(world, b); };
+}
+
+Replay ReplayRecorder::header_of(const SimulationOptions& o, std::string content) {
+    Replay r;
+    r.content = std::move(content);
+    r.level = o.level;
+    r.scene = o.level           ? SceneCatalog::level_scene_name(o.level)
+              : o.scene.empty() ? std::string("bef_menu")
+                                : o.scene;
+    r.seed = o.seed;
+    r.intro = o.intro;
+    r.now = o.now.value_or(LocalDate{});
+    return r;
+}
+
+void ReplayRecorder::set_up(SimulationOptions& o) {
+    o.input_complete = [this](World& world) { capture(world, RaceSimulation::kStep); };
+    o.after_step = [this, then = std::move(o.after_step)](World& world) {
+        if (then) then(world);
+        after_step();
+    };
 }
 
 void ReplayRecorder::stop(World& world) {

@@ -14,6 +14,7 @@ namespace skv {
 
 class UiButton;
 class World;
+struct SimulationOptions;
 
 class ReplayRecorder {
   public:
@@ -21,6 +22,11 @@ class ReplayRecorder {
     // the level, scene, seed, intro, date and content of the run. Listens to the world's
     // button clicks until stop().
     void start(World& world, Replay header);
+    // The start of a headless run with these options.
+    static Replay header_of(const SimulationOptions& options, std::string content);
+    // Records a headless run: the input is read right before each step, and the step's end
+    // noted after `options.after_step` ran.
+    void set_up(SimulationOptions& options);
     // Right before a step, once its input is complete.
     void capture(World& world, double step_seconds);
     // Right after the step.

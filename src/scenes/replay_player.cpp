@@ -25,7 +25,7 @@ void ReplayPlayer::set_up(SimulationOptions& o, MemoryStore& store) {
     fill(store, replay_.store);
     o.store = &store;
     o.input_complete = [this](World& world) { feed(world); };
-    o.step_seconds = [this](long f) { return replay_.step_seconds(f); };
+    o.step_seconds = [this](long f) { return step_seconds(f); };
 }
 
 void ReplayPlayer::fill(MemoryStore& store, const std::vector<ReplayValue>& values) {
@@ -37,8 +37,17 @@ void ReplayPlayer::fill(MemoryStore& store, const std::vector<ReplayValue>& valu
     }
 }
 
+double ReplayPlayer::step_seconds(long frame) {
+    if (frame < run_start_) run_ = 0, run_start_ = 1;
+    while (run_ < replay_.steps.size() && frame >= run_start_ + replay_.steps[run_].count)
+        run_start_ += replay_.steps[run_++].count;
+    return run_ < replay_.steps.size() && frame >= 1 ? replay_.steps[run_].seconds : 0;
+}
+
 void ReplayPlayer::start(World& world) {
     next_ = 0;
+    run_ = 0;
+    run_start_ = 1;
     problems_.clear();
     world.input().set_screen_size(replay_.screen);
 }

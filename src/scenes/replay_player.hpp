@@ -25,6 +25,8 @@ class ReplayPlayer {
     void start(World& world);
     // Right before a step: feeds the input of the step the world takes next.
     void feed(World& world);
+    // The length of step f (counted from 1), asked for in increasing order; 0 past the end.
+    double step_seconds(long frame);
     // True once every recorded step was fed.
     bool done(const World& world) const;
     // Inputs that found nothing to act on (the world went another way than the recording).
@@ -35,6 +37,8 @@ class ReplayPlayer {
 
     const Replay& replay_;
     size_t next_ = 0;
+    size_t run_ = 0;      // the step run of the last step asked for
+    long run_start_ = 1;  // its first step
     std::vector<std::string> problems_;
 };
 

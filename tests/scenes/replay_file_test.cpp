@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 namespace skv {
@@ -204,6 +205,47 @@ TEST(ReplayFile, EveryCutAndEveryChangedByteIsRefused) {
             ASSERT_FALSE(parse(t, out, error)) << "byte " << i << " ^ " << int(flip);
             ASSERT_EQ(error.rfind("run.replay:", 0), 0u) << error;
         }
+}
+
+TEST(ReplayFile, RandomEditsBehindAGoodChecksumAreReadOrRefusedNeverACrash) {
+    // The checksum made right after each edit, so that the reading itself meets the damage.
+    const std::string text = ReplayFile::write(sample());
+    const size_t body = text.rfind("checksum ");
+    std::mt19937 rng(14);
+    const std::string alphabet = "0123456789 -+.e\"\\xnfdmubcsplLr{}\n\x01\xff";
+    int read = 0;
+    for (int i = 0; i < 3000; ++i) {
+        std::string t = text.substr(0, body);
+        for (int edits = 1 + int(rng() % 4); edits > 0; --edits) {
+            size_t at = rng() % t.size();
+            char c = alphabet[rng() % alphabet.size()];
+            switch (rng() % 3) {
+                case 0:
+                    t[at] = c;
+                    break;
+                case 1:
+                    t.insert(at, 1, c);
+                    break;
+                default:
+                    t.erase(at, 1 + rng() % 8);
+                    break;
+            }
+            if (t.empty()) t = "x";
+        }
+        char hex[24];
+        std::snprintf(hex, sizeof hex, "%016llx",
+                      static_cast<unsigned long long>(ReplayFile::hash(t)));
+        t += std::string("checksum ") + hex + "\n";
+        Replay out;
+        std::string error;
+        if (parse(t, out, error)) {
+            ++read;
+            EXPECT_EQ(ReplayFile::write(out).substr(0, 18), "skarvello-replay 1");
+        } else {
+            ASSERT_EQ(error.rfind("run.replay:", 0), 0u) << error;
+        }
+    }
+    EXPECT_LT(read, 3000);
 }
 
 TEST(ReplayFile, TheContentFingerprintFollowsEveryFileAndTheLevelFile) {

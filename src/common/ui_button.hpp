@@ -44,6 +44,7 @@ class UiButton : public Component {
 // Told of every click of a world's buttons (a replay recorder listens here); one per world.
 struct UiButtonClicks {
     std::function<void(UiButton&)> observer;
+    int depth = 0;  // clicks under way
 };
 
 }  // namespace skv

@@ -80,6 +80,15 @@ int play(const skv::CommandLine& cmd) {
             return 1;
         }
         if (replaying) level = replay.level;
+        // The window steps at 1/60 s; a replay of other steps repeats only headless.
+        for (const skv::ReplayStep& st : replay.steps)
+            if (st.seconds != skv::WindowApp::kStep) {
+                std::fprintf(stderr,
+                             "skarvello: %s: the run has steps of %g s; the window repeats "
+                             "only steps of 1/60 s (try 'skarvello simulate --replay')\n",
+                             cmd.replay.c_str(), st.seconds);
+                return 1;
+            }
     }
     // A replay starts from the saved values it recorded and saves nothing.
     std::unique_ptr<skv::SqliteStore> saved;

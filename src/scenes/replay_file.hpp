@@ -61,7 +61,7 @@ struct ReplayStep {
 };
 
 struct Replay {
-    std::string game = "";
+    std::string game;     // empty: this game's version when written
     std::string content;  // 16 hex digits
     int level = 0;
     std::string scene;

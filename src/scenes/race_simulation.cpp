@@ -179,6 +179,7 @@ bool RaceSimulation::run_in(World& world, const LevelList& levels, const Simulat
     tally.score_at_start = score_at_start;
     for (long f = 1; f <= frames; ++f) {
         if (options.input) next_event = options.input->feed(f, next_event, world);
+        // Feeders above, then the one who reads (or replays) the frame's whole input.
         if (options.input_complete) options.input_complete(world);
         world.step(options.step_seconds ? options.step_seconds(f) : kStep);
         if (options.after_step) options.after_step(world);

@@ -36,9 +36,9 @@ struct SimulationOptions {
     // Scene flow and menus.
     std::string scene;             // without a level: where to start ("" is "bef_menu")
     std::optional<LocalDate> now;  // the date the world's own device reports
-    // Replays: called once the frame's input is complete, right before each step (after the
-    // input script and any other feeder; a recorder reads the input here, a replay feeds
-    // it); and the length of step f, counted from 1 (none: kStep).
+    // Replays: called once the frame's input is complete, right before each step, after every
+    // feeder (the input script, a bot's hook before the step): a recorder reads the input
+    // here, a replay feeds it. And the length of step f, counted from 1 (none: kStep).
     std::function<void(World&)> input_complete;
     std::function<double(long)> step_seconds;
 };

@@ -9,6 +9,7 @@ void InputState::push(Event e) {
     }
     events_[(head_ + count_) % events_.size()] = e;
     ++count_;
+    ++queued_total_;
 }
 
 bool InputState::pop(Event& e) {

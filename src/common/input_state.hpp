@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "common/math.hpp"
 
@@ -50,17 +51,26 @@ class InputState {
     Vec2 screen_size() const { return screen_size_; }
     bool idle() const { return count_ == 0 && !touching_; }
 
-  private:
+    // For recorders: the pointer events waiting for the next frame (oldest first), how many
+    // were ever queued, and the presses waiting for it.
     struct Event {
         enum Kind { down, move, up } kind;
         Vec2 pos;
     };
+    uint64_t queued_total() const { return queued_total_; }
+    size_t queued_count() const { return count_; }
+    const Event& queued(size_t i) const { return events_[(head_ + i) % events_.size()]; }
+    bool back_queued() const { return back_queued_; }
+    bool confirm_queued() const { return confirm_queued_; }
+
+  private:
     void push(Event e);
     bool pop(Event& e);
     const Event* peek() const { return count_ ? &events_[head_] : nullptr; }
 
     std::array<Event, 256> events_{};
     size_t head_ = 0, count_ = 0;
+    uint64_t queued_total_ = 0;
     Touch touch_;
     bool touching_ = false;
     bool back_ = false, back_queued_ = false;

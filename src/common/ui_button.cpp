@@ -6,6 +6,10 @@
 namespace skv {
 
 void UiButton::click() {
+    // Only the outermost click is told: the ones its targets make follow from it.
+    UiButtonClicks& clicks = world().statics<UiButtonClicks>();
+    if (clicks.observer && clicks.depth == 0) clicks.observer(*this);
+    ++clicks.depth;
     // Targets may change the list (a panel closing); take the count first.
     size_t n = on_click.size();
     for (size_t i = 0; i < n && i < on_click.size(); ++i) {
@@ -13,6 +17,7 @@ void UiButton::click() {
         GameObject* o = t.object_name.empty() ? t.object.get() : world().find_any(t.object_name);
         if (o) o->send_message(std::string(t.operation));
     }
+    --clicks.depth;
 }
 
 void UiButton::update() {

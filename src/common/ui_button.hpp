@@ -1,6 +1,7 @@
 #pragma once
 // A button: a press and release inside its rectangle calls operations by name.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,12 @@ class UiButton : public Component {
 
   private:
     bool pressed_ = false;
+};
+
+// Told of every click of a world's buttons (a replay recorder listens here); one per world.
+struct UiButtonClicks {
+    std::function<void(UiButton&)> observer;
+    int depth = 0;  // clicks under way
 };
 
 }  // namespace skv

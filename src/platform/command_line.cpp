@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -111,9 +112,14 @@ Usage:
   skarvello simulate [--level N | --level-file FILE | --scene NAME] --seconds S
                      [--seed K] [--input FILE] [--trace FILE] [--events FILE]
                      [--audio-out FILE.wav] [--data-dir DIR] [--now DATE]
+                     [--record FILE]
                                   runs the game headless at fixed 1/60 s steps (from the
                                   splash screen, or the race or scene given) and prints
                                   one JSON object summing the run up
+  skarvello simulate --replay FILE [--level-file FILE] [--trace FILE] [--events FILE]
+                     [--audio-out FILE.wav]
+                                  repeats a recorded run headless and says whether it
+                                  ended as recorded
   skarvello --help                shows this text
 
 Options for playing:
@@ -135,6 +141,12 @@ Options for playing:
                      (default: auto on a software rasteriser such as llvmpipe, else 1)
   --screenshot FILE  write a PNG of the window to FILE after N frames, then exit
   --frames N         the frames before the screenshot (default 60)
+  --record FILE      records the run from its first frame: on leaving, writes FILE (a
+                     replay: the level, seed, date, the saved values the run found and
+                     every step's input) and prints the summary the run ended with
+  --replay FILE      shows a recorded run in the window, its input taken from FILE
+                     (Escape quits); the date and saved values are the recording's, and
+                     nothing is saved
 
 Options for simulate:
   --level N          the race to run (none of --level, --level-file and --scene: the
@@ -162,6 +174,14 @@ Options for simulate:
                      notice, ...)
   --audio-out FILE   writes the race's mixed sound as a 48 kHz 16-bit stereo WAV file
   --data-dir DIR     use the saved progress in DIR (default: a store in memory)
+  --record FILE      writes the run as a replay to FILE (see --replay)
+  --replay FILE      repeats the run recorded in FILE: its level or scene, seed, date,
+                     saved values (in a store in memory), step lengths and input; it
+                     takes none of --level, --scene, --seed, --now, --seconds, --input,
+                     --data-dir and --record (a --level-file must be the one recorded
+                     with). A replay of another version of the game or a damaged one is
+                     refused with the place and the problem; one that does not end as
+                     recorded says where the summary differs and exits with 1
 
 The summary holds level, seed, scene, frames, game_seconds, real_seconds (the world's
 clock), wall_seconds (the process's), current_point, waypoints, loops, player_state,
@@ -174,9 +194,10 @@ reached the saved file, "write_failing" when saving failed and "memory_only" whe
 could not be used.
 
 Options take their value as "--level 2" or "--level=2". No file written (--trace,
---events, --audio-out, --screenshot) may be a file read (--input, --level-file), under any name.
-Exit codes: 0 done, 1 failed (a bad level or input file, a failed run, output that
-cannot be written), 2 bad arguments.
+--events, --audio-out, --screenshot, --record) may be a file read (--input, --level-file,
+--replay), under any name.
+Exit codes: 0 done, 1 failed (a bad level, input or replay file, a failed run, a replay
+that did not end as recorded, output that cannot be written), 2 bad arguments.
 )";
 }
 
@@ -196,8 +217,9 @@ std::string CommandLine::output_overwrites_input() const {
     const Named outputs[] = {{"--trace", trace},
                              {"--events", events},
                              {"--audio-out", audio_out},
-                             {"--screenshot", screenshot}};
-    const Named inputs[] = {{"--input", input}, {"--level-file", level_file}};
+                             {"--screenshot", screenshot},
+                             {"--record", record}};
+    const Named inputs[] = {{"--input", input}, {"--level-file", level_file}, {"--replay", replay}};
     for (const Named& o : outputs) {
         if (o.path.empty()) continue;
         struct stat out_st {};
@@ -235,6 +257,9 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
         i = 1;
     }
     std::vector<std::string> seen;
+    auto seen_option = [&seen](std::string_view o) {
+        return std::find(seen.begin(), seen.end(), o) != seen.end();
+    };
     bool have_seconds = false;
     for (; i < args.size(); ++i) {
         std::string a = args[i];
@@ -264,7 +289,8 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
                      name == "--screenshot" || name == "--frames" || name == "--render-scale" ||
                      name == "--seconds" || name == "--seed" || name == "--input" ||
                      name == "--trace" || name == "--events" || name == "--audio-out" ||
-                     name == "--scene" || name == "--now";
+                     name == "--scene" || name == "--now" || name == "--record" ||
+                     name == "--replay";
         if (!known) {
             error = "unknown option " + shown_arg(name);
             return false;
@@ -367,6 +393,8 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
             if (name == "--trace") out.trace = value;
             if (name == "--events") out.events = value;
             if (name == "--audio-out") out.audio_out = value;
+            if (name == "--record") out.record = value;
+            if (name == "--replay") out.replay = value;
         }
     }
     if (out.mode == Mode::validate && out.file.empty()) {
@@ -381,6 +409,25 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
         error = "--scene and --level" + std::string(out.level > 0 ? "" : "-file") +
                 " both name where to start; give one of them";
         return false;
+    }
+    // Replays.
+    if (!out.replay.empty()) {
+        const std::pair<const char*, bool> taken[] = {
+            {"--level", out.level > 0},
+            {"--scene", !out.scene.empty()},
+            {"--seed", seen_option("--seed")},
+            {"--now", out.now.has_value()},
+            {"--seconds", have_seconds},
+            {"--input", !out.input.empty()},
+            {"--data-dir", !out.data_dir.empty()},
+            {"--record", !out.record.empty()},
+        };
+        for (const auto& [option, given] : taken)
+            if (given) {
+                error = std::string(option) + " does not go with --replay: the replay file says it";
+                return false;
+            }
+        have_seconds = true;
     }
     if (out.mode == Mode::simulate) {
         if (!have_seconds) {

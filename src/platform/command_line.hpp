@@ -6,7 +6,10 @@
 //   skarvello validate FILE
 //   skarvello simulate [--level N | --level-file FILE | --scene NAME] --seconds S [--seed K]
 //             [--input FILE] [--trace FILE] [--events FILE] [--audio-out FILE.wav]
-//             [--data-dir DIR] [--now DATE]
+//             [--data-dir DIR] [--now DATE] [--record FILE]
+//   skarvello simulate --replay FILE [--level-file FILE] [--trace FILE] [--events FILE]
+//             [--audio-out FILE.wav]
+//   skarvello [--record FILE | --replay FILE] ...
 //   skarvello --help
 
 #include <cstdint>
@@ -42,6 +45,9 @@ class CommandLine {
     std::string audio_out;         // the race's mixed sound as a WAV file
     std::string scene;             // where to start; empty: "bef_menu" (or the level given)
     std::optional<LocalDate> now;  // the local date and time the device reports
+    // Replays: the file a run is recorded to, or the recorded run to repeat.
+    std::string record;
+    std::string replay;
 
     // Frames before a screenshot when --frames is not given.
     static constexpr int kDefaultScreenshotFrames = 60;

@@ -1,20 +1,32 @@
 // Skarvello: plays the game, or checks level files and runs races headless.
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "common/headless_device.hpp"
+#include "common/memory_store.hpp"
 #include "common/world.hpp"
 #include "platform/command_line.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/desktop_device.hpp"
 #include "platform/notice_overlay.hpp"
+#include "platform/replay_check.hpp"
 #include "platform/simulation.hpp"
 #include "platform/sqlite_store.hpp"
 #include "platform/window_app.hpp"
+#include "race_flow/handle_intro_and_play.hpp"
 #include "scenes/level_file.hpp"
+#include "scenes/race_simulation.hpp"
+#include "scenes/replay_file.hpp"
+#include "scenes/replay_player.hpp"
+#include "scenes/replay_recorder.hpp"
+#include "scenes/replay_store.hpp"
 #include "scenes/scene_catalog.hpp"
 
 namespace {
@@ -35,6 +47,12 @@ int play(const skv::CommandLine& cmd) {
             std::fprintf(stderr, "skarvello: no display found; cannot take a screenshot\n");
             return 1;
         }
+        if (!cmd.record.empty() || !cmd.replay.empty()) {
+            std::fprintf(stderr,
+                         "skarvello: no display found; 'skarvello simulate --record FILE' and "
+                         "'skarvello simulate --replay FILE' run headless\n");
+            return 1;
+        }
         std::fprintf(stderr,
                      "skarvello: no display found; running the headless demo race instead\n");
         return skv::Simulation::demo(cmd, stdout, stderr);
@@ -49,23 +67,86 @@ int play(const skv::CommandLine& cmd) {
         std::fprintf(stderr, "skarvello: %s\n", error.c_str());
         return 1;
     }
-    skv::SqliteStore store(dir + "/" + std::string(skv::SqliteStore::file_name));
-    std::vector<std::string> opening = store.take_notices();
-    for (const std::string& n : opening) std::fprintf(stderr, "skarvello: %s\n", n.c_str());
+    // Replays: the content they were made with, and the run shown.
+    const bool recording = !cmd.record.empty(), replaying = !cmd.replay.empty();
+    std::string content;
+    skv::Replay replay;
+    if (recording || replaying) {
+        content = skv::ReplayFile::content_fingerprint(skv::CommandLine::content_dir(),
+                                                       cmd.level_file, error);
+        if (content.empty() ||
+            (replaying && !skv::ReplayFile::load(cmd.replay, content, replay, error))) {
+            std::fprintf(stderr, "skarvello: %s\n", error.c_str());
+            return 1;
+        }
+        if (replaying) level = replay.level;
+        // The window steps at 1/60 s; a replay of other steps repeats only headless.
+        for (const skv::ReplayStep& st : replay.steps)
+            if (st.seconds != skv::WindowApp::kStep) {
+                std::fprintf(stderr,
+                             "skarvello: %s: the run has steps of %g s; the window repeats "
+                             "only steps of 1/60 s (try 'skarvello simulate --replay')\n",
+                             cmd.replay.c_str(), st.seconds);
+                return 1;
+            }
+    }
+    // A replay starts from the saved values it recorded and saves nothing.
+    std::unique_ptr<skv::SqliteStore> saved;
+    skv::MemoryStore replay_values;
+    std::vector<std::string> opening;
+    if (replaying) {
+        skv::ReplayPlayer::fill(replay_values, replay.store);
+    } else {
+        saved = std::make_unique<skv::SqliteStore>(dir + "/" +
+                                                   std::string(skv::SqliteStore::file_name));
+        opening = saved->take_notices();
+        for (const std::string& n : opening) std::fprintf(stderr, "skarvello: %s\n", n.c_str());
+    }
+    skv::ReplayStore recorded_values(saved ? static_cast<skv::SavedStore&>(*saved)
+                                           : static_cast<skv::SavedStore&>(replay_values));
+    skv::SavedStore& store = replaying   ? static_cast<skv::SavedStore&>(replay_values)
+                             : recording ? static_cast<skv::SavedStore&>(recorded_values)
+                                         : static_cast<skv::SavedStore&>(*saved);
 
-    skv::World world(std::random_device{}());
+    const uint64_t seed = replaying ? replay.seed : uint64_t(std::random_device{}());
+    skv::World world(seed);
     world.log().set_echo(stderr);
     world.set_store(&store);
     skv::SceneCatalog::register_scenes(world, levels);
-    std::string first = level > 0           ? skv::SceneCatalog::level_scene_name(level)
-                        : cmd.scene.empty() ? std::string("bef_menu")
-                                            : cmd.scene;
+    std::string first =
+        replaying   ? (replay.level ? skv::SceneCatalog::level_scene_name(level) : replay.scene)
+        : level > 0 ? skv::SceneCatalog::level_scene_name(level)
+        : cmd.scene.empty() ? std::string("bef_menu")
+                            : cmd.scene;
     if (world.scenes().index_of(first) < 0) {
         std::fprintf(stderr,
                      "skarvello: there is no scene '%s'\nTry 'skarvello --help' for more.\n",
                      first.c_str());
         return 2;
     }
+    // A recorded run sees one date throughout, the one it starts with, as a replay does.
+    std::optional<skv::LocalDate> date = cmd.now;
+    if (replaying) date = replay.now;
+    if (recording && !date) date = skv::DesktopDevice::system_date();
+    skv::ReplayRecorder recorder;
+    skv::ReplayPlayer player(replay);
+    skv::RaceSimulation::Tally tally;
+    if (recording || replaying) {
+        if (auto* own = dynamic_cast<skv::HeadlessDevice*>(&world.device())) own->date = *date;
+        if (replaying && !replay.intro) skv::handle_intro_and_play::ist_time(world) = false;
+        tally.begin(world);
+    }
+    if (recording) {
+        skv::Replay header;
+        header.content = content;
+        header.level = level;
+        header.scene = first;
+        header.seed = seed;
+        header.intro = true;
+        header.now = *date;
+        recorder.start(world, header);
+    }
+    if (replaying) player.start(world);
     world.load_scene_now(first);
 
     skv::WindowConfig config;
@@ -76,26 +157,61 @@ int play(const skv::CommandLine& cmd) {
     config.render_scale = cmd.render_scale;
     config.screenshot_path = cmd.screenshot;
     config.screenshot_frames = cmd.screenshot.empty() ? 0 : cmd.frames;
+    if (recording) config.recorder = &recorder;
+    if (replaying) config.player = &player;
     // The store's notices (a damaged file moved aside, saving failed or works again) are shown
     // on screen while the game runs on.
     // The device's notices (and its gamepad rumble) are the window's own.
     skv::NoticeOverlay overlay;
     skv::DesktopDevice device(world, overlay);
-    device.set_local_date(cmd.now);
+    device.set_local_date(date);
     world.set_device(&device);
-    config.after_step = [&store, &overlay, &opening](skv::World& w) {
+    config.after_step = [&saved, &overlay, &opening, &tally](skv::World& w) {
         for (const std::string& n : opening) overlay.show(w, n);
         opening.clear();
-        for (const std::string& n : store.take_notices()) w.device().notice(n);
+        if (saved)
+            for (const std::string& n : saved->take_notices()) w.device().notice(n);
         overlay.update(w);
+        tally.after_step(w);
     };
+    const auto started = std::chrono::steady_clock::now();
     skv::WindowApp app;
     int code = app.run(world, config);
     world.set_device(nullptr);  // the window's device goes before the world
-    store.flush();
-    for (const std::string& n : store.take_notices())
-        std::fprintf(stderr, "skarvello: %s\n", n.c_str());
-    return code;
+    if (recording) recorder.stop(world);
+    if (saved) {
+        saved->flush();
+        for (const std::string& n : saved->take_notices())
+            std::fprintf(stderr, "skarvello: %s\n", n.c_str());
+    }
+    if (!recording && !replaying) return code;
+
+    // The summary the run ended with, as simulate prints it.
+    skv::SimulationOptions o;
+    o.level = level;
+    o.seed = seed;
+    skv::SimulationSummary summary;
+    skv::RaceSimulation::summarize(world, o, tally, summary);
+    summary.wall_seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (recording &&
+        !skv::ReplayFile::save(
+            cmd.record,
+            recorder.finish(recorded_values.found(), skv::ReplayCheck::recorded_summary(summary)),
+            error)) {
+        std::fprintf(stderr, "skarvello: %s\n", error.c_str());
+        code = 1;
+    }
+    std::printf("%s\n", skv::Simulation::summary_line(summary, saved.get()).c_str());
+    if (replaying) {
+        if (!player.done(world))
+            std::fprintf(stderr, "skarvello: %s: left after %ld of the %ld recorded steps\n",
+                         cmd.replay.c_str(), world.clock().frame_count(), replay.frames());
+        else if (!skv::ReplayCheck::report(cmd.replay, replay, summary, player, stderr))
+            code = 1;
+    }
+    int out = skv::Simulation::finish_output(stdout, stderr);
+    return code ? code : out;
 }
 
 }  // namespace

@@ -65,18 +65,20 @@ void SdlInput::queue_lane(Lane l) {
     ++lane_count_;
 }
 
-void SdlInput::press_lane_button(World& world) {
+const char* SdlInput::press_lane_button(World& world) {
     focus_.apply(world);
-    if (lane_count_ == 0) return;
+    if (lane_count_ == 0) return nullptr;
     auto* dresser = world.find_component<Handle_child_Behavior>();
     if (!dresser) {
         lane_count_ = 0;
-        return;
+        return nullptr;
     }
     Lane l = lanes_[lane_head_];
     lane_head_ = (lane_head_ + 1) % lanes_.size();
     --lane_count_;
-    dresser->game_object().send_message(l == Lane::left ? "swap_left" : "swap_right");
+    const char* op = l == Lane::left ? "swap_left" : "swap_right";
+    dresser->game_object().send_message(op);
+    return op;
 }
 
 void SdlInput::handle(const SDL_Event& e, InputState& input, Actions& actions) {

@@ -43,8 +43,8 @@ class SdlInput {
 
     // Before a world step: calls the lane button pressed first since the last step, by name on
     // the bike's dresser, as an on-screen lane button does. One press per step; presses made
-    // while no race is loaded are dropped.
-    void press_lane_button(World& world);
+    // while no race is loaded are dropped. Returns the operation called, or null.
+    const char* press_lane_button(World& world);
     size_t lane_presses_pending() const { return lane_count_; }
     // The buttons' focus, moved by the same keys.
     MenuFocus& focus() { return focus_; }

@@ -7,16 +7,22 @@
 #include <string>
 
 #include "common/memory_store.hpp"
+#include "common/world.hpp"
 #include "menus/saved_keys.hpp"
 #include "platform/audio_clip_bank.hpp"
 #include "platform/audio_mixer.hpp"
 #include "platform/command_line.hpp"
 #include "platform/data_dir.hpp"
+#include "platform/replay_check.hpp"
 #include "platform/sqlite_store.hpp"
 #include "platform/wav_writer.hpp"
 #include "scenes/input_script.hpp"
 #include "scenes/level_file.hpp"
 #include "scenes/race_simulation.hpp"
+#include "scenes/replay_file.hpp"
+#include "scenes/replay_player.hpp"
+#include "scenes/replay_recorder.hpp"
+#include "scenes/replay_store.hpp"
 #include "scenes/scene_catalog.hpp"
 
 namespace skv {
@@ -99,6 +105,10 @@ int Simulation::levels_for(const CommandLine& cmd, LevelList& levels, int& level
     return 0;
 }
 
+std::string Simulation::summary_line(const SimulationSummary& summary, const SqliteStore* store) {
+    return with_field(summary.to_json(), "store_status", store_status(store));
+}
+
 int Simulation::finish_output(std::FILE* out, std::FILE* err) {
     if (std::fflush(out) == 0 && !std::ferror(out)) return 0;
     int e = errno;
@@ -116,6 +126,18 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
     if (!cmd.input.empty() && !InputScript::load(cmd.input, input, error)) {
         std::fprintf(err, "skarvello: %s\n", error.c_str());
         return 1;
+    }
+    // Replays: the content they were made with, and the run they repeat.
+    std::string content;
+    Replay replay;
+    if (!cmd.record.empty() || !cmd.replay.empty()) {
+        content =
+            ReplayFile::content_fingerprint(CommandLine::content_dir(), cmd.level_file, error);
+        if (content.empty() ||
+            (!cmd.replay.empty() && !ReplayFile::load(cmd.replay, content, replay, error))) {
+            std::fprintf(err, "skarvello: %s\n", error.c_str());
+            return 1;
+        }
     }
     std::unique_ptr<SqliteStore> store;
     if (!cmd.data_dir.empty()) {
@@ -173,8 +195,23 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
     };
     o.scene = cmd.scene;
     o.now = cmd.now;
+    // Replays.
+    MemoryStore replay_values;
+    ReplayPlayer player(replay);
+    if (!cmd.replay.empty()) player.set_up(o, replay_values);
+    MemoryStore own_values;
+    ReplayStore recorded_values(store ? static_cast<SavedStore&>(*store) : own_values);
+    ReplayRecorder recorder;
+    if (!cmd.record.empty()) {
+        o.store = &recorded_values;
+        recorder.set_up(o);
+    }
     SimulationSummary summary;
-    bool ok = RaceSimulation::run(levels, o, summary, error);
+    World world(o.seed);
+    if (!cmd.record.empty()) recorder.start(world, ReplayRecorder::header_of(o, content));
+    if (!cmd.replay.empty()) player.start(world);
+    bool ok = RaceSimulation::run_in(world, levels, o, summary, error);
+    if (!cmd.record.empty()) recorder.stop(world);
     bool audio_ok = !audio_out || wav.close();
     bool trace_ok = true;
     if (trace) {
@@ -210,9 +247,19 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
                      cmd.audio_out.c_str());
         return 1;
     }
-    std::string json = with_field(summary.to_json(), "store_status", store_status(store.get()));
-    std::fprintf(out, "%s\n", json.c_str());
-    return finish_output(out, err);
+    if (!cmd.record.empty() &&
+        !ReplayFile::save(
+            cmd.record,
+            recorder.finish(recorded_values.found(), ReplayCheck::recorded_summary(summary)),
+            error)) {
+        std::fprintf(err, "skarvello: %s\n", error.c_str());
+        return 1;
+    }
+    std::fprintf(out, "%s\n", summary_line(summary, store.get()).c_str());
+    bool reproduced =
+        cmd.replay.empty() || ReplayCheck::report(cmd.replay, replay, summary, player, err);
+    int code = finish_output(out, err);
+    return code ? code : reproduced ? 0 : 1;
 }
 
 int Simulation::demo(const CommandLine& cmd, std::FILE* out, std::FILE* err) {

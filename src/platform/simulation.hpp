@@ -4,12 +4,15 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace skv {
 
 class CommandLine;
+class SqliteStore;
 struct LevelSettings;
+struct SimulationSummary;
 using LevelList = std::vector<std::shared_ptr<const LevelSettings>>;
 
 class Simulation {
@@ -29,6 +32,9 @@ class Simulation {
     // and the level to start at in `level` (0: none asked for). Returns 0, or the exit code
     // after saying why on `err`.
     static int levels_for(const CommandLine& cmd, LevelList& levels, int& level, std::FILE* err);
+    // The summary as simulate prints it: its JSON line with the store's status last ("memory"
+    // without a saved file).
+    static std::string summary_line(const SimulationSummary& summary, const SqliteStore* store);
     // Flushes what was written on `out`; 0, or 1 after saying on `err` that it failed.
     static int finish_output(std::FILE* out, std::FILE* err);
 };

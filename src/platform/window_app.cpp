@@ -24,6 +24,8 @@
 #include "platform/sdl_input.hpp"
 #include "platform/sdl_window.hpp"
 #include "platform/window_state.hpp"
+#include "scenes/replay_player.hpp"
+#include "scenes/replay_recorder.hpp"
 
 namespace skv {
 
@@ -149,6 +151,31 @@ int WindowApp::advance(World& world, double seconds, const std::function<void(Wo
     return steps;
 }
 
+std::function<void(World&)> WindowApp::before_step(SdlInput& input, const WindowConfig& config) {
+    return [&input, &config](World& w) {
+        if (config.player) {
+            config.player->feed(w);
+            return;
+        }
+        const char* lane = input.press_lane_button(w);
+        if (!config.recorder) return;
+        if (lane) config.recorder->lane_pressed(lane);
+        config.recorder->capture(w, kStep);
+    };
+}
+
+std::function<void(World&)> WindowApp::after_step(SdlInput& input, const WindowConfig& config,
+                                                  AudioMixer* step_audio) {
+    return [&input, &config, step_audio](World& w) {
+        // As simulate mixes: one step's worth of 48 kHz frames, straight after the step.
+        if (step_audio) step_audio->update(w, nullptr, kStepAudioRate / 60);
+        if (config.recorder) config.recorder->after_step();
+        if (config.after_step) config.after_step(w);
+        // The keyboard's focus frame follows the screens.
+        if (!config.player) input.focus().update(w);
+    };
+}
+
 void WindowApp::take_screenshot(World& world, const SdlWindow& window, const WindowConfig& config,
                                 int w, int h) {
     std::string folder = ".";
@@ -229,29 +256,41 @@ int WindowApp::run(World& world, const WindowConfig& config) {
         const double freq = double(SDL_GetPerformanceFrequency());
         uint64_t last = SDL_GetPerformanceCounter();
         carry_ = 0;
-        auto before_step = [&input](World& w) { input.press_lane_button(w); };
-        // The keyboard's focus frame follows the screens.
-        auto after_step = [&input, &config](World& w) {
-            if (config.after_step) config.after_step(w);
-            input.focus().update(w);
-        };
+        // A recorded or replayed run hears its sound at every step, as a headless run does;
+        // the device's mixer then only plays.
+        const bool step_audio = config.recorder || config.player;
+        AudioClipBank step_bank;
+        std::unique_ptr<AudioMixer> step_mixer;
+        if (step_audio) {
+            step_bank = AudioClipBank::synthesized(kStepAudioRate);
+            step_mixer = std::make_unique<AudioMixer>(step_bank, kStepAudioRate);
+        }
+        const auto before = before_step(input, config);
+        const auto after = after_step(input, config, step_mixer.get());
+        InputState ignored;  // a replay's window keys reach only this
 
         for (;;) {
             int ww = 0, wh = 0, dw = 0, dh = 0;
             window.window_size(ww, wh);
             window.drawable_size(dw, dh);
             input.set_sizes(ww, wh, dw, dh);
-            world.input().set_screen_size({float(dw), float(dh)});
+            if (!config.player) world.input().set_screen_size({float(dw), float(dh)});
             SdlInput::Actions actions;
             SDL_Event e;
-            while (SDL_PollEvent(&e)) input.handle(e, world.input(), actions);
+            while (SDL_PollEvent(&e))
+                input.handle(e, config.player ? ignored : world.input(), actions);
             if (actions.quit) break;
             if (actions.toggle_fullscreen) window.toggle_fullscreen();
+            if (config.player) {
+                ignored.begin_frame();
+                if (ignored.back_pressed()) break;
+            }
 
             uint64_t now = SDL_GetPerformanceCounter();
             double dt = double(now - last) / freq;
             last = now;
-            advance(world, one_step_per_frame ? kStep : dt, before_step, after_step);
+            if (!config.player || !config.player->done(world))
+                advance(world, one_step_per_frame ? kStep : dt, before, after);
             if (world.quit_requested()) break;
 
             window.drawable_size(dw, dh);
@@ -263,7 +302,9 @@ int WindowApp::run(World& world, const WindowConfig& config) {
             if (mixer) {
                 int n = output.frames_wanted(one_step_per_frame ? kStep : dt);
                 samples.resize(size_t(n) * 2);
-                mixer->update(world, output.silent() ? nullptr : samples.data(), n);
+                mixer->sync(world);
+                mixer->mix(output.silent() ? nullptr : samples.data(), n);
+                if (!step_audio) mixer->report();
                 output.submit(samples.data(), n);
             }
 

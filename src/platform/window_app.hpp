@@ -7,7 +7,11 @@
 namespace skv {
 
 class World;
+class SdlInput;
 class SdlWindow;
+class AudioMixer;
+class ReplayPlayer;
+class ReplayRecorder;
 
 struct WindowConfig {
     int width = 1280, height = 720;
@@ -26,6 +30,11 @@ struct WindowConfig {
     std::string title = "Skarvello";
     // Runs after every world step (the game passes the saved store's notices on here).
     std::function<void(World&)> after_step;
+    // Replays: a recorder told of every step and its input, or a player whose input the
+    // world takes instead of the window's (Escape quits; the steps stop once it has ended).
+    // With either, sound reaches the world after every step as in a headless run.
+    ReplayRecorder* recorder = nullptr;
+    ReplayPlayer* player = nullptr;
 };
 
 class WindowApp {
@@ -34,6 +43,8 @@ class WindowApp {
     // asks for beyond them is dropped, so that a stall is not a teleport.
     static constexpr double kStep = 1.0 / 60.0;
     static constexpr int kMaxStepsPerFrame = 5;
+    // The rate of the silent mix that a recorded or replayed run hears at every step.
+    static constexpr int kStepAudioRate = 48000;
 
     // True when a window can be opened (a display is reachable).
     static bool display_available();
@@ -48,6 +59,12 @@ class WindowApp {
     // world asks to quit. Returns the steps taken.
     int advance(World& world, double seconds, const std::function<void(World&)>& before,
                 const std::function<void(World&)>& after);
+    // What runs around each step of run(): the lane buttons, the buttons' focus and the
+    // replays of `config`, and `config.after_step`. `step_audio` (may be null) is mixed
+    // silently after each step so that sound reaches the world as in a headless run.
+    static std::function<void(World&)> before_step(SdlInput& input, const WindowConfig& config);
+    static std::function<void(World&)> after_step(SdlInput& input, const WindowConfig& config,
+                                                  AudioMixer* step_audio);
 
     // Seconds from the start of run() until the first frame was shown (0 before that).
     double first_frame_seconds() const { return first_frame_seconds_; }

@@ -175,25 +175,48 @@ bool RaceSimulation::run_in(World& world, const LevelList& levels, const Simulat
     if (options.trace) trace.write_header();
     const ActiveRace& active = world.statics<ActiveRace>();
     size_t next_event = 0;
-    int loops = 0, last_point = 0;
-    const GameObject* last_carrier = nullptr;
+    Tally tally;
+    tally.score_at_start = score_at_start;
     for (long f = 1; f <= frames; ++f) {
         if (options.input) next_event = options.input->feed(f, next_event, world);
-        world.step(kStep);
+        // Feeders above, then the one who reads (or replays) the frame's whole input.
+        if (options.input_complete) options.input_complete(world);
+        world.step(options.step_seconds ? options.step_seconds(f) : kStep);
         if (options.after_step) options.after_step(world);
-        const RaceRig* rig = active.live();
-        if (rig)
-            if (const hoMove* m = rig->carrier->get_component<hoMove>()) {
-                if (rig->carrier.get() != last_carrier) last_point = 0;  // a new race scene
-                if (m->currentPoint < last_point) ++loops;
-                last_point = m->currentPoint;
-                last_carrier = rig->carrier.get();
-            }
-        if (options.trace) trace.write_row({world, rig});
+        tally.after_step(world);
+        if (options.trace) trace.write_row({world, active.live()});
         write_events();
         if (world.quit_requested()) break;
     }
 
+    summarize(world, options, tally, out);
+    if (options.trace) std::fflush(options.trace);
+    if (options.events) std::fflush(options.events);
+    out.wall_seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+    return true;
+}
+
+void RaceSimulation::Tally::begin(World& world) {
+    *this = Tally{};
+    score_at_start = keys::read_int(world.store(), keys::Score);
+}
+
+void RaceSimulation::Tally::after_step(World& world) {
+    const RaceRig* rig = world.statics<ActiveRace>().live();
+    if (rig)
+        if (const hoMove* m = rig->carrier->get_component<hoMove>()) {
+            if (rig->carrier.get() != last_carrier) last_point = 0;  // a new race scene
+            if (m->currentPoint < last_point) ++loops;
+            last_point = m->currentPoint;
+            last_carrier = rig->carrier.get();
+        }
+}
+
+void RaceSimulation::summarize(World& world, const SimulationOptions& options, const Tally& tally,
+                               SimulationSummary& out) {
+    const ActiveRace& active = world.statics<ActiveRace>();
+    const int loops = tally.loops, score_at_start = tally.score_at_start;
     out = SimulationSummary{};
     out.level = options.level;
     out.seed = options.seed;
@@ -251,11 +274,6 @@ bool RaceSimulation::run_in(World& world, const LevelList& levels, const Simulat
     out.quit = world.quit_requested();
     // Overtakes and the race end.
     out.overtakes = set_forward_if_crossed_by_player::shared(world).vehicle_crossed;
-    if (options.trace) std::fflush(options.trace);
-    if (options.events) std::fflush(options.events);
-    out.wall_seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
-    return true;
 }
 
 }  // namespace skv

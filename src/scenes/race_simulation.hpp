@@ -16,6 +16,7 @@
 
 namespace skv {
 
+class GameObject;
 class InputScript;
 class SavedStore;
 class World;
@@ -35,6 +36,11 @@ struct SimulationOptions {
     // Scene flow and menus.
     std::string scene;             // without a level: where to start ("" is "bef_menu")
     std::optional<LocalDate> now;  // the date the world's own device reports
+    // Replays: called once the frame's input is complete, right before each step, after every
+    // feeder (the input script, a bot's hook before the step): a recorder reads the input
+    // here, a replay feeds it. And the length of step f, counted from 1 (none: kStep).
+    std::function<void(World&)> input_complete;
+    std::function<double(long)> step_seconds;
 };
 
 struct SimulationSummary {
@@ -90,6 +96,20 @@ class RaceSimulation {
     static bool run_in(World& world, const LevelList& levels, const SimulationOptions& options,
                        SimulationSummary& out, std::string& error);
     static const char* state_name(int state);
+
+    // What a summary needs from every step of a run (the carrier's loops, the score at the
+    // start); a run stepped by someone else (the window) keeps one too.
+    struct Tally {
+        int loops = 0, last_point = 0;
+        const GameObject* last_carrier = nullptr;
+        int score_at_start = 0;
+        // Before the first step.
+        void begin(World& world);
+        void after_step(World& world);
+    };
+    // Sums up the world as the run left it (wall_seconds is left for the caller).
+    static void summarize(World& world, const SimulationOptions& options, const Tally& tally,
+                          SimulationSummary& out);
 };
 
 }  // namespace skv

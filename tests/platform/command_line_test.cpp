@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/command_line.hpp"
+#include "scenes/replay_file.hpp"
 
 namespace skv {
 namespace {
@@ -110,7 +111,8 @@ TEST_F(Cli, HelpDescribesEveryCommandAndOption) {
                           "--seconds S",      "--seed K",          "--input FILE",
                           "--trace FILE",     "touch_down X Y",    "swipe left|right|up|down",
                           "wall_seconds",     "store_status",      "Exit codes",
-                          "--audio-out FILE", "sounds_played"})
+                          "--audio-out FILE", "sounds_played",     "--record FILE",
+                          "--replay FILE"})
         EXPECT_NE(r.out.find(s), std::string::npos) << s;
     EXPECT_EQ(run({"simulate", "--help"}).code, 0);
 }
@@ -209,7 +211,24 @@ INSTANTIATE_TEST_SUITE_P(
                 "--seed: expected a whole number"},
         BadArgs{{"simulate", "--level", "1", "--seconds", "5", "--fullscreen"},
                 "option --fullscreen does not apply to simulate"},
-        BadArgs{{"simulate", "--level", "8", "--seconds", "5"}, "there is no level 8"}));
+        BadArgs{{"simulate", "--level", "8", "--seconds", "5"}, "there is no level 8"},
+        // Replays.
+        BadArgs{{"simulate", "--replay", "a.replay", "--level", "2"},
+                "--level does not go with --replay: the replay file says it"},
+        BadArgs{{"simulate", "--replay", "a.replay", "--seconds", "5"},
+                "--seconds does not go with --replay"},
+        BadArgs{{"simulate", "--replay", "a.replay", "--seed", "1"},
+                "--seed does not go with --replay"},
+        BadArgs{{"--replay", "a.replay", "--record", "b.replay"},
+                "--record does not go with --replay"},
+        BadArgs{{"--replay", "a.replay", "--data-dir", "d"},
+                "--data-dir does not go with --replay"},
+        BadArgs{{"simulate", "--replay", "a.replay", "--events", "a.replay"},
+                "--events 'a.replay' and --replay 'a.replay' are the same file"},
+        BadArgs{{"simulate", "--level", "1", "--seconds", "1", "--input", "in.txt", "--record",
+                 "in.txt"},
+                "--record 'in.txt' and --input 'in.txt' are the same file"},
+        BadArgs{{"--record="}, "option --record needs a non-empty value"}));
 
 TEST_F(Cli, SimulateWithoutALevelRunsTheGameFromTheSplash) {
     std::string events = (dir / "events.jsonl").string();
@@ -323,6 +342,78 @@ TEST_F(Cli, SimulateWritesTheSameEventsForTheSameSeedAndInput) {
     Result same =
         run({"simulate", "--level", "1", "--seconds", "1", "--input", input, "--events", input});
     EXPECT_EQ(same.code, 2) << same.err;
+}
+
+TEST_F(Cli, SimulateReplaysARecordedRunOrSaysWhyItCannot) {
+    std::string input = write("input.txt",
+                              "30 swipe right\n400 press PauseButton\n450 press resume_button\n"
+                              "500 swipe up\n700 swipe left\n");
+    const std::string replay = (dir / "run.replay").string();
+    fs::create_directories(dir / "data");
+    Result first = run({"simulate", "--level", "2", "--seconds", "20", "--data-dir",
+                        (dir / "data").string()});  // a store the recording finds filled
+    ASSERT_EQ(first.code, 0) << first.err;
+    Result rec = run({"simulate", "--level", "2", "--seconds", "15", "--seed", "9", "--input",
+                      input, "--data-dir", (dir / "data").string(), "--record", replay, "--events",
+                      (dir / "a.jsonl").string()});
+    ASSERT_EQ(rec.code, 0) << rec.err;
+    const std::string text = slurp(replay);
+    EXPECT_EQ(text.rfind("skarvello-replay 1\ngame ", 0), 0u) << text;
+    EXPECT_NE(text.find("\nint \"Score\" "), std::string::npos) << text;
+    Result rep = run({"simulate", "--replay", replay, "--events", (dir / "b.jsonl").string()});
+    EXPECT_EQ(rep.code, 0) << rep.err;
+    EXPECT_NE(rep.err.find("run.replay: the replay ended as recorded (900 steps)"),
+              std::string::npos)
+        << rep.err;
+    // The same summary but for the store, which is the recording's values in memory.
+    auto without_store = [](std::string json) {
+        return json.substr(0, json.find(",\"store_status\""));
+    };
+    EXPECT_EQ(without_store(without_wall_seconds(rep.out)),
+              without_store(without_wall_seconds(rec.out)));
+    EXPECT_NE(rep.out.find("\"store_status\":\"memory\""), std::string::npos) << rep.out;
+    EXPECT_EQ(slurp(dir / "b.jsonl"), slurp(dir / "a.jsonl"));
+
+    // A run that does not end as recorded says where it differs.
+    std::string edited = text;
+    size_t at = edited.find("\"overtakes\":");
+    ASSERT_NE(at, std::string::npos);
+    edited.insert(at + 12, "7");
+    size_t c = edited.rfind("checksum ");
+    char hex[24];
+    std::snprintf(hex, sizeof hex, "%016llx",
+                  static_cast<unsigned long long>(ReplayFile::hash(edited.substr(0, c))));
+    edited = edited.substr(0, c) + "checksum " + hex + "\n";
+    Result off = run({"simulate", "--replay", write("edited.replay", edited)});
+    EXPECT_EQ(off.code, 1) << off.err;
+    EXPECT_NE(off.err.find("edited.replay: the replay did not end as recorded: the run ended "
+                           "with \"overtakes\":"),
+              std::string::npos)
+        << off.err;
+
+    // Damaged or foreign files are refused with the file, the line and the problem.
+    struct Bad {
+        std::string text;
+        std::string message;
+    };
+    const Bad bad[] = {
+        {text.substr(0, text.size() / 2), "bad.replay:"},
+        {"skarvello-replay 9\n", "bad.replay:1: replay format version 9"},
+        {replaced_line(text, "game 1.0.0", "game 2.0.0"),
+         "bad.replay:2: recorded by game version '2.0.0'"},
+        {text.substr(0, text.find("content ")) + "content 0000000000000000" +
+             text.substr(text.find('\n', text.find("content "))),
+         "bad.replay:3: recorded with other game content"},
+    };
+    for (const Bad& b : bad) {
+        Result r = run({"simulate", "--replay", write("bad.replay", b.text)});
+        EXPECT_EQ(r.code, 1) << b.message;
+        EXPECT_NE(r.err.find(b.message), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+    Result missing = run({"simulate", "--replay", (dir / "none.replay").string()});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.err.find("none.replay"), std::string::npos) << missing.err;
 }
 
 TEST_F(Cli, SimulateWritesTheRaceSoundAsA48kHzStereoWav) {

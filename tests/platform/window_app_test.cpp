@@ -8,12 +8,22 @@
 #include <fstream>
 #include <vector>
 
+#include "common/memory_store.hpp"
 #include "common/world.hpp"
+#include "menus/saved_keys.hpp"
+#include "platform/audio_clip_bank.hpp"
+#include "platform/audio_mixer.hpp"
+#include "platform/sdl_input.hpp"
 #include "platform/window_app.hpp"
 #include "platform/window_state.hpp"
 #include "render_test_support.hpp"
 #include "ride/hoMove.hpp"
 #include "scenes/active_race.hpp"
+#include "scenes/race_simulation.hpp"
+#include "scenes/replay_file.hpp"
+#include "scenes/replay_player.hpp"
+#include "scenes/replay_recorder.hpp"
+#include "scenes/replay_store.hpp"
 #include "scenes/scene_catalog.hpp"
 
 namespace skv {
@@ -146,6 +156,97 @@ TEST(WindowAppFixedStep, StepsPerFrameAreCappedAndAStallIsDropped) {
     // A world that asks to quit takes no further step in that frame.
     auto quit = [](World& x) { x.set_quit_requested(); };
     EXPECT_EQ(app.advance(w, 0.05, nullptr, quit), 1);
+}
+
+SDL_Event key_down(SDL_Keycode k) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = k;
+    return e;
+}
+
+// A window run recorded through the window's own step hooks, at an uneven frame rate, with
+// keys (lane buttons, the back key, Enter on the focused button) and a swipe, and replayed
+// headless as simulate does: the same summary.
+TEST(WindowAppReplay, ARecordedWindowRunReplaysHeadlessToTheSameSummary) {
+    MemoryStore saved;
+    saved.set_int(keys::play_help_boost_motion, 1);
+    saved.set_int(keys::Score, 300);
+    ReplayStore store(saved);
+    World w(7);
+    w.set_store(&store);
+    SceneCatalog::register_scenes(w, shipped_levels());
+    RaceSimulation::Tally tally;
+    tally.begin(w);
+    ReplayRecorder recorder;
+    SimulationOptions header;
+    header.level = 1;
+    header.seed = 7;
+    recorder.start(w, ReplayRecorder::header_of(header, "0123456789abcdef"));
+    ASSERT_TRUE(w.load_scene_now("Level_1"));
+
+    SdlInput input;
+    WindowConfig cfg;
+    cfg.recorder = &recorder;
+    cfg.after_step = [&tally](World& x) { tally.after_step(x); };
+    AudioClipBank bank = AudioClipBank::synthesized(WindowApp::kStepAudioRate);
+    AudioMixer step_audio(bank, WindowApp::kStepAudioRate);
+    const auto before = WindowApp::before_step(input, cfg);
+    const auto after = WindowApp::after_step(input, cfg, &step_audio);
+    WindowApp app;
+    SdlInput::Actions actions;
+    for (int frame = 0; frame < 1500; ++frame) {
+        input.set_sizes(1280, 720, 1280, 720);
+        w.input().set_screen_size({frame < 700 ? 1280.0f : 1000.0f, 720});
+        switch (frame) {
+            case 500:
+                input.handle(key_down(SDLK_RIGHT), w.input(), actions);
+                break;
+            case 520:
+                input.handle(key_down(SDLK_UP), w.input(), actions);  // a boost
+                break;
+            case 800:
+                input.handle(key_down(SDLK_ESCAPE), w.input(), actions);  // pause
+                break;
+            case 860:  // the first Enter finds the main button, the second presses it
+            case 880:
+                input.handle(key_down(SDLK_RETURN), w.input(), actions);
+                break;
+            case 1000:
+                input.handle(key_down(SDLK_LEFT), w.input(), actions);
+                input.handle(key_down(SDLK_LEFT), w.input(), actions);
+                break;
+            default:
+                break;
+        }
+        app.advance(w, frame % 3 == 0 ? 0.004 : frame % 3 == 1 ? 0.021 : 0.025, before, after);
+    }
+    recorder.stop(w);
+    SimulationSummary windowed;
+    RaceSimulation::summarize(w, header, tally, windowed);
+    ASSERT_EQ(windowed.pauses, 1) << "the back key paused the race";
+    ASSERT_NE(windowed.lane_offset, 0);
+    const std::string text = ReplayFile::write(recorder.finish(store.found(), windowed.to_json()));
+    EXPECT_NE(text.find(" l right"), std::string::npos) << text;
+    EXPECT_NE(text.find(" s 1000 720"), std::string::npos) << text;
+    EXPECT_NE(text.find(" p "), std::string::npos) << "Enter's click: " << text;
+
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(ReplayFile::parse(text, "window.replay", "", replay, error)) << error;
+    ReplayPlayer player(replay);
+    MemoryStore replay_store;
+    SimulationOptions o;
+    player.set_up(o, replay_store);
+    AudioMixer mixer(bank, WindowApp::kStepAudioRate);
+    o.after_step = [&mixer](World& x) { mixer.update(x, nullptr, WindowApp::kStepAudioRate / 60); };
+    World headless(o.seed);
+    player.start(headless);
+    SimulationSummary replayed;
+    ASSERT_TRUE(RaceSimulation::run_in(headless, shipped_levels(), o, replayed, error)) << error;
+    replayed.wall_seconds = windowed.wall_seconds;
+    EXPECT_EQ(replayed.to_json(), windowed.to_json());
+    EXPECT_TRUE(player.problems().empty()) << player.problems().front();
 }
 
 class WindowAppScreen : public ::testing::Test {

@@ -1,0 +1,323 @@
+// The flows a player makes through the whole game, run by the game program headless with
+// input scripts of tests/data and the saved progress in a data directory (the SQLite store),
+// several runs of the program on one store.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace skv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+fs::path test_data(const char* name) {
+    return fs::path(SKV_CONTENT_DIR).parent_path() / "tests" / "data" / name;
+}
+
+// A member of the one-line summary as it is written: a number, a text without its quotes,
+// or a list with its brackets; "<none>" when it is missing.
+std::string field(const std::string& json, const std::string& key) {
+    std::string k = "\"" + key + "\":";
+    size_t at = json.find(k);
+    if (at == std::string::npos) return "<none>";
+    at += k.size();
+    if (json[at] == '"') return json.substr(at + 1, json.find('"', at + 1) - at - 1);
+    size_t end = json[at] == '[' ? json.find(']', at) + 1 : json.find_first_of(",}", at);
+    return json.substr(at, end - at);
+}
+
+int number(const std::string& json, const std::string& key) {
+    return std::atoi(field(json, key).c_str());
+}
+
+// The lines of an event log of one type.
+std::vector<std::string> events_of(const std::string& log, const std::string& type) {
+    std::vector<std::string> out;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+        if (line.find("\"type\":\"" + type + "\"") != std::string::npos) out.push_back(line);
+    return out;
+}
+
+// The scenes loaded, in order, joined by spaces.
+std::string scene_loads(const std::string& log) {
+    std::string out;
+    for (const std::string& e : events_of(log, "scene_load"))
+        out += (out.empty() ? "" : " ") + field(e, "scene");
+    return out;
+}
+
+struct RunResult {
+    int code = -1;
+    std::string summary, err, events;
+};
+
+class GameFlow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "skv_flow_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        data = (dir / "data").string();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!dir.empty()) fs::remove_all(dir, ec);
+    }
+
+    // `skarvello simulate` with the arguments, on this test's store, with an event log.
+    RunResult simulate(std::vector<std::string> args, const std::string& store = "") {
+        fs::path out = dir / "stdout", err = dir / "stderr", events = dir / "events.jsonl";
+        args.insert(args.end(),
+                    {"--data-dir", store.empty() ? data : store, "--events", events.string()});
+        std::string cmd = "'" + std::string(SKV_GAME_EXE) + "' simulate";
+        for (const std::string& a : args) cmd += " '" + a + "'";
+        cmd += " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
+        int status = std::system(cmd.c_str());
+        RunResult r;
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.summary = slurp(out);
+        r.err = slurp(err);
+        r.events = slurp(events);
+        return r;
+    }
+
+    std::string write(const std::string& name, const std::string& text) {
+        fs::path p = dir / name;
+        std::ofstream(p, std::ios::binary) << text;
+        return p.string();
+    }
+
+    // A script of tests/data with its last line (the popup's button) replaced.
+    std::string with_last_press(const char* name, const std::string& press) {
+        std::string text = slurp(test_data(name));
+        size_t last = text.rfind('\n', text.size() - 2);
+        return write(press + ".txt", text.substr(0, last + 1) + press + "\n");
+    }
+
+    fs::path dir;
+    std::string data;
+};
+
+// Three laps of level 1 to the level-complete popup, and each of its three buttons.
+TEST_F(GameFlow, Level1FinishesWithBothObjectivesAndEveryPopupButtonLeads) {
+    struct Case {
+        const char* press;
+        const char* scenes;  // loaded in the run
+        int intros;          // a restart does not play the intro again
+    };
+    const Case cases[] = {
+        {"6784 press next_level_button", "Level_1 Level_2", 2},
+        {"6784 press complete_menu_button", "Level_1 menu", 1},
+        {"6784 press complete_restart_button", "Level_1 Level_1", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.press);
+        std::string store = (dir / c.press).string();
+        RunResult r = simulate({"--level", "1", "--seconds", "115", "--input",
+                                with_last_press("level1_finish.txt", c.press)},
+                               store);
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err, "");  // every press found its button
+        EXPECT_EQ(scene_loads(r.events), c.scenes);
+        EXPECT_EQ(events_of(r.events, "intro_start").size(), size_t(c.intros));
+        std::vector<std::string> outcome = events_of(r.events, "outcome");
+        ASSERT_EQ(outcome.size(), 1u) << r.events;
+        EXPECT_EQ(field(outcome[0], "outcome"), "complete");
+        EXPECT_EQ(field(outcome[0], "next_level_unlocked"), "true");
+        EXPECT_EQ(events_of(r.events, "revive").size(), 2u);
+        // What the race wrote is in the saved file, the finish's cash among it.
+        EXPECT_EQ(field(r.summary, "store_status"), "ok");
+        EXPECT_EQ(field(r.summary, "next_level_unlocked"), "true");
+        EXPECT_EQ(field(r.summary, "unlocked_levels"), "[2]");
+        EXPECT_GT(number(r.summary, "score"), 0);
+        EXPECT_EQ(field(r.summary, "score"), field(outcome[0], "score"));
+        EXPECT_EQ(number(r.summary, "score_delta"), number(r.summary, "score"));
+        EXPECT_EQ(field(r.summary, "revive_chance"), "0");  // both tokens spent
+    }
+
+    // The next run of the program starts level 2 from the level selection; on a fresh store
+    // it is locked and the same clicks stay in the menu.
+    std::string to_level_2 = write("to_level_2.txt",
+                                   "60 press PlayBtn\n120 press play_btn\n"
+                                   "180 press next_level_btn\n240 press tap_to_continue\n");
+    RunResult next = simulate({"--scene", "menu", "--seconds", "15", "--input", to_level_2},
+                              (dir / cases[1].press).string());
+    ASSERT_EQ(next.code, 0) << next.err;
+    EXPECT_EQ(scene_loads(next.events), "menu Level_2");
+    EXPECT_EQ(field(next.summary, "unlocked_levels"), "[1,2]");
+    RunResult fresh = simulate({"--scene", "menu", "--seconds", "15", "--input", to_level_2});
+    ASSERT_EQ(fresh.code, 0) << fresh.err;
+    EXPECT_EQ(scene_loads(fresh.events), "menu");
+    EXPECT_NE(fresh.err.find("press tap_to_continue: no active, interactable button"),
+              std::string::npos)
+        << fresh.err;
+}
+
+// The splash, the main menu, the bike and the level, the race to its end and back to the
+// menu, in one run; the menu's music plays each time the menu opens.
+TEST_F(GameFlow, ANewPlayerGoesFromTheSplashThroughARaceBackToTheMenu) {
+    RunResult r = simulate({"--seconds", "130", "--input", test_data("new_player_first_race.txt")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(scene_loads(r.events), "bef_menu menu Level_1 menu");
+    EXPECT_EQ(events_of(r.events, "menu_music").size(), 2u);
+    ASSERT_EQ(events_of(r.events, "bike_chosen").size(), 1u);
+    EXPECT_EQ(field(events_of(r.events, "bike_chosen")[0], "bike"), "1");
+    ASSERT_EQ(events_of(r.events, "level_chosen").size(), 1u);
+    EXPECT_EQ(field(events_of(r.events, "level_chosen")[0], "started"), "true");
+    EXPECT_EQ(events_of(r.events, "intro_end").size(), 1u);
+    EXPECT_EQ(field(r.summary, "scene"), "menu");
+    EXPECT_EQ(field(r.summary, "outcome"), "without_stars");
+    EXPECT_EQ(field(r.summary, "next_level_unlocked"), "false");
+    EXPECT_EQ(field(r.summary, "unlocked_levels"), "[1]");  // level 2 stays locked
+    EXPECT_EQ(field(r.summary, "player"), "1");
+    EXPECT_EQ(field(r.summary, "owned_bikes"), "[1]");
+    EXPECT_EQ(field(r.summary, "spins_left"), "2");  // the first day's spins, unspent
+    EXPECT_GT(number(r.summary, "score"), 0);
+    EXPECT_EQ(field(r.summary, "store_status"), "ok");
+}
+
+// Cash from races buys the second bike only once it is more than the price; the bike
+// bought is then chosen and raced.
+TEST_F(GameFlow, CashEarnedInRacesBuysTheSecondBike) {
+    std::string buy = write("buy.txt",
+                            "60 press PlayBtn\n120 press next_bike_btn\n180 press buy_btn\n"
+                            "240 press play_btn\n300 press tap_to_continue\n");
+    RunResult first =
+        simulate({"--level", "1", "--seconds", "115", "--input",
+                  with_last_press("level1_finish.txt", "6784 press complete_menu_button")});
+    ASSERT_EQ(first.code, 0) << first.err;
+    const int cash = number(first.summary, "score");
+    ASSERT_LT(cash, 8500);
+
+    RunResult refused = simulate({"--scene", "menu", "--seconds", "8", "--input", buy});
+    ASSERT_EQ(refused.code, 0) << refused.err;
+    ASSERT_EQ(events_of(refused.events, "purchase").size(), 1u);
+    EXPECT_EQ(field(events_of(refused.events, "purchase")[0], "bought"), "false");
+    EXPECT_EQ(number(refused.summary, "score"), cash);
+    EXPECT_EQ(field(refused.summary, "owned_bikes"), "[1]");
+    EXPECT_EQ(scene_loads(refused.events), "menu");  // a locked bike does not ride
+
+    RunResult second = simulate({"--level", "1", "--seed", "4", "--seconds", "120", "--input",
+                                 test_data("level1_returning_rider.txt")});
+    ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_EQ(events_of(second.events, "failed").size(), 2u);
+    const int earned = number(second.summary, "score");
+    ASSERT_GT(earned, 8500) << second.summary;
+
+    RunResult bought = simulate({"--scene", "menu", "--seconds", "20", "--input", buy});
+    ASSERT_EQ(bought.code, 0) << bought.err;
+    ASSERT_EQ(events_of(bought.events, "purchase").size(), 1u);
+    EXPECT_EQ(field(events_of(bought.events, "purchase")[0], "bought"), "true");
+    EXPECT_EQ(number(bought.summary, "score"), earned - 8500);
+    EXPECT_EQ(field(bought.summary, "owned_bikes"), "[1,2]");
+    EXPECT_EQ(field(bought.summary, "player"), "2");
+    EXPECT_EQ(scene_loads(bought.events), "menu Level_1");
+}
+
+// The wheel over a run of days on one store: two spins the first time, none more the same
+// day, one on another day of the month, none when the clock goes back; each prize is saved
+// at once.
+TEST_F(GameFlow, TheWheelRefillsByTheCalendarAndSavesEachPrize) {
+    std::string spins = write("spins.txt",
+                              "60 press daily_deal_btn\n120 press spin_btn\n"
+                              "900 press spin_btn\n1700 press spin_btn\n");
+    struct Day {
+        const char* now;
+        size_t spins;
+        const char* spins_left;
+    };
+    const Day days[] = {
+        {"2026-03-05T10:00:00", 2, "0"}, {"2026-03-05T22:30:00", 0, "0"},
+        {"2026-03-06T07:00:00", 1, "0"}, {"2026-03-02T12:00:00", 0, "0"},  // the clock set back
+        {"2026-04-06T07:00:00", 0, "0"},  // the same day of a later month
+        {"2026-04-07T07:00:00", 1, "0"},
+    };
+    // The summary's member that shows each prize's saved key.
+    const std::pair<const char*, const char*> shown_as[] = {
+        {"Score", "score"},
+        {"boost_motion", "boost_motion"},
+        {"slow_motion", "slow_motion"},
+        {"Revive_chance", "revive_chance"},
+        {"daily_deals_chances", "spins_left"},
+    };
+    for (const Day& d : days) {
+        SCOPED_TRACE(d.now);
+        RunResult r =
+            simulate({"--scene", "menu", "--seconds", "35", "--now", d.now, "--input", spins});
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(events_of(r.events, "spin").size(), d.spins);
+        std::vector<std::string> prizes = events_of(r.events, "prize");
+        EXPECT_EQ(prizes.size(), d.spins);
+        EXPECT_EQ(field(r.summary, "spins_left"), d.spins_left);
+        // The last prize of each key is what the saved store holds at the end.
+        for (const std::string& p : prizes) {
+            std::string member, last = p;
+            for (auto [key, name] : shown_as)
+                if (field(p, "key") == key) member = name;
+            ASSERT_FALSE(member.empty()) << p;
+            for (const std::string& q : prizes)
+                if (field(q, "key") == field(p, "key")) last = q;
+            EXPECT_EQ(field(r.summary, member), field(last, "total")) << last;
+        }
+    }
+}
+
+// The menu is heard (its tune and its riding bikes) until the settings switch both the
+// music and the sound off; the next run of the program stays silent.
+TEST_F(GameFlow, TheMenuIsHeardUntilItsSwitchesSilenceIt) {
+    auto loudness = [](const fs::path& wav, double from, double to) {
+        std::string b = slurp(wav);
+        const size_t header = 44, frame = 4, rate = 48000;
+        size_t first = header + size_t(from * rate) * frame,
+               last = header + size_t(to * rate) * frame;
+        double sum = 0;
+        size_t n = 0;
+        for (size_t at = first; at + 1 < last && at + 1 < b.size(); at += 2, ++n) {
+            int16_t s = int16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8);
+            sum += double(s) * s;
+        }
+        return n ? std::sqrt(sum / double(n)) : 0.0;
+    };
+    fs::path menu_wav = dir / "menu.wav";
+    RunResult menu =
+        simulate({"--scene", "menu", "--seconds", "4", "--audio-out", menu_wav.string()});
+    ASSERT_EQ(menu.code, 0) << menu.err;
+    EXPECT_GT(loudness(menu_wav, 1, 4), 500);
+
+    // The settings panel's music and sound switches, then a new run of the program.
+    std::string off = write("off.txt",
+                            "30 touch_down 1156 56\n32 touch_up\n"
+                            "70 touch_down 750 450\n72 touch_up\n"
+                            "80 touch_down 750 370\n82 touch_up\n");
+    ASSERT_EQ(simulate({"--scene", "menu", "--seconds", "2", "--input", off}).code, 0);
+    fs::path quiet_wav = dir / "quiet.wav";
+    RunResult quiet =
+        simulate({"--scene", "menu", "--seconds", "4", "--audio-out", quiet_wav.string()});
+    ASSERT_EQ(quiet.code, 0) << quiet.err;
+    EXPECT_EQ(field(quiet.summary, "music"), "1");
+    EXPECT_EQ(field(quiet.summary, "sound"), "1");
+    EXPECT_LT(loudness(quiet_wav, 1, 4), 1);
+}
+
+}  // namespace
+}  // namespace skv

@@ -1,0 +1,167 @@
+// A race of level 1 ridden to its level-complete popup as the window runs it: the popup is
+// drawn at a landscape and a portrait size, and the keys that work the window's popups
+// (the back key, arrows, Enter) pause, resume and leave the race.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "common/ui_button.hpp"
+#include "common/world.hpp"
+#include "platform/audio_clip_bank.hpp"
+#include "platform/audio_mixer.hpp"
+#include "platform/menu_focus.hpp"
+#include "platform/simulation.hpp"
+#include "platform/window_app.hpp"
+#include "render_test_support.hpp"
+#include "scenes/input_script.hpp"
+#include "scenes/scene_catalog.hpp"
+
+namespace skv {
+namespace {
+
+namespace fs = std::filesystem;
+
+const LevelList& shipped_levels() {
+    static const LevelList levels = [] {
+        LevelList l;
+        std::string error;
+        EXPECT_TRUE(SceneCatalog::load_levels(SKV_CONTENT_DIR, l, error)) << error;
+        return l;
+    }();
+    return levels;
+}
+
+bool shown(World& w, const char* name) {
+    GameObject* o = w.find_any(name);
+    return o && o->active_in_hierarchy();
+}
+
+// Level 1 from a fresh store at a screen size, stepped as the window steps it (the mixer
+// after every step, the keys' focus around it) and fed the finishing script.
+struct WindowRace {
+    World w{1};
+    AudioClipBank bank = AudioClipBank::synthesized(Simulation::kAudioRate);
+    AudioMixer mixer{bank, Simulation::kAudioRate};
+    MenuFocus focus;
+    InputScript script;
+    size_t next = 0;
+
+    explicit WindowRace(Vec2 screen) {
+        std::string error;
+        fs::path file = fs::path(SKV_CONTENT_DIR).parent_path() / "tests/data/level1_finish.txt";
+        EXPECT_TRUE(InputScript::load(file.string(), script, error)) << error;
+        w.input().set_screen_size(screen);
+        SceneCatalog::register_scenes(w, shipped_levels());
+        EXPECT_TRUE(w.load_scene_now("Level_1"));
+    }
+    void step() {
+        next = script.feed(w.clock().frame_count() + 1, next, w);
+        focus.apply(w);
+        w.step(WindowApp::kStep);
+        mixer.update(w, nullptr, Simulation::kAudioFramesPerStep);
+        focus.update(w);
+    }
+    // Rides until the level-complete popup's buttons are up (the script's last line, the
+    // press of one of them, is not reached).
+    bool to_the_popup() {
+        for (long i = 0; i < 60L * 130; ++i) {
+            step();
+            if (shown(w, "next_level_button")) {
+                for (int k = 0; k < 60; ++k) step();  // its opening motion
+                return true;
+            }
+        }
+        return false;
+    }
+    void key(MenuFocus::Nav n) {
+        focus.queue(n);
+        step();
+    }
+    // Shows the focus, then moves it with the arrows until it rests on a button.
+    bool walk_to(const std::string& name) {
+        key(MenuFocus::Nav::down);
+        for (MenuFocus::Nav n : {MenuFocus::Nav::up, MenuFocus::Nav::left, MenuFocus::Nav::right,
+                                 MenuFocus::Nav::right, MenuFocus::Nav::down, MenuFocus::Nav::down,
+                                 MenuFocus::Nav::left, MenuFocus::Nav::left}) {
+            if (focused() == name) return true;
+            key(n);
+        }
+        return focused() == name;
+    }
+    std::string focused() const {
+        return focus.focused() ? focus.focused()->game_object().name() : "none";
+    }
+};
+
+TEST(WindowFlow, KeysPauseResumeAndPressThePopupsButtons) {
+    WindowRace race({1280, 720});
+    for (int i = 0; i < 60 * 14; ++i) race.step();  // racing, before the first help page
+    ASSERT_EQ(race.w.clock().time_scale(), 1.0f);
+    EXPECT_FALSE(MenuFocus::navigating(race.w));
+
+    // Escape is the back key: it pauses, and the pause popup's buttons take the arrows.
+    race.w.input().press_back();
+    for (int i = 0; i < 30; ++i) race.step();
+    EXPECT_EQ(race.w.clock().time_scale(), 0.0f);
+    EXPECT_TRUE(shown(race.w, "resume_button"));
+    EXPECT_TRUE(MenuFocus::navigating(race.w));
+    // While the popup is open the back key does nothing; its resume button resumes, reached
+    // by the arrows and pressed by Enter.
+    race.w.input().press_back();
+    for (int i = 0; i < 30; ++i) race.step();
+    EXPECT_EQ(race.w.clock().time_scale(), 0.0f);
+    ASSERT_TRUE(race.walk_to("resume_button")) << race.focused();
+    race.key(MenuFocus::Nav::press);
+    for (int i = 0; i < 30; ++i) race.step();
+    EXPECT_EQ(race.w.clock().time_scale(), 1.0f);
+    EXPECT_FALSE(shown(race.w, "resume_button"));
+    EXPECT_FALSE(MenuFocus::navigating(race.w));
+}
+
+TEST(WindowFlow, TheFinishedRaceOffersTheNextLevelToTheKeys) {
+    WindowRace race({1280, 720});
+    ASSERT_TRUE(race.to_the_popup());
+    EXPECT_TRUE(shown(race.w, "complete_menu_button"));
+    EXPECT_TRUE(shown(race.w, "complete_restart_button"));
+    // Arrows walk the popup's buttons; Enter on the next level's goes on.
+    ASSERT_TRUE(race.walk_to("next_level_button")) << race.focused();
+    race.key(MenuFocus::Nav::press);
+    for (int i = 0; i < 5; ++i) race.step();
+    EXPECT_EQ(race.w.scene_name(), "Level_2");
+}
+
+class WindowFlowPicture : public ::testing::TestWithParam<Vec2> {};
+
+// The popup as the window draws it: its panel, ticks and buttons fill the middle of the
+// screen in colour, at either shape of screen.
+TEST_P(WindowFlowPicture, TheLevelCompletePopupIsDrawn) {
+    std::string why;
+    if (!test::ensure_display(why)) GTEST_SKIP() << "no display: " << why;
+    Vec2 size = GetParam();
+    WindowRace race(size);
+    ASSERT_TRUE(race.to_the_popup());
+    WindowConfig cfg;
+    cfg.width = int(size.x);
+    cfg.height = int(size.y);
+    cfg.vsync = false;
+    cfg.screenshot_frames = 2;
+    cfg.screenshot_path = test::temp_png("level-complete-" + std::to_string(int(size.x)) + "x" +
+                                         std::to_string(int(size.y)));
+    ASSERT_EQ(WindowApp().run(race.w, cfg), 0);
+    test::Picture pic;
+    ASSERT_TRUE(pic.load(cfg.screenshot_path));
+    EXPECT_EQ(pic.width, int(size.x));
+    EXPECT_EQ(pic.height, int(size.y));
+    EXPECT_GT(pic.distinct_colours(), 40);
+    auto white = [](const uint8_t* p) { return test::is_white(p); };
+    EXPECT_GT(pic.count(0.2f, 0.2f, 0.8f, 0.8f, white), 200);  // the popup's texts
+    if (!getenv("SKV_KEEP_PICTURES")) fs::remove(cfg.screenshot_path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowFlowPicture,
+                         ::testing::Values(Vec2{1280, 720}, Vec2{720, 1280}));
+
+}  // namespace
+}  // namespace skv

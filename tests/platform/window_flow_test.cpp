@@ -161,7 +161,10 @@ TEST_P(WindowFlowPicture, TheLevelCompletePopupIsDrawn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowFlowPicture,
-                         ::testing::Values(Vec2{1280, 720}, Vec2{720, 1280}));
+                         ::testing::Values(Vec2{1280, 720}, Vec2{720, 1280}),
+                         [](const ::testing::TestParamInfo<Vec2>& i) {
+                             return i.param.x > i.param.y ? "landscape" : "portrait";
+                         });
 
 }  // namespace
 }  // namespace skv

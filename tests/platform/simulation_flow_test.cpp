@@ -172,26 +172,32 @@ TEST_F(GameFlow, Level1FinishesWithBothObjectivesAndEveryPopupButtonLeads) {
         << fresh.err;
 }
 
-// The splash, the main menu, the bike and the level, the race to its end and back to the
-// menu, in one run; the menu's music plays each time the menu opens.
+// The splash, the main menu, the bike and the level, the race to its end, back to the menu
+// and into the next race, in one run; the menu's music plays each time the menu opens and
+// each race after the menu plays its intro.
 TEST_F(GameFlow, ANewPlayerGoesFromTheSplashThroughARaceBackToTheMenu) {
-    RunResult r = simulate({"--seconds", "130", "--input", test_data("new_player_first_race.txt")});
+    RunResult r = simulate({"--seconds", "145", "--input", test_data("new_player_first_race.txt")});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(scene_loads(r.events), "bef_menu menu Level_1 menu");
+    EXPECT_EQ(scene_loads(r.events), "bef_menu menu Level_1 menu Level_1");
     EXPECT_EQ(events_of(r.events, "menu_music").size(), 2u);
-    ASSERT_EQ(events_of(r.events, "bike_chosen").size(), 1u);
-    EXPECT_EQ(field(events_of(r.events, "bike_chosen")[0], "bike"), "1");
-    ASSERT_EQ(events_of(r.events, "level_chosen").size(), 1u);
-    EXPECT_EQ(field(events_of(r.events, "level_chosen")[0], "started"), "true");
-    EXPECT_EQ(events_of(r.events, "intro_end").size(), 1u);
-    EXPECT_EQ(field(r.summary, "scene"), "menu");
-    EXPECT_EQ(field(r.summary, "outcome"), "without_stars");
-    EXPECT_EQ(field(r.summary, "next_level_unlocked"), "false");
+    EXPECT_EQ(events_of(r.events, "intro_start").size(), 2u);
+    // Both times the first bike and the first level.
+    for (auto [type, member] : {std::pair{"bike_chosen", "bike"}, {"level_chosen", "level"}}) {
+        std::vector<std::string> chosen = events_of(r.events, type);
+        ASSERT_EQ(chosen.size(), 2u) << type;
+        for (const std::string& e : chosen) EXPECT_EQ(field(e, member), "1") << e;
+    }
+    std::vector<std::string> outcome = events_of(r.events, "outcome");
+    ASSERT_EQ(outcome.size(), 1u);
+    EXPECT_EQ(field(outcome[0], "outcome"), "without_stars");
+    EXPECT_EQ(field(outcome[0], "next_level_unlocked"), "false");
+    EXPECT_EQ(field(r.summary, "scene"), "Level_1");
     EXPECT_EQ(field(r.summary, "unlocked_levels"), "[1]");  // level 2 stays locked
     EXPECT_EQ(field(r.summary, "player"), "1");
     EXPECT_EQ(field(r.summary, "owned_bikes"), "[1]");
     EXPECT_EQ(field(r.summary, "spins_left"), "2");  // the first day's spins, unspent
+    EXPECT_EQ(field(r.summary, "score"), field(outcome[0], "score"));
     EXPECT_GT(number(r.summary, "score"), 0);
     EXPECT_EQ(field(r.summary, "store_status"), "ok");
 }

@@ -1,13 +1,15 @@
-// A race of level 1 ridden to its level-complete popup as the window runs it: the popup is
-// drawn at a landscape and a portrait size, and the keys that work the window's popups
-// (the back key, arrows, Enter) pause, resume and leave the race.
+// The game as the window runs it: a race of level 1 ridden to its level-complete popup,
+// drawn at a landscape and a portrait size; the keys that work the window's popups and
+// menus (the back key, arrows, Enter) pause, resume and leave the race and every menu screen.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
 #include "common/ui_button.hpp"
+#include "common/ui_rect.hpp"
 #include "common/world.hpp"
 #include "platform/audio_clip_bank.hpp"
 #include "platform/audio_mixer.hpp"
@@ -130,6 +132,104 @@ TEST(WindowFlow, TheFinishedRaceOffersTheNextLevelToTheKeys) {
     race.key(MenuFocus::Nav::press);
     for (int i = 0; i < 5; ++i) race.step();
     EXPECT_EQ(race.w.scene_name(), "Level_2");
+}
+
+// The menu scene worked by keys alone, as the window feeds them: arrows and Enter reach
+// every screen, Escape leaves each one, and the race starts from the level selection.
+struct MenuKeys {
+    World w{1};
+    MenuFocus focus;
+    MenuKeys() {
+        w.input().set_screen_size({1280, 720});
+        SceneCatalog::register_scenes(w, shipped_levels());
+        EXPECT_TRUE(w.load_scene_now("menu"));
+        wait(0.2);
+    }
+    void step() {
+        focus.apply(w);
+        w.step(WindowApp::kStep);
+        focus.update(w);
+    }
+    void wait(double seconds) {
+        for (int i = 0; i < int(seconds * 60); ++i) step();
+    }
+    void key(MenuFocus::Nav n) {
+        focus.queue(n);
+        step();
+    }
+    void back() {
+        w.input().press_back();
+        wait(1);
+    }
+    static Vec2 centre(const UiButton& b, Vec2 screen) {
+        ScreenRect r = b.get_component<UiRect>()->screen_rect(screen);
+        return {r.x + r.w / 2, r.y + r.h / 2};
+    }
+    // Arrows toward the named button until the focus rests on it, then Enter.
+    bool press(const std::string& name) {
+        GameObject* target = w.find(name);
+        UiButton* t = target ? target->get_component<UiButton>() : nullptr;
+        if (!t) return false;
+        key(MenuFocus::Nav::down);  // shows the focus (or moves it once)
+        for (int i = 0; i < 12 && focus.focused() != t; ++i) {
+            Vec2 from = centre(*focus.focused(), w.input().screen_size());
+            Vec2 to = centre(*t, w.input().screen_size());
+            float dx = to.x - from.x, dy = to.y - from.y;
+            bool across = std::abs(dx) > std::abs(dy);
+            UiButton* before = focus.focused();
+            key(across ? (dx > 0 ? MenuFocus::Nav::right : MenuFocus::Nav::left)
+                       : (dy > 0 ? MenuFocus::Nav::up : MenuFocus::Nav::down));
+            if (focus.focused() == before)  // nothing that way: try the other axis
+                key(across ? (dy > 0 ? MenuFocus::Nav::up : MenuFocus::Nav::down)
+                           : (dx > 0 ? MenuFocus::Nav::right : MenuFocus::Nav::left));
+        }
+        if (focus.focused() != t) return false;
+        key(MenuFocus::Nav::press);
+        wait(1);
+        return true;
+    }
+};
+
+TEST(WindowFlow, EveryMenuScreenIsReachedByArrowsAndEnterAndLeftByEscape) {
+    MenuKeys k;
+    struct Screen {
+        const char* open;   // the main menu's button
+        const char* shown;  // a button of the screen it opens
+    };
+    const Screen screens[] = {{"PlayBtn", "next_bike_btn"},
+                              {"daily_deal_btn", "spin_btn"},
+                              {"settings_btn", "CloseSettingBtn"}};
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(s.open);
+        ASSERT_TRUE(k.press(s.open)) << k.focus.focused();
+        EXPECT_TRUE(shown(k.w, s.shown));
+        if (std::string(s.open) == "settings_btn") {
+            ASSERT_TRUE(k.press("CloseSettingBtn"));
+        } else {
+            k.back();
+        }
+        EXPECT_FALSE(shown(k.w, s.shown));
+        EXPECT_TRUE(shown(k.w, "PlayBtn"));
+    }
+    // Escape on the level selection goes back to the bikes, and on to the main menu.
+    ASSERT_TRUE(k.press("PlayBtn"));
+    ASSERT_TRUE(k.press("play_btn"));
+    EXPECT_TRUE(shown(k.w, "tap_to_continue"));
+    k.back();
+    EXPECT_TRUE(shown(k.w, "next_bike_btn"));
+    k.back();
+    EXPECT_TRUE(shown(k.w, "PlayBtn"));
+    // Escape on the main menu asks before quitting; its No keeps the game.
+    k.back();
+    EXPECT_TRUE(shown(k.w, "quit_no_btn"));
+    ASSERT_TRUE(k.press("quit_no_btn"));
+    EXPECT_FALSE(k.w.quit_requested());
+    // And by keys into the race.
+    ASSERT_TRUE(k.press("PlayBtn"));
+    ASSERT_TRUE(k.press("play_btn"));
+    ASSERT_TRUE(k.press("tap_to_continue"));
+    k.wait(9);
+    EXPECT_EQ(k.w.scene_name(), "Level_1");
 }
 
 class WindowFlowPicture : public ::testing::TestWithParam<Vec2> {};

@@ -107,34 +107,41 @@ class GameFlow : public ::testing::Test {
     }
 
     // A script of tests/data with its last line (the popup's button) replaced.
-    std::string with_last_press(const char* name, const std::string& press) {
+    std::string with_last_press(const char* name, const std::string& lines) {
         std::string text = slurp(test_data(name));
         size_t last = text.rfind('\n', text.size() - 2);
-        return write(press + ".txt", text.substr(0, last + 1) + press + "\n");
+        return write("script_" + std::to_string(++scripts) + ".txt",
+                     text.substr(0, last + 1) + lines + "\n");
     }
 
     fs::path dir;
     std::string data;
+    int scripts = 0;
 };
 
 // Three laps of level 1 to the level-complete popup, and each of its three buttons.
 TEST_F(GameFlow, Level1FinishesWithBothObjectivesAndEveryPopupButtonLeads) {
     struct Case {
         const char* press;
+        const char* then;    // more lines after it
         const char* scenes;  // loaded in the run
         int intros;          // a restart does not play the intro again
     };
+    // After the next level and the restart, the same popups pause the new race and leave it
+    // for the menu: the run's one popup manager reaches each new scene's controller.
+    const char* then_menu = "\n7500 press PauseButton\n7560 press pause_menu_button";
     const Case cases[] = {
-        {"6784 press next_level_button", "Level_1 Level_2", 2},
-        {"6784 press complete_menu_button", "Level_1 menu", 1},
-        {"6784 press complete_restart_button", "Level_1 Level_1", 1},
+        {"6784 press next_level_button", then_menu, "Level_1 Level_2 menu", 2},
+        {"6784 press complete_menu_button", "", "Level_1 menu", 1},
+        {"6784 press complete_restart_button", then_menu, "Level_1 Level_1 menu", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.press);
         std::string store = (dir / c.press).string();
-        RunResult r = simulate({"--level", "1", "--seconds", "115", "--input",
-                                with_last_press("level1_finish.txt", c.press)},
-                               store);
+        RunResult r =
+            simulate({"--level", "1", "--seconds", "130", "--input",
+                      with_last_press("level1_finish.txt", std::string(c.press) + c.then)},
+                     store);
         ASSERT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(r.err, "");  // every press found its button
         EXPECT_EQ(scene_loads(r.events), c.scenes);
@@ -144,12 +151,13 @@ TEST_F(GameFlow, Level1FinishesWithBothObjectivesAndEveryPopupButtonLeads) {
         EXPECT_EQ(field(outcome[0], "outcome"), "complete");
         EXPECT_EQ(field(outcome[0], "next_level_unlocked"), "true");
         EXPECT_EQ(events_of(r.events, "revive").size(), 2u);
-        // What the race wrote is in the saved file, the finish's cash among it.
+        // What the race wrote is in the saved file.
         EXPECT_EQ(field(r.summary, "store_status"), "ok");
         EXPECT_EQ(field(r.summary, "next_level_unlocked"), "true");
         EXPECT_EQ(field(r.summary, "unlocked_levels"), "[2]");
         EXPECT_GT(number(r.summary, "score"), 0);
-        EXPECT_EQ(field(r.summary, "score"), field(outcome[0], "score"));
+        // The cash of the finish, and what the next race paid before the pause.
+        EXPECT_GE(number(r.summary, "score"), number(outcome[0], "score"));
         EXPECT_EQ(number(r.summary, "score_delta"), number(r.summary, "score"));
         EXPECT_EQ(field(r.summary, "revive_chance"), "0");  // both tokens spent
     }

@@ -16,6 +16,7 @@
 #include "platform/menu_focus.hpp"
 #include "platform/simulation.hpp"
 #include "platform/window_app.hpp"
+#include "race_flow/handle_canvas_while_playing.hpp"
 #include "render_test_support.hpp"
 #include "scenes/input_script.hpp"
 #include "scenes/scene_catalog.hpp"
@@ -58,8 +59,9 @@ struct WindowRace {
         SceneCatalog::register_scenes(w, shipped_levels());
         EXPECT_TRUE(w.load_scene_now("Level_1"));
     }
+    bool scripted = true;  // false: the keys alone from here on
     void step() {
-        next = script.feed(w.clock().frame_count() + 1, next, w);
+        if (scripted) next = script.feed(w.clock().frame_count() + 1, next, w);
         focus.apply(w);
         w.step(WindowApp::kStep);
         mixer.update(w, nullptr, Simulation::kAudioFramesPerStep);
@@ -120,6 +122,20 @@ TEST(WindowFlow, KeysPauseResumeAndPressThePopupsButtons) {
     EXPECT_EQ(race.w.clock().time_scale(), 1.0f);
     EXPECT_FALSE(shown(race.w, "resume_button"));
     EXPECT_FALSE(MenuFocus::navigating(race.w));
+}
+
+TEST(WindowFlow, TheReviveOfferTakesTheKeys) {
+    WindowRace race({1280, 720});
+    for (int i = 0; i < 60 * 60 && !shown(race.w, "revive_button"); ++i) race.step();
+    ASSERT_TRUE(shown(race.w, "revive_button"));
+    race.scripted = false;
+    for (int i = 0; i < 30; ++i) race.step();  // the panel's opening
+    ASSERT_TRUE(race.walk_to("revive_button")) << race.focused();
+    race.key(MenuFocus::Nav::press);
+    for (int i = 0; i < 30; ++i) race.step();
+    EXPECT_FALSE(shown(race.w, "revive_button"));
+    EXPECT_EQ(handle_canvas_while_playing::record(race.w).revives, 1);
+    EXPECT_EQ(handle_canvas_while_playing::record(race.w).outcome, "racing");
 }
 
 TEST(WindowFlow, TheFinishedRaceOffersTheNextLevelToTheKeys) {

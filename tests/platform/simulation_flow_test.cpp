@@ -252,19 +252,26 @@ TEST_F(GameFlow, CashEarnedInRacesBuysTheSecondBike) {
 // day, one on another day of the month, none when the clock goes back; each prize is saved
 // at once.
 TEST_F(GameFlow, TheWheelRefillsByTheCalendarAndSavesEachPrize) {
-    std::string spins = write("spins.txt",
-                              "60 press daily_deal_btn\n120 press spin_btn\n"
-                              "900 press spin_btn\n1700 press spin_btn\n");
+    // Three tries a day, by the spin button or by swipes down over the wheel.
+    std::string button = write("button.txt",
+                               "60 press daily_deal_btn\n120 press spin_btn\n"
+                               "900 press spin_btn\n1700 press spin_btn\n");
+    std::string swipe = write("swipe.txt",
+                              "60 press daily_deal_btn\n120 swipe down\n"
+                              "900 swipe down\n1700 swipe down\n");
     struct Day {
         const char* now;
         size_t spins;
         const char* spins_left;
+        const char* by;
     };
     const Day days[] = {
-        {"2026-03-05T10:00:00", 2, "0"}, {"2026-03-05T22:30:00", 0, "0"},
-        {"2026-03-06T07:00:00", 1, "0"}, {"2026-03-02T12:00:00", 0, "0"},  // the clock set back
-        {"2026-04-06T07:00:00", 0, "0"},  // the same day of a later month
-        {"2026-04-07T07:00:00", 1, "0"},
+        {"2026-03-05T10:00:00", 2, "0", "button"},
+        {"2026-03-05T22:30:00", 0, "0", "button"},
+        {"2026-03-06T07:00:00", 1, "0", "swipe"},
+        {"2026-03-02T12:00:00", 0, "0", "swipe"},   // the clock set back
+        {"2026-04-06T07:00:00", 0, "0", "button"},  // the same day of a later month
+        {"2026-04-07T07:00:00", 1, "0", "button"},
     };
     // The summary's member that shows each prize's saved key.
     const std::pair<const char*, const char*> shown_as[] = {
@@ -276,10 +283,13 @@ TEST_F(GameFlow, TheWheelRefillsByTheCalendarAndSavesEachPrize) {
     };
     for (const Day& d : days) {
         SCOPED_TRACE(d.now);
-        RunResult r =
-            simulate({"--scene", "menu", "--seconds", "35", "--now", d.now, "--input", spins});
+        const bool swiped = std::string(d.by) == "swipe";
+        RunResult r = simulate({"--scene", "menu", "--seconds", "35", "--now", d.now, "--input",
+                                swiped ? swipe : button});
         ASSERT_EQ(r.code, 0) << r.err;
-        EXPECT_EQ(events_of(r.events, "spin").size(), d.spins);
+        std::vector<std::string> spun = events_of(r.events, "spin");
+        EXPECT_EQ(spun.size(), d.spins);
+        for (const std::string& e : spun) EXPECT_EQ(field(e, "by"), d.by) << e;
         std::vector<std::string> prizes = events_of(r.events, "prize");
         EXPECT_EQ(prizes.size(), d.spins);
         EXPECT_EQ(field(r.summary, "spins_left"), d.spins_left);

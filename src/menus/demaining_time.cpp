@@ -6,8 +6,10 @@
 namespace skv {
 
 std::string demaining_time::text_at(int hour, int minute, int second) {
-    return std::to_string(24 - hour) + " : " + std::to_string(60 - minute) + " : " +
-           std::to_string(60 - second);
+    // The hours, minutes and seconds left until midnight.
+    const int left = 24 * 3600 - (hour * 3600 + minute * 60 + second);
+    return std::to_string(left / 3600) + " : " + std::to_string(left % 3600 / 60) + " : " +
+           std::to_string(left % 60);
 }
 
 void demaining_time::update() {

@@ -163,6 +163,7 @@ Options for simulate:
   --input FILE       frame-stamped input, one event a line ('#' starts a comment):
                        FRAME touch_down X Y | FRAME touch_move X Y | FRAME touch_up
                        FRAME swipe left|right|up|down | FRAME back
+                       FRAME press NAME (clicks the shown button of that object name)
                      the first step is frame 1; frames never decrease
   --trace FILE       writes one CSV row per frame, with a header row:
                        frame,game_time,real_time,time_scale,pos_x,pos_y,pos_z,speed,

@@ -7,6 +7,7 @@
 #include "common/ui_image.hpp"
 #include "common/ui_rect.hpp"
 #include "common/world.hpp"
+#include "race_flow/handle_canvas_while_playing.hpp"
 #include "ride/Handle_child_Behavior.hpp"
 
 namespace skv {
@@ -35,7 +36,11 @@ void MenuFocus::queue(Nav n) {
 }
 
 bool MenuFocus::navigating(World& world) {
-    return !world.find_component<Handle_child_Behavior>() || world.clock().time_scale() == 0;
+    if (!world.find_component<Handle_child_Behavior>() || world.clock().time_scale() == 0)
+        return true;
+    // The revive offer keeps the race's time running while its buttons wait.
+    const handle_canvas_while_playing* race = handle_canvas_while_playing::instance(world);
+    return race && race->revive_offer_open();
 }
 
 UiButton* MenuFocus::next(World& world, const UiButton* from, Nav direction) {

@@ -1,7 +1,8 @@
 #pragma once
 // Keyboard and gamepad focus on the buttons of menus and popups: arrows (or the d-pad) move
 // the focus to the nearest shown button that way, Enter (or the pad's A) presses it, and a
-// frame drawn over the screen marks it. Active while no race runs, or while a race stands.
+// frame drawn over the screen marks it. Active while no race runs, while a race stands, or
+// while its revive offer is open.
 
 #include <array>
 #include <cstddef>
@@ -29,7 +30,8 @@ class MenuFocus {
     void update(World& world);
     UiButton* focused() const { return focused_.get(); }
 
-    // True while the buttons are what the keys work: no race, or a race that stands.
+    // True while the buttons are what the keys work: no race, a race that stands, or a
+    // race's open revive offer.
     static bool navigating(World& world);
     // The shown, pressable button nearest `from` in a direction; with no `from`, the
     // largest one (a screen's main button).

@@ -3,9 +3,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "common/headless_device.hpp"
 #include "common/world.hpp"
+#include "menus/model_selection.hpp"
 #include "menus/saved_keys.hpp"
 #include "race_flow/handle_canvas_while_playing.hpp"
 #include "race_flow/handle_intro_and_play.hpp"
@@ -14,6 +16,7 @@
 #include "ride/player_speed_and_bend.hpp"
 #include "scenes/active_race.hpp"
 #include "scenes/input_script.hpp"
+#include "scenes/level_settings.hpp"
 #include "scenes/race_trace.hpp"
 #include "track/colission.hpp"
 #include "track/set_forward_if_crossed_by_player.hpp"
@@ -34,6 +37,12 @@ void append_int(std::string& out, const char* key, long long v) {
     char b[64];
     std::snprintf(b, sizeof b, "\"%s\":%lld,", key, v);
     out += b;
+}
+
+std::string json_list(const std::vector<int>& values) {
+    std::string o = "[";
+    for (size_t i = 0; i < values.size(); ++i) o += (i ? "," : "") + std::to_string(values[i]);
+    return o + "]";
 }
 
 }  // namespace
@@ -120,6 +129,13 @@ std::string SimulationSummary::to_json() const {
 
     // Overtakes and the race end.
     o += ",\"overtakes\":" + std::to_string(overtakes);
+    // Store values the menus change.
+    o += ",\"player\":" + std::to_string(player);
+    o += ",\"owned_bikes\":" + json_list(owned_bikes);
+    o += ",\"unlocked_levels\":" + json_list(unlocked_levels);
+    o += ",\"spins_left\":" + std::to_string(spins_left);
+    o += ",\"wheel_day\":";
+    append_json_text(o, wheel_day);
     o += "}";
     return o;
 }
@@ -274,6 +290,20 @@ void RaceSimulation::summarize(World& world, const SimulationOptions& options, c
     out.quit = world.quit_requested();
     // Overtakes and the race end.
     out.overtakes = set_forward_if_crossed_by_player::shared(world).vehicle_crossed;
+    // Store values the menus change.
+    const SavedStore& store = world.store();
+    out.player = keys::read_int(store, keys::Player);
+    for (int n = 1; n <= model_selection::kBikes; ++n)
+        if (store.get_int(keys::player_unlocked(n), 0) != 0) out.owned_bikes.push_back(n);
+    for (int i = 0; i < world.scenes().count(); ++i) {
+        const std::string& name = world.scenes().name_at(i);
+        if (name.rfind("Level_", 0) != 0) continue;
+        int n = std::atoi(name.c_str() + 6);
+        if (n > 0 && store.get_int(keys::level_unlocked(n), 0) != 0)
+            out.unlocked_levels.push_back(n);
+    }
+    out.spins_left = keys::read_int(store, keys::daily_deals_chances);
+    out.wheel_day = keys::read_daily_deals(store);
 }
 
 }  // namespace skv

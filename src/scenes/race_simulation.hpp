@@ -78,6 +78,12 @@ struct SimulationSummary {
     bool quit = false;         // the game was quit
     // Overtakes and the race end.
     int overtakes = 0;
+    // Store values the menus change.
+    int player = 0;                    // the saved "Player", the chosen bike (0: none yet)
+    std::vector<int> owned_bikes;      // bikes 1 to 5 whose "Player_N" + "Unlocked" is set
+    std::vector<int> unlocked_levels;  // levels whose "level_N" is set
+    int spins_left = 0;                // the saved "daily_deals_chances"
+    std::string wheel_day;             // the saved "Daily_Deals", the wheel's latest day
 
     // One JSON object on one line.
     std::string to_json() const;

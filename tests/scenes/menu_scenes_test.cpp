@@ -195,7 +195,7 @@ TEST(MenuFlow, ASpinLandsThePrizeUnderThePointerInTheStore) {
     EXPECT_EQ(m.saved(keys::daily_deals_chances), 2) << "the first check gives two spins";
     click(m.w, "daily_deal_btn");
     EXPECT_EQ(text_of(m.w, "chances_remm"), "2");
-    EXPECT_EQ(text_of(m.w, "demaining_time"), "14 : 30 : 45");
+    EXPECT_EQ(text_of(m.w, "demaining_time"), "13 : 29 : 45");
     int before[8];
     for (int i = 0; i < 8; ++i) before[i] = m.saved(daily_deals_wins::prize(i).key);
     click(m.w, "spin_btn");

@@ -7,6 +7,9 @@
 //   skarvello simulate [--level N | --level-file FILE | --scene NAME] --seconds S [--seed K]
 //             [--input FILE] [--trace FILE] [--events FILE] [--audio-out FILE.wav]
 //             [--data-dir DIR] [--now DATE]
+//   skarvello balance [--levels R] [--bikes R] [--skills L] [--races N] [--jobs N]
+//             [--shard K/N] [--seconds S] --out DIR
+//   skarvello balance merge DIR... --out DIR
 //   skarvello --help
 
 #include <cstdint>
@@ -21,7 +24,7 @@ namespace skv {
 
 class CommandLine {
   public:
-    enum class Mode { play, validate, simulate, help };
+    enum class Mode { play, validate, simulate, balance, help };
 
     Mode mode = Mode::play;
     int level = 0;           // 0: not given
@@ -42,6 +45,8 @@ class CommandLine {
     std::string audio_out;         // the race's mixed sound as a WAV file
     std::string scene;             // where to start; empty: "bef_menu" (or the level given)
     std::optional<LocalDate> now;  // the local date and time the device reports
+    // Balance sweeps: the arguments after "balance", read by BalanceCommand.
+    std::vector<std::string> balance_args;
 
     // Frames before a screenshot when --frames is not given.
     static constexpr int kDefaultScreenshotFrames = 60;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 #include "bot/balance_plan.hpp"
@@ -80,11 +81,11 @@ std::string outcome_chart(const BalanceSummary& summary) {
                     "\" width=\"900\" height=\"" + std::to_string(height) +
                     "\" role=\"img\" aria-label=\"Outcome shares per level\">\n";
     // Legend.
-    for (size_t i = 0; i < BalanceSummary::kOutcomes.size(); ++i) {
-        int x = left + int(i) * 125;
+    for (size_t i = 0, x = 4; i < BalanceSummary::kOutcomes.size(); ++i) {
         o += "<rect x=\"" + std::to_string(x) + "\" y=\"8\" width=\"12\" height=\"12\" fill=\"" +
              kOutcomeColours[i] + "\"/><text x=\"" + std::to_string(x + 16) +
              "\" y=\"18\" class=\"small\">" + kOutcomeLabels[i] + "</text>\n";
+        x += 16 + std::strlen(kOutcomeLabels[i]) * 7 + 18;  // about 7 pixels a letter
     }
     int y = top;
     last = -1;
@@ -133,7 +134,7 @@ std::string cash_chart(const BalanceSummary& summary) {
     double step = std::pow(10.0, std::floor(std::log10(top_cash)));
     double y_top = std::ceil(top_cash / step) * step;
     const double x_top = model_selection::price(model_selection::kBikes - 1);
-    const int left = 80, right = 860, top = 30, bottom = 370;
+    const int left = 80, right = 820, top = 30, bottom = 370;
     auto px = [&](double price) { return left + price / x_top * (right - left); };
     auto py = [&](double cash) { return bottom - cash / y_top * (bottom - top); };
     std::string o =

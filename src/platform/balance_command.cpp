@@ -375,6 +375,16 @@ bool BalanceCommand::parse_sweep(const std::string& text, BalancePlan& out, doub
 int BalanceCommand::sweep(const Args& args, const LevelList& levels, const RaceRunner& runner,
                           std::FILE* out, std::FILE* err) {
     if (int code = missing_levels(args.plan, levels, err)) return code;
+    const size_t count =
+        (args.plan.job_count() + size_t(args.plan.shards) - 1 - size_t(args.plan.shard - 1)) /
+        size_t(args.plan.shards);
+    if (count > kMaxRacesPerRun) {
+        std::fprintf(err,
+                     "skarvello: balance: %zu races in one run; at most %zu (split the sweep "
+                     "with --shard K/N)\n",
+                     count, kMaxRacesPerRun);
+        return 2;
+    }
     if (!make_dir(args.out, err)) return 1;
     std::vector<BalanceJob> jobs = args.plan.shard_jobs();
     int threads = args.jobs > 0 ? args.jobs : BalanceRunner::available_cores();
@@ -434,10 +444,14 @@ int BalanceCommand::merge(const Args& args, const LevelList& levels, std::FILE* 
     }
     if (int code = missing_levels(plan, levels, err)) return code;
 
-    const size_t total = plan.job_count();
-    std::vector<BalanceResult> results(total);
-    std::vector<bool> have(total, false);
-    size_t found = 0;
+    // The results as they come, put in sweep order afterwards: memory follows the files
+    // read, not the size a sweep.json claims.
+    struct Read {
+        size_t index;
+        std::string place;
+        BalanceResult result;
+    };
+    std::vector<Read> read;
     for (size_t d = 0; d < args.shard_dirs.size(); ++d) {
         const fs::path file = fs::path(args.shard_dirs[d]) / kResults;
         std::string text, error;
@@ -448,7 +462,7 @@ int BalanceCommand::merge(const Args& args, const LevelList& levels, std::FILE* 
             if (end == std::string::npos) end = text.size();
             std::string_view l(text.data() + from, end - from);
             from = end + 1;
-            const std::string place = file.string() + ":" + std::to_string(line) + ": ";
+            std::string place = file.string() + ":" + std::to_string(line) + ": ";
             BalanceResult r;
             if (!BalanceResult::parse(l, r, error)) return fail(place + error);
             size_t index = 0;
@@ -466,21 +480,29 @@ int BalanceCommand::merge(const Args& args, const LevelList& levels, std::FILE* 
                 return fail(place + "field \"seed\": expected " +
                             std::to_string(BalancePlan::seed_of(r.level, r.bike, r.skill, r.race)) +
                             " for this race");
-            if (have[index]) return fail(place + "this race is given twice");
-            have[index] = true;
-            results[index] = std::move(r);
-            ++found;
+            read.push_back({index, std::move(place), std::move(r)});
         }
     }
-    if (found != total) {
-        size_t first = size_t(std::find(have.begin(), have.end(), false) - have.begin());
+    std::stable_sort(read.begin(), read.end(),
+                     [](const Read& a, const Read& b) { return a.index < b.index; });
+    for (size_t i = 1; i < read.size(); ++i)
+        if (read[i].index == read[i - 1].index)
+            return fail(read[i].place + "this race is given twice (also " +
+                        read[i - 1].place.substr(0, read[i - 1].place.size() - 2) + ")");
+    const size_t total = plan.job_count();
+    if (read.size() != total) {
+        size_t first = 0;
+        while (first < read.size() && read[first].index == first) ++first;
         BalanceJob j = plan.job(first);
-        return fail(std::to_string(total - found) + " of " + std::to_string(total) +
+        return fail(std::to_string(total - read.size()) + " of " + std::to_string(total) +
                     " races are missing, the first of them race " + std::to_string(j.race) +
                     " of level " + std::to_string(j.level) + ", bike " + std::to_string(j.bike) +
                     ", skill " + BalancePlan::skill_text(j.skill) + " (shard " +
                     std::to_string(first % size_t(plan.shards) + 1) + ")");
     }
+    std::vector<BalanceResult> results;
+    results.reserve(read.size());
+    for (Read& r : read) results.push_back(std::move(r.result));
     if (!make_dir(args.out, err)) return 1;
     plan.shard = plan.shards = 1;
     return write_outputs(args.out, plan, seconds, results, levels, out, err);

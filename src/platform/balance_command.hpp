@@ -24,6 +24,8 @@ class BalanceCommand {
     static constexpr const char* kReport = "report.html";
     static constexpr const char* kSweep = "sweep.json";  // the arguments, for merging shards
 
+    // The most races one run (or one shard) takes on.
+    static constexpr size_t kMaxRacesPerRun = 10000000;
     // Races per level, bike and skill when --races is not given.
     static constexpr int kDefaultRaces = 200;
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 #include "common/memory_store.hpp"
@@ -119,7 +120,8 @@ RaceRunner BalanceRunner::standard(const LevelList& levels, double seconds) {
         o.store = &store;
         o.events = sink;
         o.intro = false;
-        // The rider feeds the input of the next step right after this one.
+        // The rider feeds the input of the next step right after this one (with
+        // SimulationOptions::before_step: `o.before_step = rider;` and no call below).
         o.after_step = [&](World& w) {
             read_events(w.events().lines(), r, end_frame);
             w.events().clear();
@@ -156,6 +158,15 @@ std::vector<BalanceResult> BalanceRunner::run(const std::vector<BalanceJob>& job
     std::condition_variable cv;
     size_t done = 0;
     std::string failure;
+    auto fail = [&](const BalanceJob& j, const char* what) {
+        std::lock_guard lock(m);
+        if (failure.empty())
+            failure = "race " + std::to_string(j.race) + " of level " + std::to_string(j.level) +
+                      ", bike " + std::to_string(j.bike) + ", skill " +
+                      BalancePlan::skill_text(j.skill) + " (seed " + std::to_string(j.seed) +
+                      "): " + what;
+        stop = true;
+    };
     auto work = [&]() {
         for (;;) {
             size_t i = next.fetch_add(1);
@@ -163,14 +174,9 @@ std::vector<BalanceResult> BalanceRunner::run(const std::vector<BalanceJob>& job
             try {
                 results[i] = runner(jobs[i]);
             } catch (const std::exception& e) {
-                std::lock_guard lock(m);
-                if (failure.empty())
-                    failure = "race " + std::to_string(jobs[i].race) + " of level " +
-                              std::to_string(jobs[i].level) + ", bike " +
-                              std::to_string(jobs[i].bike) + ", skill " +
-                              BalancePlan::skill_text(jobs[i].skill) + " (seed " +
-                              std::to_string(jobs[i].seed) + "): " + e.what();
-                stop = true;
+                fail(jobs[i], e.what());
+            } catch (...) {
+                fail(jobs[i], "an unknown failure");
             }
             {
                 std::lock_guard lock(m);
@@ -182,7 +188,14 @@ std::vector<BalanceResult> BalanceRunner::run(const std::vector<BalanceJob>& job
     int n = std::max(1, std::min<int>(threads, int(std::max<size_t>(jobs.size(), 1))));
     std::vector<std::thread> pool;
     pool.reserve(size_t(n));
-    for (int t = 0; t < n; ++t) pool.emplace_back(work);
+    for (int t = 0; t < n; ++t) {
+        try {
+            pool.emplace_back(work);
+        } catch (const std::system_error&) {
+            if (pool.empty()) throw;
+            break;  // the threads running share the jobs
+        }
+    }
     {
         std::unique_lock lock(m);
         while (done < jobs.size() && !stop) {

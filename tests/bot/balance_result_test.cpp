@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace skv {
@@ -87,6 +88,39 @@ TEST(BalanceResult, RefusesDamagedLinesSayingWhat) {
         EXPECT_FALSE(BalanceResult::parse(c.line, out, error)) << c.line;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.line << "\n" << error;
         EXPECT_EQ(out.level, 9) << "a refused line leaves the result alone";
+    }
+}
+
+// Lines damaged at random are read back exactly or refused with a reason, never half read.
+TEST(BalanceResult, SurvivesRandomDamage) {
+    const std::string good = sample().to_json();
+    const char alphabet[] = "{}[]:,.\"\\-0123456789eE xzlevelcausefuel";
+    std::mt19937 rnd(7);
+    for (int i = 0; i < 3000; ++i) {
+        std::string line = good;
+        for (int edits = 1 + int(rnd() % 3); edits > 0; --edits) {
+            size_t at = rnd() % line.size();
+            switch (rnd() % 3) {
+                case 0:
+                    line[at] = alphabet[rnd() % (sizeof alphabet - 1)];
+                    break;
+                case 1:
+                    line.erase(at, 1 + rnd() % 4);
+                    break;
+                default:
+                    line.insert(at, 1, alphabet[rnd() % (sizeof alphabet - 1)]);
+            }
+            if (line.empty()) line = "{";
+        }
+        BalanceResult out;
+        std::string error;
+        if (BalanceResult::parse(line, out, error)) {
+            BalanceResult again;
+            ASSERT_TRUE(BalanceResult::parse(out.to_json(), again, error)) << line;
+            EXPECT_EQ(again.to_json(), out.to_json()) << line;
+        } else {
+            EXPECT_FALSE(error.empty()) << line;
+        }
     }
 }
 

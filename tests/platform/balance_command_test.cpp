@@ -299,11 +299,16 @@ TEST_F(BalanceSweep, MergeRefusesShardsThatDoNotMakeASweep) {
     EXPECT_EQ(slurp(results), good);
 }
 
-TEST_F(BalanceSweep, ALevelThatDoesNotExistIsRefused) {
+TEST_F(BalanceSweep, RefusesLevelsThatDoNotExistAndRunsTooLarge) {
     const RaceRunner q = quick;
     EXPECT_EQ(sweep({"--levels", "9"}, "x", &q), 2);
     EXPECT_NE(err.text().find("there is no level 9; the levels are 1"), std::string::npos)
         << err.text();
+    // 20 million races: refused before anything is run or written.
+    EXPECT_EQ(sweep({"--levels", "1", "--races", "1000000"}, "y", &q), 2);
+    EXPECT_NE(err.text().find("20000000 races in one run; at most 10000000"), std::string::npos)
+        << err.text();
+    EXPECT_FALSE(fs::exists(dir / "y"));
 }
 
 }  // namespace

@@ -54,9 +54,8 @@ double rounded(double v, double per_unit) {
 
 std::function<void(World&)> BalanceRunner::make_rider(const BalanceJob& job) {
     // ---- The bot rider plugs in here: --------------------------------------------------
-    //   return [bot = BotRider(float(job.skill) / 1000, job.seed)](World& w) mutable {
-    //       bot.drive(w);
-    //   };
+    //   auto bot = std::make_shared<BotRider>(float(job.skill) / 1000, job.seed);
+    //   return [bot](World& w) { bot->drive(w); };
     (void)job;
     return {};
 }

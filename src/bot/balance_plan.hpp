@@ -1,6 +1,7 @@
 #pragma once
-// The races of a balance sweep: every level × bike × skill × race index, each with a seed of
-// its own, and the share of them that one shard runs.
+// The races of a balance sweep, each with a seed of its own, and the part one shard runs.
+//
+// A sweep is every level × bike × skill × race index.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,9 @@
 #pragma once
-// The balance sweep as one self-contained HTML page: outcome shares per level, cash per race
-// against each bike's price, and a map of each level's track with the points where riders
-// died. Inline SVG and CSS only, so it opens in any browser without a network.
+// A balance sweep as one self-contained HTML page of charts.
+//
+// Outcome shares per level, cash per race against each bike's price, and a map of each
+// level's track with the points where riders died. Inline SVG and CSS only, so it opens in
+// any browser without a network.
 
 #include <string>
 #include <vector>

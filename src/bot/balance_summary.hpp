@@ -1,6 +1,7 @@
 #pragma once
-// The results of a balance sweep summed up per level × bike × skill: the share of each
-// outcome, mean cash earned, mean duration and deaths per race; as CSV and as a text table.
+// The results of a balance sweep summed up per level × bike × skill, as CSV and as a table.
+//
+// Per group: the share of each outcome, mean cash earned, mean duration, deaths per race.
 
 #include <array>
 #include <string>

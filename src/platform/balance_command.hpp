@@ -1,6 +1,8 @@
 #pragma once
-// `skarvello balance`: runs a sweep of races (or one shard of it) and writes its results,
-// summary and report; `skarvello balance merge` puts the shards of a sweep back together.
+// The `skarvello balance` command: runs a sweep (or a shard) and merges shards.
+//
+// A sweep writes its results, summary and report; `balance merge` puts the shards of a sweep
+// back together into the files one run would have written.
 //
 //   skarvello balance [--levels R] [--bikes R] [--skills L] [--races N] [--jobs N]
 //                     [--shard K/N] [--seconds S] --out DIR

@@ -1,6 +1,7 @@
 #pragma once
-// Runs the races of a balance sweep: one race in a world of its own, and many of them on a
-// pool of threads that share nothing mutable.
+// Runs the races of a balance sweep, each in a world of its own, on a pool of threads.
+//
+// The worlds share nothing mutable: the levels are read-only, each race builds its own store.
 
 #include <cstddef>
 #include <functional>

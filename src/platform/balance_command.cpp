@@ -386,6 +386,14 @@ int BalanceCommand::sweep(const Args& args, const LevelList& levels, const RaceR
         return 2;
     }
     if (!make_dir(args.out, err)) return 1;
+    // A folder that takes no files is found before the races, not after them.
+    std::string error;
+    const fs::path probe = fs::path(args.out) / ".balance-probe";
+    if (!write_file(probe, "", error)) {
+        std::fprintf(err, "skarvello: %s\n", error.c_str());
+        return 1;
+    }
+    std::remove(probe.c_str());
     std::vector<BalanceJob> jobs = args.plan.shard_jobs();
     int threads = args.jobs > 0 ? args.jobs : BalanceRunner::available_cores();
     ProgressBar bar(err, jobs.size());

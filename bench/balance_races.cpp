@@ -7,6 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <chrono>
 #include <string>
 
 #include "bot/balance_plan.hpp"
@@ -27,6 +30,13 @@ const LevelList& levels() {
     return shipped;
 }
 
+// CPU seconds of every thread of the process.
+double process_cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 void run_races(benchmark::State& state, int threads, int races) {
     if (levels().empty()) {
         state.SkipWithError("cannot read the levels");
@@ -38,12 +48,21 @@ void run_races(benchmark::State& state, int threads, int races) {
     RaceRunner runner = BalanceRunner::standard(levels());
     size_t total = 0;
     double game_seconds = 0;
+    double cpu = 0, wall = 0;
     for (auto _ : state) {
+        double c0 = process_cpu_seconds();
+        auto w0 = std::chrono::steady_clock::now();
         std::vector<BalanceResult> results =
             BalanceRunner::run(plan.shard_jobs(), runner, threads, {});
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+        cpu += process_cpu_seconds() - c0;
         total += results.size();
         for (const BalanceResult& r : results) game_seconds += r.duration;
     }
+    // How many cores the races kept busy on average (below `threads` on a loaded machine),
+    // and the CPU time one race costs (the same at any thread count when nothing contends).
+    state.counters["cores_busy"] = wall > 0 ? cpu / wall : 0;
+    state.counters["cpu_ms_per_race"] = total ? cpu * 1000 / double(total) : 0;
     state.counters["threads"] = threads;
     state.counters["races_per_s"] = benchmark::Counter(double(total), benchmark::Counter::kIsRate);
     state.counters["race_seconds"] = total ? game_seconds / double(total) : 0;

@@ -120,6 +120,14 @@ Usage:
                      [--audio-out FILE.wav]
                                   repeats a recorded run headless and says whether it
                                   ended as recorded
+  skarvello balance [--levels R] [--bikes R] [--skills L] [--races N] [--jobs N]
+                    [--shard K/N] [--seconds S] --out DIR
+                                  runs races of every level, bike and skill headless on
+                                  all cores and writes DIR/results.jsonl, summary.csv,
+                                  report.html and sweep.json, with the summary as a table
+  skarvello balance merge DIR... --out DIR
+                                  combines the folders of the shards of one sweep into
+                                  the files one unsharded run writes
   skarvello --help                shows this text
 
 Options for playing:
@@ -194,6 +202,25 @@ without --data-dir (nothing is saved), else "ok" when every value
 reached the saved file, "write_failing" when saving failed and "memory_only" when the file
 could not be used.
 
+Options for balance:
+  --levels R         the levels, as N, A-B or a list such as 1,3-5 (default: all)
+  --bikes R          the bikes 1 to 5, the same way (default 1-5)
+  --skills L         rider skills from 0 to 1, at most three decimals, such as
+                     0.2,0.5,0.8,1 (the default)
+  --races N          races per level, bike and skill, 1 to 1000000 (default 200); each
+                     race's seed follows from its level, bike, skill and number, so the
+                     same arguments give the same files whatever --jobs is
+  --jobs N           threads, each racing in a world of its own (default: every core
+                     this process may use)
+  --shard K/N        run only every N-th race from the K-th: part K of N equal parts;
+                     'balance merge' puts the parts' folders together
+  --seconds S        the longest a race may run, in seconds of steps (default 900); a
+                     race without an outcome by then counts as "racing"
+  --out DIR          the folder for the files (made if missing)
+results.jsonl holds one line per race: level, bike, skill, race, seed, outcome, laps,
+deaths, revives, fuel_outs, overtakes, cash (earned), checkpoints, stars, duration
+(seconds until the outcome) and death_points (x, z and cause of each death).
+
 Options take their value as "--level 2" or "--level=2". No file written (--trace,
 --events, --audio-out, --screenshot, --record) may be a file read (--input, --level-file,
 --replay), under any name.
@@ -256,6 +283,13 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
     } else if (!args.empty() && args[0] == "simulate") {
         out.mode = Mode::simulate;
         i = 1;
+    } else if (!args.empty() && args[0] == "balance") {
+        // Balance sweeps read their own arguments (BalanceCommand).
+        out.mode = Mode::balance;
+        out.balance_args.assign(args.begin() + 1, args.end());
+        for (const std::string& a : out.balance_args)
+            if (a == "--help" || a == "-h") out.mode = Mode::help;
+        return true;
     }
     std::vector<std::string> seen;
     auto seen_option = [&seen](std::string_view o) {

@@ -10,6 +10,9 @@
 //   skarvello simulate --replay FILE [--level-file FILE] [--trace FILE] [--events FILE]
 //             [--audio-out FILE.wav]
 //   skarvello [--record FILE | --replay FILE] ...
+//   skarvello balance [--levels R] [--bikes R] [--skills L] [--races N] [--jobs N]
+//             [--shard K/N] [--seconds S] --out DIR
+//   skarvello balance merge DIR... --out DIR
 //   skarvello --help
 
 #include <cstdint>
@@ -24,7 +27,7 @@ namespace skv {
 
 class CommandLine {
   public:
-    enum class Mode { play, validate, simulate, help };
+    enum class Mode { play, validate, simulate, balance, help };
 
     Mode mode = Mode::play;
     int level = 0;           // 0: not given
@@ -48,6 +51,8 @@ class CommandLine {
     // Replays: the file a run is recorded to, or the recorded run to repeat.
     std::string record;
     std::string replay;
+    // Balance sweeps: the arguments after "balance", read by BalanceCommand.
+    std::vector<std::string> balance_args;
 
     // Frames before a screenshot when --frames is not given.
     static constexpr int kDefaultScreenshotFrames = 60;

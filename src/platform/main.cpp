@@ -12,6 +12,7 @@
 #include "common/headless_device.hpp"
 #include "common/memory_store.hpp"
 #include "common/world.hpp"
+#include "platform/balance_command.hpp"
 #include "platform/command_line.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/desktop_device.hpp"
@@ -231,6 +232,8 @@ int run(int argc, char** argv) {
             return validate(cmd.file);
         case skv::CommandLine::Mode::simulate:
             return skv::Simulation::simulate(cmd, stdout, stderr);
+        case skv::CommandLine::Mode::balance:
+            return skv::BalanceCommand::run(cmd.balance_args, stdout, stderr);
         case skv::CommandLine::Mode::play:
             break;
     }

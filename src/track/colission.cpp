@@ -71,7 +71,10 @@ void colission::on_start() {
 
 void colission::update() {
     // The speed controller takes the rider down when the tank runs dry.
-    if (death && !death_known_) world().event("death").text("cause", "fuel");
+    if (death && !death_known_) {
+        Vec3 at = game_object().position();
+        world().event("death").text("cause", "fuel").number("x", at.x).number("z", at.z);
+    }
     death_known_ = death;
 }
 
@@ -279,7 +282,8 @@ void colission::die(std::string_view cause) {
     rider_clip("death");
     cancel_invoke("stable_again");
     if (auto* p = get_component<player_speed_and_bend>()) p->death();
-    world().event("death").text("cause", cause);
+    Vec3 at = game_object().position();
+    world().event("death").text("cause", cause).number("x", at.x).number("z", at.z);
 }
 
 void colission::rider_clip(std::string_view clip) {

@@ -590,5 +590,41 @@ TEST_F(Cli, WithoutADisplayPlayRunsTheHeadlessDemo) {
     EXPECT_NE(shot.err.find("cannot take a screenshot"), std::string::npos) << shot.err;
 }
 
+// Balance sweeps.
+INSTANTIATE_TEST_SUITE_P(
+    Balance, CliBadArguments,
+    ::testing::Values(BadArgs{{"balance"}, "balance needs --out DIR"},
+                      BadArgs{{"balance", "--bikes", "0-2", "--out", "d"},
+                              "balance --bikes: expected bike numbers from 1 to 5"},
+                      BadArgs{{"balance", "--skills", "high", "--out", "d"},
+                              "balance --skills: expected skills from 0 to 1"},
+                      BadArgs{{"balance", "--levels", "7-8", "--out", "d"},
+                              "there is no level 7; the levels are 1"},
+                      BadArgs{{"balance", "merge", "--out", "d"},
+                              "needs the folders of the shards"}));
+
+TEST_F(Cli, BalanceWritesItsFilesAndTable) {
+    EXPECT_NE(run({"--help"}).out.find("skarvello balance merge DIR... --out DIR"),
+              std::string::npos);
+    EXPECT_EQ(run({"balance", "--help"}).code, 0);
+    const std::string out = (dir / "sweep").string();
+    Result r = run({"balance", "--levels", "1", "--bikes", "2", "--skills", "1", "--races", "2",
+                    "--jobs", "2", "--out", out});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("level bike skill", 0), 0u) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out;
+    EXPECT_TRUE(r.err.empty()) << "no progress bar off a terminal: " << r.err;
+    std::string results = slurp(fs::path(out) / "results.jsonl");
+    EXPECT_EQ(std::count(results.begin(), results.end(), '\n'), 2) << results;
+    EXPECT_NE(slurp(fs::path(out) / "report.html").find("<svg"), std::string::npos);
+    EXPECT_EQ(slurp(fs::path(out) / "summary.csv").rfind("level,bike,skill,races,", 0), 0u);
+    // An output folder that cannot be made.
+    write("file", "x");
+    Result bad =
+        run({"balance", "--levels", "1", "--races", "1", "--out", (dir / "file" / "sub").string()});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_NE(bad.err.find("cannot make the output folder"), std::string::npos) << bad.err;
+}
+
 }  // namespace
 }  // namespace skv

@@ -469,7 +469,7 @@ TEST(Colission, EventsNameWhatHappened) {
           "\"type\":\"pickup\",\"tag\":\"Shield\",\"lane\":2", "\"type\":\"shield_lost\"",
           "\"type\":\"traffic_hit\",\"shield\":true,\"health\":6",
           "\"type\":\"vibrate\",\"ms\":100", "\"type\":\"hurdle_hit\",\"shield\":false",
-          "\"type\":\"death\",\"cause\":\"hurdle\""})
+          "\"type\":\"death\",\"cause\":\"hurdle\",\"x\":"})
         EXPECT_NE(e.find(want), std::string::npos) << want << "\n" << e;
 }
 

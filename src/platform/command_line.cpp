@@ -135,6 +135,8 @@ Options for playing:
                      (default: auto on a software rasteriser such as llvmpipe, else 1)
   --screenshot FILE  write a PNG of the window to FILE after N frames, then exit
   --frames N         the frames before the screenshot (default 60)
+  --ads-fill F       the share of ad requests that find an ad, 0 to 1, over the ad
+                     settings (ads.toml); 0 makes every request fail
 
 Options for simulate:
   --level N          the race to run (none of --level, --level-file and --scene: the
@@ -159,16 +161,23 @@ Options for simulate:
   --events FILE      writes one JSON object per line for every game event, in frame
                      order, each with "frame", "type" and its own fields (scene_load,
                      contacts, pickups, hits, deaths, laps, sounds, share, open_url,
-                     notice, ...)
+                     notice, ad_request, ad_loaded, ad_shown, ad_closed, ad_reward,
+                     ad_failed with their "kind", analytics with its "name", ...)
   --audio-out FILE   writes the race's mixed sound as a 48 kHz 16-bit stereo WAV file
-  --data-dir DIR     use the saved progress in DIR (default: a store in memory)
+  --data-dir DIR     use the saved progress in DIR (default: a store in memory); its
+                     ads.toml, when there is one, wins over the content's, and the
+                     analytics events go to its analytics.jsonl
+  --ads-fill F       the share of ad requests that find an ad, 0 to 1; 0 makes every
+                     request fail
 
 The summary holds level, seed, scene, frames, game_seconds, real_seconds (the world's
 clock), wall_seconds (the process's), current_point, waypoints, loops, player_state,
 speed, lane_offset, time_scale, position, health, full_health, have_shield, score (the
 saved "Score"), checkpoints, stars, traffic_hits, pickups (a count per pickup tag),
 sounds_played (clips started per source: engine, action, game_play, pickup), music and
-sound (the saved switches, 1 = off), quit (the game was quit) and store_status: "memory"
+sound (the saved switches, 1 = off), quit (the game was quit), ads_shown (ads shown per
+kind: banner_top, banner_bottom, rect, interstitial, rewarded), privacy_accepted (the
+saved notice flag) and store_status: "memory"
 without --data-dir (nothing is saved), else "ok" when every value
 reached the saved file, "write_failing" when saving failed and "memory_only" when the file
 could not be used.
@@ -264,7 +273,7 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
                      name == "--screenshot" || name == "--frames" || name == "--render-scale" ||
                      name == "--seconds" || name == "--seed" || name == "--input" ||
                      name == "--trace" || name == "--events" || name == "--audio-out" ||
-                     name == "--scene" || name == "--now";
+                     name == "--scene" || name == "--now" || name == "--ads-fill";
         if (!known) {
             error = "unknown option " + shown_arg(name);
             return false;
@@ -355,6 +364,16 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
                 return false;
             }
             out.now = d;
+        } else if (name == "--ads-fill") {
+            double f = -1;
+            auto r = std::from_chars(value.data(), value.data() + value.size(), f);
+            if (value.empty() || value.size() > 16 || r.ec != std::errc() ||
+                r.ptr != value.data() + value.size() || !(f >= 0 && f <= 1)) {
+                error = "--ads-fill: expected a share of filled ad requests from 0 to 1, found " +
+                        shown_arg(value);
+                return false;
+            }
+            out.ads_fill = float(f);
         } else {
             if (value.empty()) {
                 error = "option " + name + " needs a non-empty value";

@@ -7,6 +7,7 @@
 //   skarvello simulate [--level N | --level-file FILE | --scene NAME] --seconds S [--seed K]
 //             [--input FILE] [--trace FILE] [--events FILE] [--audio-out FILE.wav]
 //             [--data-dir DIR] [--now DATE]
+//   (both play and simulate take [--ads-fill F])
 //   skarvello --help
 
 #include <cstdint>
@@ -42,6 +43,8 @@ class CommandLine {
     std::string audio_out;         // the race's mixed sound as a WAV file
     std::string scene;             // where to start; empty: "bef_menu" (or the level given)
     std::optional<LocalDate> now;  // the local date and time the device reports
+    // Ads.
+    std::optional<float> ads_fill;  // the ad network's fill rate over its settings, 0 to 1
 
     // Frames before a screenshot when --frames is not given.
     static constexpr int kDefaultScreenshotFrames = 60;

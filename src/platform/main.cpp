@@ -2,14 +2,18 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "common/ad_provider.hpp"
 #include "common/world.hpp"
+#include "platform/analytics_log.hpp"
 #include "platform/command_line.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/desktop_device.hpp"
+#include "platform/house_ad_provider.hpp"
 #include "platform/notice_overlay.hpp"
 #include "platform/simulation.hpp"
 #include "platform/sqlite_store.hpp"
@@ -66,6 +70,11 @@ int play(const skv::CommandLine& cmd) {
                      first.c_str());
         return 2;
     }
+    // The house ad network and the local analytics log.
+    std::unique_ptr<skv::HouseAdProvider> ads = skv::Simulation::make_ads(cmd, dir, stderr);
+    skv::AnalyticsLog analytics(dir, skv::AnalyticsLog::new_run_id());
+    ads->set_analytics(&analytics);
+    world.statics<skv::AdServices>().provider = ads.get();
     world.load_scene_now(first);
 
     skv::WindowConfig config;
@@ -92,6 +101,7 @@ int play(const skv::CommandLine& cmd) {
     skv::WindowApp app;
     int code = app.run(world, config);
     world.set_device(nullptr);  // the window's device goes before the world
+    world.statics<skv::AdServices>().provider = nullptr;
     store.flush();
     for (const std::string& n : store.take_notices())
         std::fprintf(stderr, "skarvello: %s\n", n.c_str());

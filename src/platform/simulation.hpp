@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace skv {
 
 class CommandLine;
+class HouseAdProvider;
 struct LevelSettings;
 using LevelList = std::vector<std::shared_ptr<const LevelSettings>>;
 
@@ -29,6 +31,10 @@ class Simulation {
     // and the level to start at in `level` (0: none asked for). Returns 0, or the exit code
     // after saying why on `err`.
     static int levels_for(const CommandLine& cmd, LevelList& levels, int& level, std::FILE* err);
+    // The house ad network: the content's ads.toml, the data directory's over it (data_dir may
+    // be empty) and --ads-fill over both; problems with the files are said on `err`.
+    static std::unique_ptr<HouseAdProvider> make_ads(const CommandLine& cmd,
+                                                     const std::string& data_dir, std::FILE* err);
     // Flushes what was written on `out`; 0, or 1 after saying on `err` that it failed.
     static int finish_output(std::FILE* out, std::FILE* err);
 };

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/ad_provider.hpp"
 #include "common/headless_device.hpp"
 #include "common/world.hpp"
 #include "menus/saved_keys.hpp"
+#include "race_flow/adsManager.hpp"
 #include "race_flow/handle_canvas_while_playing.hpp"
 #include "race_flow/handle_intro_and_play.hpp"
 #include "race_flow/sound_counts.hpp"
@@ -120,6 +122,14 @@ std::string SimulationSummary::to_json() const {
 
     // Overtakes and the race end.
     o += ",\"overtakes\":" + std::to_string(overtakes);
+    // Ads.
+    o += ",\"ads_shown\":{";
+    for (size_t i = 0; i < ads_shown.size(); ++i) {
+        if (i) o += ",";
+        append_json_text(o, ads_shown[i].first);
+        o += ":" + std::to_string(ads_shown[i].second);
+    }
+    o += privacy_accepted ? "},\"privacy_accepted\":true" : "},\"privacy_accepted\":false";
     o += "}";
     return o;
 }
@@ -142,6 +152,7 @@ bool RaceSimulation::run_in(World& world, const LevelList& levels, const Simulat
         return false;
     }
     if (options.store) world.set_store(options.store);
+    world.statics<AdServices>().provider = options.ads;
     world.events().set_enabled(options.events != nullptr);
     auto write_events = [&world, &options]() {
         EventLog& log = world.events();
@@ -251,6 +262,11 @@ bool RaceSimulation::run_in(World& world, const LevelList& levels, const Simulat
     out.quit = world.quit_requested();
     // Overtakes and the race end.
     out.overtakes = set_forward_if_crossed_by_player::shared(world).vehicle_crossed;
+    // Ads.
+    const adsManager::Statics& ads = adsManager::counts(world);
+    for (int k = 0; k < kAdKinds; ++k)
+        out.ads_shown.emplace_back(std::string(ad_kind_name(AdKind(k))), ads.shown[size_t(k)]);
+    out.privacy_accepted = keys::read_int(world.store(), keys::privacyPolicyAccepted) == 1;
     if (options.trace) std::fflush(options.trace);
     if (options.events) std::fflush(options.events);
     out.wall_seconds =

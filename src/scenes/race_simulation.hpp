@@ -16,6 +16,7 @@
 
 namespace skv {
 
+class AdProvider;
 class InputScript;
 class SavedStore;
 class World;
@@ -35,6 +36,8 @@ struct SimulationOptions {
     // Scene flow and menus.
     std::string scene;             // without a level: where to start ("" is "bef_menu")
     std::optional<LocalDate> now;  // the date the world's own device reports
+    // Ads.
+    AdProvider* ads = nullptr;  // none: no ad ever loads
 };
 
 struct SimulationSummary {
@@ -72,6 +75,9 @@ struct SimulationSummary {
     bool quit = false;         // the game was quit
     // Overtakes and the race end.
     int overtakes = 0;
+    // Ads.
+    std::vector<std::pair<std::string, int>> ads_shown;  // ads shown per kind
+    bool privacy_accepted = false;                       // the saved notice flag
 
     // One JSON object on one line.
     std::string to_json() const;

@@ -240,10 +240,12 @@ TEST_F(Cli, SimulateWithoutALevelRunsTheGameFromTheSplash) {
 // Two runs of the program on one saved store: what the first switched stays switched.
 TEST_F(Cli, MenuSwitchesSurviveARestartAndQuitYesEndsTheRun) {
     std::string data = (dir / "data").string();
-    // Settings, then the music switch and the sound switch once the panel has slid in.
-    std::string clicks = write("clicks.txt",
-                               "30 touch_down 1156 56\n32 touch_up\n70 touch_down 750 450\n"
-                               "72 touch_up\n80 touch_down 750 370\n82 touch_up\n");
+    // The privacy notice of the first run, settings, then the music switch and the sound
+    // switch once the panel has slid in.
+    std::string clicks =
+        write("clicks.txt",
+              "2 press accept\n30 touch_down 1156 56\n32 touch_up\n70 touch_down 750 450\n"
+              "72 touch_up\n80 touch_down 750 370\n82 touch_up\n");
     std::string first_events = (dir / "first.jsonl").string();
     Result first = run({"simulate", "--scene", "menu", "--seconds", "3", "--data-dir", data,
                         "--input", clicks, "--events", first_events});

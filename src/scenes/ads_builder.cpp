@@ -7,7 +7,7 @@
 #include "race_flow/AdsManager.hpp"
 #include "race_flow/adInitialize.hpp"
 #include "race_flow/adsManager.hpp"
-#include "race_flow/test.hpp"
+#include "race_flow/ads_test.hpp"
 #include "scenes/ui_builder.hpp"
 #include "scenes/ui_screens.hpp"
 
@@ -64,7 +64,7 @@ void build_ads_test(World& world) {
     GameObject* root = ui.root();
     if (!root) return;
     root->add_component<adInitialize>();
-    auto& t = root->add_component<test>();
+    auto& t = root->add_component<ads_test>();
     t.remoteobje = ui.require("remoteobje");
 }
 

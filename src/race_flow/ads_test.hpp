@@ -1,13 +1,13 @@
 #pragma once
-// The ad test screen: buttons that call the ad wrapper directly, and a switch that shows an
-// object when the first remote boolean setting is on.
+// The ad test screen ("test"): buttons that call the ad wrapper directly, and a switch that shows
+// an object when the first remote boolean setting is on.
 
 #include "common/component.hpp"
 #include "common/game_object.hpp"
 
 namespace skv {
 
-class test : public Component {
+class ads_test : public Component {
   public:
     Handle<GameObject> remoteobje;
 

@@ -209,7 +209,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "--seed: expected a whole number"},
         BadArgs{{"simulate", "--level", "1", "--seconds", "5", "--fullscreen"},
                 "option --fullscreen does not apply to simulate"},
-        BadArgs{{"simulate", "--level", "8", "--seconds", "5"}, "there is no level 8"}));
+        BadArgs{{"simulate", "--level", "8", "--seconds", "5"}, "there is no level 8"},
+        // Ads.
+        BadArgs{{"simulate", "--level", "1", "--seconds", "5", "--ads-fill", "1.5"},
+                "--ads-fill: expected a share of filled ad requests from 0 to 1, found '1.5'"},
+        BadArgs{{"--ads-fill=-0.1"}, "--ads-fill: expected a share"},
+        BadArgs{{"--ads-fill", "nan"}, "--ads-fill: expected a share"}));
 
 TEST_F(Cli, SimulateWithoutALevelRunsTheGameFromTheSplash) {
     std::string events = (dir / "events.jsonl").string();
@@ -269,6 +274,54 @@ TEST_F(Cli, MenuSwitchesSurviveARestartAndQuitYesEndsTheRun) {
     EXPECT_NE(q.out.find("\"frames\":42,"), std::string::npos) << q.out;
     EXPECT_NE(q.out.find("\"quit\":true"), std::string::npos) << q.out;
     EXPECT_NE(q.out.find("\"store_status\":\"ok\""), std::string::npos) << q.out;
+}
+
+// A player who accepted the notice pauses a race: with the network's fill the pause brings
+// an interstitial, a top banner and a rectangle; with --ads-fill 0 every request fails and
+// the race goes on the same. The analytics go to the data directory.
+TEST_F(Cli, AdsFillZeroFailsEveryRequestAndTheRaceGoesOn) {
+    std::string accept = write("accept.txt", "2 press accept\n");
+    std::string pause = write("pause.txt", "660 back\n780 press resume_button\n");
+    std::string summaries[2];
+    for (const char* fill : {"1", "0"}) {
+        SCOPED_TRACE(fill);
+        std::string data = (dir / (std::string("data_") + fill)).string();
+        Result first = run({"simulate", "--scene", "menu", "--seconds", "3", "--data-dir", data,
+                            "--input", accept});
+        ASSERT_EQ(first.code, 0) << first.err;
+        EXPECT_NE(first.out.find("\"privacy_accepted\":true"), std::string::npos) << first.out;
+        std::string events = (dir / (std::string("events_") + fill + ".jsonl")).string();
+        Result r = run({"simulate", "--level", "1", "--seconds", "16", "--data-dir", data,
+                        "--input", pause, "--events", events, "--ads-fill", fill});
+        ASSERT_EQ(r.code, 0) << r.err;
+        std::string log = slurp(events);
+        if (*fill == '1') {
+            EXPECT_NE(r.out.find("\"ads_shown\":{\"banner_top\":1,\"banner_bottom\":2,\"rect\":1,"
+                                 "\"interstitial\":1,\"rewarded\":0}"),
+                      std::string::npos)
+                << r.out;
+        } else {
+            EXPECT_NE(r.out.find("\"ads_shown\":{\"banner_top\":0,\"banner_bottom\":0,\"rect\":0,"
+                                 "\"interstitial\":0,\"rewarded\":0}"),
+                      std::string::npos)
+                << r.out;
+            EXPECT_NE(
+                log.find("\"type\":\"ad_failed\",\"kind\":\"rewarded\",\"reason\":\"no fill\""),
+                std::string::npos)
+                << log;
+            EXPECT_EQ(log.find("\"type\":\"ad_loaded\""), std::string::npos) << log;
+        }
+        EXPECT_NE(log.find("\"type\":\"analytics\",\"name\":\"game_paused\""), std::string::npos);
+        EXPECT_NE(r.out.find("\"pauses\":1,"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("\"time_scale\":1.000,"), std::string::npos) << r.out;
+        // Without the ads' own fields, both runs are the same race.
+        std::string race = without_wall_seconds(r.out);
+        summaries[*fill - '0'] = race.substr(0, race.find(",\"ads_shown\""));
+        std::string analytics = slurp(fs::path(data) / "analytics.jsonl");
+        EXPECT_NE(analytics.find("\"name\":\"game_paused\""), std::string::npos) << analytics;
+        EXPECT_NE(analytics.find("\"name\":\"interstitial_showed\""), std::string::npos);
+    }
+    EXPECT_EQ(summaries[0], summaries[1]);
 }
 
 TEST_F(Cli, ValidateGoodAndBadFiles) {

@@ -123,6 +123,7 @@ void MenuScenes::build_garage(World& world) {
     GameObject& panel = world.create_object("garage_cat", &canvas);
     place(panel, {0.5f, 0.12f}, {}, {360, 110});
     make_button(world, panel, "BackBtn", "Back", {}, back, "load");
+    build_ads(world);
     build_ads_test(world);
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,9 +14,11 @@
 #include "common/ui_rect.hpp"
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
+#include "platform/window_app.hpp"
 #include "race_flow/adsManager.hpp"
 #include "race_flow/handle_canvas_while_playing.hpp"
 #include "race_flow/handle_intro_and_play.hpp"
+#include "render_test_support.hpp"
 #include "scenes/input_script.hpp"
 #include "scenes/scene_catalog.hpp"
 
@@ -247,6 +251,91 @@ TEST(HouseAdProvider, InTheGameAWatchedVideoRevivesAndASkippedOneGivesTheNotice)
         EXPECT_EQ(adsManager::counts(r.w).shown, (std::array<int, kAdKinds>{}));
     }
 }
+
+}  // namespace
+}  // namespace skv
+
+namespace skv {
+namespace {
+
+// The house ads as a player sees them, through the real window at both screen shapes.
+class HouseAdPictures : public ::testing::TestWithParam<std::pair<int, int>> {
+  protected:
+    void SetUp() override {
+        std::string why;
+        if (!test::ensure_display(why)) GTEST_SKIP() << "no display: " << why;
+    }
+    // Draws the world as it stands and returns the picture.
+    test::Picture shoot(World& w, const std::string& stem) {
+        const auto [width, height] = GetParam();
+        WindowConfig cfg;
+        cfg.width = width;
+        cfg.height = height;
+        cfg.vsync = false;
+        cfg.screenshot_frames = 2;
+        cfg.screenshot_path =
+            test::temp_png(stem + "-" + std::to_string(width) + "x" + std::to_string(height));
+        WindowApp app;
+        EXPECT_EQ(app.run(w, cfg), 0);
+        test::Picture pic;
+        EXPECT_TRUE(pic.load(cfg.screenshot_path)) << cfg.screenshot_path;
+        if (!std::getenv("SKV_KEEP_PICTURES")) std::filesystem::remove(cfg.screenshot_path);
+        return pic;
+    }
+};
+
+bool is_accept_green(const uint8_t* p) {
+    return p[1] > 160 && p[0] < 100 && p[2] < 120;
+}
+bool is_gold(const uint8_t* p) {
+    return p[0] > 220 && p[1] > 170 && p[1] < 225 && p[2] < 80;
+}
+
+TEST_P(HouseAdPictures, TheNoticeTheBannersAndTheFullScreenAdsAreDrawn) {
+    const auto [width, height] = GetParam();
+    HouseAdProvider ads;
+    World w;
+    w.statics<AdServices>().provider = &ads;
+    w.input().set_screen_size({float(width), float(height)});
+    handle_intro_and_play::ist_time(w) = false;
+    SceneCatalog::register_scenes(w, shipped_levels());
+    ASSERT_TRUE(w.load_scene_now("menu"));
+    auto seconds = [&w](double s) {
+        for (long i = 0, n = long(s * 60 + 0.5); i < n; ++i) w.step(kFrame);
+    };
+    seconds(0.5);
+    test::Picture notice = shoot(w, "ads-notice");
+    EXPECT_GT(notice.count(0, 0, 1, 1, is_accept_green), 2000);  // the accept button
+    ASSERT_TRUE(InputScript::press(w, "accept"));
+    w.load_scene("Level_1");
+    seconds(3);
+    handle_canvas_while_playing::instance(w)->Pause_resume();
+    seconds(2);
+    test::Picture interstitial = shoot(w, "ads-interstitial");
+    EXPECT_GT(interstitial.count(0, 0, 1, 1, is_gold), 1500);  // the promotion's headline
+    seconds(1.5);
+    ASSERT_TRUE(InputScript::press(w, "close"));
+    seconds(0.5);
+    test::Picture paused = shoot(w, "ads-paused");
+    // The top banner's headline at the top edge, the rectangle's low on the screen.
+    EXPECT_GT(paused.count(0, 0, 1, 0.14f, is_gold), 300);
+    EXPECT_GT(paused.count(0, 0.7f, 1, 0.95f, is_gold), 100);
+    handle_canvas_while_playing::instance(w)->Pause_resume();
+    handle_canvas_while_playing::instance(w)->show_retrive_pallet("Out Of Fuel");
+    seconds(0.2);
+    ASSERT_TRUE(InputScript::press(w, "video_button"));
+    seconds(4);
+    test::Picture video = shoot(w, "ads-rewarded");
+    EXPECT_GT(video.count(0, 0, 1, 1, is_gold), 1500);
+    w.statics<AdServices>().provider = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, HouseAdPictures,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{720, 1280}),
+                         [](const auto& p) {
+                             return std::to_string(p.param.first) + "x" +
+                                    std::to_string(p.param.second);
+                         });
 
 }  // namespace
 }  // namespace skv

@@ -62,8 +62,9 @@ struct AdRemoteValues {
 class AdProvider {
   public:
     virtual ~AdProvider() = default;
-    // Starts the network with the player's consent to personalised ads.
-    virtual void start(World& world, bool consent) = 0;
+    // Starts the network for the app's identifier with the player's consent to personalised
+    // ads.
+    virtual void start(World& world, std::string_view app_id, bool consent) = 0;
     // Starts loading an ad; ad_loaded or ad_failed follows from a later poll.
     virtual AdId request(World& world, AdKind kind) = 0;
     virtual bool loaded(AdId id) const = 0;

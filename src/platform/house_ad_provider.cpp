@@ -79,7 +79,8 @@ HouseAdProvider::HouseAdProvider(AdsSettings settings)
     delivering_.reserve(16);
 }
 
-void HouseAdProvider::start(World&, bool consent) {
+void HouseAdProvider::start(World&, std::string_view app_id, bool consent) {
+    app_id_ = app_id;
     consent_ = consent;
 }
 
@@ -321,7 +322,8 @@ void HouseAdProvider::show_test_suite(World& world) {
     line("panel/diag_ads",
          std::to_string(ads_.size()) + " requests open, " + std::to_string(loaded_now) + " loaded");
     line("panel/diag_consent",
-         consent_ ? "Consent: personalised ads allowed" : "Consent: not given; house ads only");
+         "App " + app_id_ +
+             (consent_ ? ": personalised ads allowed" : ": no consent; house ads only"));
     line("panel/diag_settings", std::to_string(settings_.named.booleans.size()) + " switches, " +
                                     std::to_string(settings_.named.floats.size()) + " numbers, " +
                                     std::to_string(settings_.named.strings.size()) + " texts");

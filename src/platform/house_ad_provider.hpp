@@ -28,7 +28,7 @@ class HouseAdProvider : public AdProvider {
     AdsSettings& settings() { return settings_; }
     const AdsSettings& settings() const { return settings_; }
 
-    void start(World& world, bool consent) override;
+    void start(World& world, std::string_view app_id, bool consent) override;
     AdId request(World& world, AdKind kind) override;
     bool loaded(AdId id) const override;
     void show(World& world, AdId id) override;
@@ -83,6 +83,7 @@ class HouseAdProvider : public AdProvider {
     AnalyticsLog* analytics_ = nullptr;
     std::mt19937_64 random_;
     bool consent_ = false;
+    std::string app_id_;
     AdId next_id_ = 1;
     int next_promo_ = 0;
     std::vector<Ad> ads_;

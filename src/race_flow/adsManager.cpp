@@ -93,7 +93,7 @@ void adsManager::awake() {
         fill(s.StringValues, r.strings, [](const auto& v) {
             return StringValue{v.name, v.value, v.default_value};
         });
-        p->start(w, keys::read_int(w.store(), keys::privacyPolicyAccepted) == 1);
+        p->start(w, app_id, keys::read_int(w.store(), keys::privacyPolicyAccepted) == 1);
     }
     debug_line("started with app id " + app_id);
 }
@@ -310,6 +310,7 @@ void adsManager::ad_failed(AdId id, AdKind kind, std::string_view reason) {
     World& w = world();
     w.event("ad_failed").text("kind", ad_kind_name(kind)).text("reason", reason);
     debug_line(std::string(ad_kind_name(kind)) + " failed: " + std::string(reason));
+    if (AdProvider* p = provider()) p->destroy(w, id);  // a failed request is done with
     const double now = w.clock().real_time_since_startup();
     switch (kind) {
         case AdKind::interstitial:

@@ -180,11 +180,12 @@ TEST(HouseAdProvider, TheDiagnosticsScreenShowsTheNetworksSettings) {
     AdsSettings s;
     s.fill_rate = 0.5f;
     Network n(s);
-    n.ads.start(n.w, true);
+    n.ads.start(n.w, "skarvello-house", true);
     n.ads.request(n.w, AdKind::rewarded);
     n.ads.show_test_suite(n.w);
     EXPECT_EQ(n.text("diag_rates"), "Load 1.5 s   Fill 50%   Failure 0%");
     EXPECT_EQ(n.text("diag_ads"), "1 requests open, 0 loaded");
+    EXPECT_EQ(n.text("diag_consent"), "App skarvello-house: personalised ads allowed");
     n.seconds(0.1);
     ASSERT_TRUE(n.press("close"));
     n.seconds(0.1);
@@ -249,6 +250,10 @@ TEST(HouseAdProvider, InTheGameAWatchedVideoRevivesAndASkippedOneGivesTheNotice)
         r.seconds(5.1);
         EXPECT_EQ(r.record().outcome, "failed");
         EXPECT_EQ(adsManager::counts(r.w).shown, (std::array<int, kAdKinds>{}));
+        // Failed requests are retried and let go: the open ones stay few.
+        r.seconds(60);
+        EXPECT_GT(adsManager::counts(r.w).requests[size_t(AdKind::interstitial)], 6);
+        EXPECT_LE(r.ads.ads_alive(), 5u);
     }
 }
 

@@ -213,6 +213,7 @@ TEST(adsManager, SettingsComeFromTheNetworkOverTheWrappersOwn) {
     EXPECT_EQ(&LoadingPopupsManager::boolean_settings(w), &b);
     EXPECT_EQ(a.float_value("rect_retry_seconds", 0), 7);
     EXPECT_TRUE(ads.started);
+    EXPECT_EQ(ads.app_id, "skarvello-house");
     EXPECT_TRUE(ads.consent);
     EXPECT_EQ(ads.requests(AdKind::interstitial), 2);
     EXPECT_EQ(ads.requests(AdKind::rewarded), 1);

@@ -33,8 +33,10 @@ class FakeAdProvider : public AdProvider {
     int test_suites = 0;
     std::vector<AdKind> opened;  // full-screen ads shown, in order
 
-    void start(World&, bool c) override {
+    std::string app_id;
+    void start(World&, std::string_view id, bool c) override {
         started = true;
+        app_id = id;
         consent = c;
     }
     AdId request(World& w, AdKind kind) override {

@@ -182,8 +182,9 @@ TEST(AdsManager, OnePolicyForTheRunAndTheNoticeOpensOnlyWebAddresses) {
     r.race();
     GameObject& copy = r.w.create_object("AdsManager");
     copy.add_component<AdsManager>();
+    Handle<GameObject> kept_copy(&copy);
     r.step();
-    EXPECT_TRUE(copy.destroyed());
+    EXPECT_FALSE(kept_copy);  // destroyed itself
     EXPECT_EQ(&r.policy(), first);
     r.w.load_scene("menu");
     r.step();

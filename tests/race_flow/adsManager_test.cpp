@@ -220,8 +220,9 @@ TEST(adsManager, SettingsComeFromTheNetworkOverTheWrappersOwn) {
     // A second wrapper destroys itself.
     GameObject& copy = w.create_object("adsManager");
     copy.add_component<adsManager>();
+    Handle<GameObject> kept_copy(&copy);
     run_frames(w, 1);
-    EXPECT_TRUE(copy.destroyed());
+    EXPECT_FALSE(kept_copy);  // destroyed itself
     EXPECT_EQ(adsManager::Instance(w), &a);
     w.statics<AdServices>().provider = nullptr;
 }

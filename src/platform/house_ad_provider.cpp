@@ -163,6 +163,7 @@ void HouseAdProvider::show(World& world, AdId id) {
         a->opened_at = world.clock().real_time_since_startup();
         a->shown_seconds = -1;
         if (HouseAdView* v = a->control.get()) v->close_pressed = v->promo_pressed = false;
+        capture_buttons(world, *a);
         due_.push_back({a->id, a->kind, Call::opened, ""});
         animate(world, *a, a->opened_at);
     }
@@ -176,13 +177,33 @@ void HouseAdProvider::hide(World&, AdId id) {
 void HouseAdProvider::destroy(World& world, AdId id) {
     for (size_t i = 0; i < ads_.size(); ++i)
         if (ads_[i].id == id) {
+            release_buttons(ads_[i]);
             if (GameObject* v = ads_[i].view.get()) world.destroy(*v);
             ads_.erase(ads_.begin() + long(i));
             return;
         }
 }
 
+void HouseAdProvider::capture_buttons(World& world, Ad& ad) {
+    GameObject* view = ad.view.get();
+    for (UiButton* b : world.all_of<UiButton>()) {
+        if (!b->interactable) continue;
+        bool own = false;
+        for (GameObject* o = &b->game_object(); o && !own; o = o->parent()) own = o == view;
+        if (own) continue;
+        b->interactable = false;
+        ad.captured.emplace_back(b);
+    }
+}
+
+void HouseAdProvider::release_buttons(Ad& ad) {
+    for (const Handle<UiButton>& h : ad.captured)
+        if (UiButton* b = h.get()) b->interactable = true;
+    ad.captured.clear();
+}
+
 void HouseAdProvider::close(Ad& ad, bool rewarded) {
+    release_buttons(ad);
     if (rewarded) due_.push_back({ad.id, ad.kind, Call::reward, ""});
     due_.push_back({ad.id, ad.kind, Call::closed, ""});
     ad.open = false;

@@ -17,6 +17,7 @@ namespace skv {
 
 class AnalyticsLog;
 class HouseAdView;
+class UiButton;
 class UiText;
 
 class HouseAdProvider : public AdProvider {
@@ -72,12 +73,17 @@ class HouseAdProvider : public AdProvider {
         Handle<GameObject> view;
         Handle<HouseAdView> control;
         Handle<UiText> countdown;
+        // The game's buttons this full-screen ad made inert while it shows.
+        std::vector<Handle<UiButton>> captured;
     };
     Ad* find(AdId id);
     const Ad* find(AdId id) const;
     bool build_view(World& world, Ad& ad);
     void animate(World& world, Ad& ad, double now);
     void close(Ad& ad, bool rewarded);
+    // A full-screen ad is modal: the buttons beneath it take no press until it closes.
+    static void capture_buttons(World& world, Ad& ad);
+    static void release_buttons(Ad& ad);
 
     AdsSettings settings_;
     AnalyticsLog* analytics_ = nullptr;

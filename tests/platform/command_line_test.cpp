@@ -281,7 +281,8 @@ TEST_F(Cli, MenuSwitchesSurviveARestartAndQuitYesEndsTheRun) {
 // the race goes on the same. The analytics go to the data directory.
 TEST_F(Cli, AdsFillZeroFailsEveryRequestAndTheRaceGoesOn) {
     std::string accept = write("accept.txt", "2 press accept\n");
-    std::string pause = write("pause.txt", "660 back\n780 press resume_button\n");
+    // The interstitial is modal: it is closed before the popup's resume.
+    std::string pause = write("pause.txt", "660 back\n900 press close\n910 press resume_button\n");
     std::string summaries[2];
     for (const char* fill : {"1", "0"}) {
         SCOPED_TRACE(fill);
@@ -291,7 +292,7 @@ TEST_F(Cli, AdsFillZeroFailsEveryRequestAndTheRaceGoesOn) {
         ASSERT_EQ(first.code, 0) << first.err;
         EXPECT_NE(first.out.find("\"privacy_accepted\":true"), std::string::npos) << first.out;
         std::string events = (dir / (std::string("events_") + fill + ".jsonl")).string();
-        Result r = run({"simulate", "--level", "1", "--seconds", "16", "--data-dir", data,
+        Result r = run({"simulate", "--level", "1", "--seconds", "18", "--data-dir", data,
                         "--input", pause, "--events", events, "--ads-fill", fill});
         ASSERT_EQ(r.code, 0) << r.err;
         std::string log = slurp(events);

@@ -128,10 +128,13 @@ TEST(HouseAdProvider, BannersShowAPromotionAtTheBottomOrTheTopAndAClickIsHeard) 
     EXPECT_EQ(n.w.find("banner"), nullptr);
 }
 
-TEST(HouseAdProvider, AnInterstitialClosesOnlyAfterThreeSecondsOfRealTime) {
+TEST(HouseAdProvider, AnInterstitialIsModalAndClosesOnlyAfterThreeSecondsOfRealTime) {
     AdsSettings s;
     s.load_seconds = 0;
     Network n(s);
+    // A button of the game's screen beneath the ad.
+    GameObject& beneath = n.w.create_object("resume_button");
+    beneath.add_component<UiButton>();
     AdId id = n.ads.request(n.w, AdKind::interstitial);
     n.seconds(0.1);
     n.w.clock().scale().hold(TimeReason::pause);  // the game stands still behind it
@@ -140,6 +143,7 @@ TEST(HouseAdProvider, AnInterstitialClosesOnlyAfterThreeSecondsOfRealTime) {
     EXPECT_TRUE(n.heard.has("opened interstitial"));
     EXPECT_EQ(n.text("countdown"), "Close in 3");
     EXPECT_FALSE(n.press("close"));  // not interactable yet
+    EXPECT_FALSE(n.press("resume_button"));
     n.seconds(2.5);
     EXPECT_EQ(n.text("countdown"), "Close in 1");
     n.seconds(0.5);
@@ -147,6 +151,7 @@ TEST(HouseAdProvider, AnInterstitialClosesOnlyAfterThreeSecondsOfRealTime) {
     n.seconds(0.1);
     EXPECT_TRUE(n.heard.has("closed interstitial"));
     EXPECT_FALSE(n.heard.has("reward interstitial"));
+    EXPECT_TRUE(n.press("resume_button"));
     EXPECT_FALSE(n.ads.full_screen_on());
     EXPECT_FALSE(n.ads.loaded(id));  // a shown interstitial is used up
 }

@@ -196,6 +196,7 @@ Routine AdsManager::acceptance_routine() {
     World& w = world();
     w.store().set_int(keys::privacyPolicyAccepted, 1);
     w.event("privacy_accepted");
+    if (adsManager* a = wrapper(w)) a->consent_given();
     showBanner(0);
     set_active(privacyPanel, false);
     set_main_menu(true);

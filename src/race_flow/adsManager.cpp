@@ -250,6 +250,10 @@ void adsManager::ShowMediationTestSuite() {
     if (AdProvider* p = provider()) p->show_test_suite(world());
 }
 
+void adsManager::consent_given() {
+    if (AdProvider* p = provider()) p->start(world(), app_id, true);
+}
+
 void adsManager::LogEvent(std::string_view name) {
     World& w = world();
     w.event("analytics").text("name", name);

@@ -71,6 +71,8 @@ class adsManager : public Component, public AdListener {
     void ShowRewardedVideoAd();
     void LogEvent(std::string_view name);
     void ShowMediationTestSuite();
+    // The player accepted the privacy notice: the network hears of the consent at once.
+    void consent_given();
 
     // The value of a named float setting, or `fallback` when none is named so.
     float float_value(std::string_view name, float fallback) const;

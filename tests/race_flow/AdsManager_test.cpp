@@ -134,8 +134,10 @@ TEST(AdsManager, FirstRunShowsTheNoticeWithAudioPausedAndNoAdUntilAccepted) {
     EXPECT_EQ(r.ads.requests(AdKind::banner_bottom) + r.ads.requests(AdKind::banner_top), 0);
     EXPECT_EQ(r.ads.count_opened(AdKind::interstitial), 0);
 
+    EXPECT_FALSE(r.ads.consent);
     r.policy().acceptPrivacyPolicy();
     EXPECT_EQ(r.w.store().get_int("privacyPolicyAccepted", 0), 1);
+    EXPECT_TRUE(r.ads.consent);
     EXPECT_FALSE(r.w.statics<AudioListenerState>().paused);
     r.step();
     EXPECT_FALSE(r.shown("privacyPanel"));

@@ -155,6 +155,8 @@ Options for playing:
   --replay FILE      shows a recorded run in the window, its input taken from FILE
                      (Escape quits); the date and saved values are the recording's, and
                      nothing is saved
+  --ads-fill F       the share of ad requests that find an ad, 0 to 1, over the ad
+                     settings (ads.toml); 0 makes every request fail
 
 Options for simulate:
   --level N          the race to run (none of --level, --level-file and --scene: the
@@ -180,7 +182,8 @@ Options for simulate:
   --events FILE      writes one JSON object per line for every game event, in frame
                      order, each with "frame", "type" and its own fields (scene_load,
                      contacts, pickups, hits, deaths, laps, sounds, share, open_url,
-                     notice, ...)
+                     notice, ad_request, ad_loaded, ad_shown, ad_closed, ad_reward,
+                     ad_failed with their "kind", analytics with its "name", ...)
   --audio-out FILE   writes the race's mixed sound as a 48 kHz 16-bit stereo WAV file
   --data-dir DIR     use the saved progress in DIR (default: a store in memory)
   --record FILE      writes the run as a replay to FILE (see --replay)
@@ -191,13 +194,20 @@ Options for simulate:
                      with). A replay of another version of the game or a damaged one is
                      refused with the place and the problem; one that does not end as
                      recorded says where the summary differs and exits with 1
+  --data-dir DIR     use the saved progress in DIR (default: a store in memory); its
+                     ads.toml, when there is one, wins over the content's, and the
+                     analytics events go to its analytics.jsonl
+  --ads-fill F       the share of ad requests that find an ad, 0 to 1; 0 makes every
+                     request fail
 
 The summary holds level, seed, scene, frames, game_seconds, real_seconds (the world's
 clock), wall_seconds (the process's), current_point, waypoints, loops, player_state,
 speed, lane_offset, time_scale, position, health, full_health, have_shield, score (the
 saved "Score"), checkpoints, stars, traffic_hits, pickups (a count per pickup tag),
 sounds_played (clips started per source: engine, action, game_play, pickup), music and
-sound (the saved switches, 1 = off), quit (the game was quit) and store_status: "memory"
+sound (the saved switches, 1 = off), quit (the game was quit), ads_shown (ads shown per
+kind: banner_top, banner_bottom, rect, interstitial, rewarded), privacy_accepted (the
+saved notice flag) and store_status: "memory"
 without --data-dir (nothing is saved), else "ok" when every value
 reached the saved file, "write_failing" when saving failed and "memory_only" when the file
 could not be used.
@@ -325,7 +335,7 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
                      name == "--seconds" || name == "--seed" || name == "--input" ||
                      name == "--trace" || name == "--events" || name == "--audio-out" ||
                      name == "--scene" || name == "--now" || name == "--record" ||
-                     name == "--replay";
+                     name == "--replay" || name == "--ads-fill";
         if (!known) {
             error = "unknown option " + shown_arg(name);
             return false;
@@ -416,6 +426,16 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
                 return false;
             }
             out.now = d;
+        } else if (name == "--ads-fill") {
+            double f = -1;
+            auto r = std::from_chars(value.data(), value.data() + value.size(), f);
+            if (value.empty() || value.size() > 16 || r.ec != std::errc() ||
+                r.ptr != value.data() + value.size() || !(f >= 0 && f <= 1)) {
+                error = "--ads-fill: expected a share of filled ad requests from 0 to 1, found " +
+                        shown_arg(value);
+                return false;
+            }
+            out.ads_fill = float(f);
         } else {
             if (value.empty()) {
                 error = "option " + name + " needs a non-empty value";

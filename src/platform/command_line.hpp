@@ -13,6 +13,7 @@
 //   skarvello balance [--levels R] [--bikes R] [--skills L] [--races N] [--jobs N]
 //             [--shard K/N] [--seconds S] --out DIR
 //   skarvello balance merge DIR... --out DIR
+//   (both play and simulate take [--ads-fill F])
 //   skarvello --help
 
 #include <cstdint>
@@ -53,6 +54,8 @@ class CommandLine {
     std::string replay;
     // Balance sweeps: the arguments after "balance", read by BalanceCommand.
     std::vector<std::string> balance_args;
+    // Ads.
+    std::optional<float> ads_fill;  // the ad network's fill rate over its settings, 0 to 1
 
     // Frames before a screenshot when --frames is not given.
     static constexpr int kDefaultScreenshotFrames = 60;

@@ -9,13 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "common/ad_provider.hpp"
 #include "common/headless_device.hpp"
 #include "common/memory_store.hpp"
 #include "common/world.hpp"
+#include "platform/analytics_log.hpp"
 #include "platform/balance_command.hpp"
 #include "platform/command_line.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/desktop_device.hpp"
+#include "platform/house_ad_provider.hpp"
 #include "platform/notice_overlay.hpp"
 #include "platform/replay_check.hpp"
 #include "platform/simulation.hpp"
@@ -148,6 +151,11 @@ int play(const skv::CommandLine& cmd) {
         recorder.start(world, header);
     }
     if (replaying) player.start(world);
+    // The house ad network and the local analytics log.
+    std::unique_ptr<skv::HouseAdProvider> ads = skv::Simulation::make_ads(cmd, dir, stderr);
+    skv::AnalyticsLog analytics(dir, skv::AnalyticsLog::new_run_id());
+    ads->set_analytics(&analytics);
+    world.statics<skv::AdServices>().provider = ads.get();
     world.load_scene_now(first);
 
     skv::WindowConfig config;
@@ -179,6 +187,7 @@ int play(const skv::CommandLine& cmd) {
     skv::WindowApp app;
     int code = app.run(world, config);
     world.set_device(nullptr);  // the window's device goes before the world
+    world.statics<skv::AdServices>().provider = nullptr;  // and the ad network too
     if (recording) recorder.stop(world);
     if (saved) {
         saved->flush();

@@ -9,10 +9,13 @@
 #include "common/memory_store.hpp"
 #include "common/world.hpp"
 #include "menus/saved_keys.hpp"
+#include "platform/ads_settings_file.hpp"
+#include "platform/analytics_log.hpp"
 #include "platform/audio_clip_bank.hpp"
 #include "platform/audio_mixer.hpp"
 #include "platform/command_line.hpp"
 #include "platform/data_dir.hpp"
+#include "platform/house_ad_provider.hpp"
 #include "platform/replay_check.hpp"
 #include "platform/sqlite_store.hpp"
 #include "platform/wav_writer.hpp"
@@ -73,6 +76,16 @@ std::string with_field(std::string json, const char* key, const char* value) {
 }
 
 }  // namespace
+
+std::unique_ptr<HouseAdProvider> Simulation::make_ads(const CommandLine& cmd,
+                                                      const std::string& data_dir, std::FILE* err) {
+    std::string problems;
+    AdsSettings settings =
+        AdsSettingsFile::load_layered(CommandLine::content_dir(), data_dir, problems);
+    if (!problems.empty()) std::fprintf(err, "skarvello: %s\n", problems.c_str());
+    if (cmd.ads_fill) settings.fill_rate = *cmd.ads_fill;
+    return std::make_unique<HouseAdProvider>(std::move(settings));
+}
 
 int Simulation::levels_for(const CommandLine& cmd, LevelList& levels, int& level, std::FILE* err) {
     std::string error;
@@ -140,8 +153,9 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
         }
     }
     std::unique_ptr<SqliteStore> store;
+    std::string dir;
     if (!cmd.data_dir.empty()) {
-        std::string dir = resolve_data_dir(cmd.data_dir, &error);
+        dir = resolve_data_dir(cmd.data_dir, &error);
         if (dir.empty()) {
             std::fprintf(err, "skarvello: %s\n", error.c_str());
             return 1;
@@ -149,6 +163,13 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
         store = std::make_unique<SqliteStore>(dir + "/" + std::string(SqliteStore::file_name));
         for (const std::string& n : store->take_notices())
             std::fprintf(err, "skarvello: %s\n", n.c_str());
+    }
+    // The house ad network, with the analytics log in the data directory when there is one.
+    std::unique_ptr<HouseAdProvider> ads = make_ads(cmd, dir, err);
+    std::unique_ptr<AnalyticsLog> analytics;
+    if (!dir.empty()) {
+        analytics = std::make_unique<AnalyticsLog>(dir, AnalyticsLog::new_run_id());
+        ads->set_analytics(analytics.get());
     }
     std::FILE* trace = nullptr;
     if (!cmd.trace.empty()) {
@@ -206,6 +227,7 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
         o.store = &recorded_values;
         recorder.set_up(o);
     }
+    o.ads = ads.get();
     SimulationSummary summary;
     World world(o.seed);
     if (!cmd.record.empty()) recorder.start(world, ReplayRecorder::header_of(o, content));
@@ -274,7 +296,10 @@ int Simulation::demo(const CommandLine& cmd, std::FILE* out, std::FILE* err) {
     MemoryStore store;
     store.set_int(keys::play_help_boost_motion, 1);
     store.set_int(keys::play_help_slow_motion, 1);
+    store.set_int(keys::privacyPolicyAccepted, 1);
+    std::unique_ptr<HouseAdProvider> ads = make_ads(cmd, "", err);
     SimulationOptions o;
+    o.ads = ads.get();
     o.level = level;
     o.seconds = kDemoSeconds;
     o.input = &input;

@@ -11,6 +11,7 @@ namespace skv {
 
 class CommandLine;
 class SqliteStore;
+class HouseAdProvider;
 struct LevelSettings;
 struct SimulationSummary;
 using LevelList = std::vector<std::shared_ptr<const LevelSettings>>;
@@ -35,6 +36,10 @@ class Simulation {
     // The summary as simulate prints it: its JSON line with the store's status last ("memory"
     // without a saved file).
     static std::string summary_line(const SimulationSummary& summary, const SqliteStore* store);
+    // The house ad network: the content's ads.toml, the data directory's over it (data_dir may
+    // be empty) and --ads-fill over both; problems with the files are said on `err`.
+    static std::unique_ptr<HouseAdProvider> make_ads(const CommandLine& cmd,
+                                                     const std::string& data_dir, std::FILE* err);
     // Flushes what was written on `out`; 0, or 1 after saying on `err` that it failed.
     static int finish_output(std::FILE* out, std::FILE* err);
 };

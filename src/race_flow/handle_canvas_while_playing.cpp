@@ -7,6 +7,7 @@
 #include "common/world.hpp"
 #include "menus/saved_keys.hpp"
 #include "race_flow/LoadingPopupsManager.hpp"
+#include "race_flow/adsManager.hpp"
 #include "race_flow/handle_intro_and_play.hpp"
 #include "ride/global_variable_during_play_mode.hpp"
 #include "track/set_forward_if_crossed_by_player.hpp"
@@ -220,6 +221,11 @@ void handle_canvas_while_playing::show_retrive_pallet(std::string_view s) {
 }
 
 void handle_canvas_while_playing::reterive() {
+    // The countdown holds while a rewarded video asked for by the offer is on the screen.
+    if (const adsManager* a = adsManager::Instance(world()); a && a->rewarded_showing()) {
+        death_hapned_at += world().clock().unscaled_delta_time();
+        return;
+    }
     double now = world().clock().real_time_since_startup();
     if (now < death_hapned_at + kReviveSeconds) {
         if (UiImage* bar = Revive_bar.get())
@@ -253,7 +259,10 @@ void handle_canvas_while_playing::WatchVideo() {
     start_routine("loadingVideo_text");
     World& w = world();
     GameObject* wrapper = w.find_any(kAdsWrapper);
-    if (!wrapper || wrapper->send_message("ShowRewardedVideoAd") == 0)
+    // Without a loaded video nothing is shown and the countdown goes on under the notice.
+    const adsManager* a = adsManager::Instance(w);
+    const bool ready = a && a->rewarded_ready();
+    if (!wrapper || wrapper->send_message("ShowRewardedVideoAd") == 0 || !ready)
         if (LoadingPopupsManager* p = popups()) p->videoNotAvailable();
     w.event("video_request").flag("wrapper", wrapper != nullptr);
 }

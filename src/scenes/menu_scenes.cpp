@@ -12,6 +12,7 @@
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
 #include "menus/menu_start.hpp"
+#include "scenes/ads_builder.hpp"
 #include "scenes/bike_selection_builder.hpp"
 #include "scenes/level_selection_builder.hpp"
 #include "scenes/low_poly_models.hpp"
@@ -107,6 +108,7 @@ void MenuScenes::build_menu(World& world) {
     build_prize_wheel(world, main_root);
     MenuStandinBuilder::build_missing(world);
     MenuStandinBuilder::bind(world, main);
+    build_ads(world);
 }
 
 void MenuScenes::build_garage(World& world) {
@@ -121,6 +123,8 @@ void MenuScenes::build_garage(World& world) {
     GameObject& panel = world.create_object("garage_cat", &canvas);
     place(panel, {0.5f, 0.12f}, {}, {360, 110});
     make_button(world, panel, "BackBtn", "Back", {}, back, "load");
+    build_ads(world);
+    build_ads_test(world);
 }
 
 }  // namespace skv

@@ -16,7 +16,7 @@ class MenuScenes {
     static void build_splash(World& world);
     // The main menu, the bike selection, the level selection and the prize wheel as panels.
     static void build_menu(World& world);
-    // A bike on show; "Back" and the back key lead to the menu.
+    // A bike on show and the ad test screen; "Back" and the back key lead to the menu.
     static void build_garage(World& world);
 };
 

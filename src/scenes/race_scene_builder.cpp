@@ -4,6 +4,7 @@
 
 #include "common/world.hpp"
 #include "scenes/active_race.hpp"
+#include "scenes/ads_builder.hpp"
 #include "scenes/audio_builder.hpp"
 #include "scenes/contact_builder.hpp"
 #include "scenes/course_builder.hpp"
@@ -22,6 +23,7 @@ namespace skv {
 RaceRig RaceSceneBuilder::build(World& world, std::shared_ptr<const LevelSettings> level_ptr) {
     const LevelSettings& level = *level_ptr;
     RaceRig rig;
+    build_ads(world);
     build_intro_switch(world);
     build_course(world, rig, level);
     size_t game_play_from = world.objects().size();

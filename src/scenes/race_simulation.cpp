@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/ad_provider.hpp"
 #include "common/headless_device.hpp"
 #include "common/world.hpp"
 #include "menus/model_selection.hpp"
 #include "menus/saved_keys.hpp"
+#include "race_flow/adsManager.hpp"
 #include "race_flow/handle_canvas_while_playing.hpp"
 #include "race_flow/handle_intro_and_play.hpp"
 #include "race_flow/sound_counts.hpp"
@@ -136,6 +138,14 @@ std::string SimulationSummary::to_json() const {
     o += ",\"spins_left\":" + std::to_string(spins_left);
     o += ",\"wheel_day\":";
     append_json_text(o, wheel_day);
+    // Ads.
+    o += ",\"ads_shown\":{";
+    for (size_t i = 0; i < ads_shown.size(); ++i) {
+        if (i) o += ",";
+        append_json_text(o, ads_shown[i].first);
+        o += ":" + std::to_string(ads_shown[i].second);
+    }
+    o += privacy_accepted ? "},\"privacy_accepted\":true" : "},\"privacy_accepted\":false";
     o += "}";
     return o;
 }
@@ -158,6 +168,7 @@ bool RaceSimulation::run_in(World& world, const LevelList& levels, const Simulat
         return false;
     }
     if (options.store) world.set_store(options.store);
+    world.statics<AdServices>().provider = options.ads;
     world.events().set_enabled(options.events != nullptr);
     auto write_events = [&world, &options]() {
         EventLog& log = world.events();
@@ -304,6 +315,11 @@ void RaceSimulation::summarize(World& world, const SimulationOptions& options, c
     }
     out.spins_left = keys::read_int(store, keys::daily_deals_chances);
     out.wheel_day = keys::read_daily_deals(store);
+    // Ads.
+    const adsManager::Statics& ads = adsManager::counts(world);
+    for (int k = 0; k < kAdKinds; ++k)
+        out.ads_shown.emplace_back(std::string(ad_kind_name(AdKind(k))), ads.shown[size_t(k)]);
+    out.privacy_accepted = keys::read_int(world.store(), keys::privacyPolicyAccepted) == 1;
 }
 
 }  // namespace skv

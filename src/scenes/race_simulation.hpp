@@ -17,6 +17,7 @@
 namespace skv {
 
 class GameObject;
+class AdProvider;
 class InputScript;
 class SavedStore;
 class World;
@@ -41,6 +42,8 @@ struct SimulationOptions {
     // here, a replay feeds it. And the length of step f, counted from 1 (none: kStep).
     std::function<void(World&)> input_complete;
     std::function<double(long)> step_seconds;
+    // Ads.
+    AdProvider* ads = nullptr;  // none: no ad ever loads
 };
 
 struct SimulationSummary {
@@ -84,6 +87,9 @@ struct SimulationSummary {
     std::vector<int> unlocked_levels;  // levels whose "level_N" is set
     int spins_left = 0;                // the saved "daily_deals_chances"
     std::string wheel_day;             // the saved "Daily_Deals", the wheel's latest day
+    // Ads.
+    std::vector<std::pair<std::string, int>> ads_shown;  // ads shown per kind
+    bool privacy_accepted = false;                       // the saved notice flag
 
     // One JSON object on one line.
     std::string to_json() const;

@@ -228,7 +228,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"simulate", "--level", "1", "--seconds", "1", "--input", "in.txt", "--record",
                  "in.txt"},
                 "--record 'in.txt' and --input 'in.txt' are the same file"},
-        BadArgs{{"--record="}, "option --record needs a non-empty value"}));
+        BadArgs{{"--record="}, "option --record needs a non-empty value"},
+        // Ads.
+        BadArgs{{"simulate", "--level", "1", "--seconds", "5", "--ads-fill", "1.5"},
+                "--ads-fill: expected a share of filled ad requests from 0 to 1, found '1.5'"},
+        BadArgs{{"--ads-fill=-0.1"}, "--ads-fill: expected a share"},
+        BadArgs{{"--ads-fill", "nan"}, "--ads-fill: expected a share"}));
 
 TEST_F(Cli, SimulateWithoutALevelRunsTheGameFromTheSplash) {
     std::string events = (dir / "events.jsonl").string();
@@ -259,10 +264,12 @@ TEST_F(Cli, SimulateWithoutALevelRunsTheGameFromTheSplash) {
 // Two runs of the program on one saved store: what the first switched stays switched.
 TEST_F(Cli, MenuSwitchesSurviveARestartAndQuitYesEndsTheRun) {
     std::string data = (dir / "data").string();
-    // Settings, then the music switch and the sound switch once the panel has slid in.
-    std::string clicks = write("clicks.txt",
-                               "30 touch_down 1156 56\n32 touch_up\n70 touch_down 750 450\n"
-                               "72 touch_up\n80 touch_down 750 370\n82 touch_up\n");
+    // The privacy notice of the first run, settings, then the music switch and the sound
+    // switch once the panel has slid in.
+    std::string clicks =
+        write("clicks.txt",
+              "2 press accept\n30 touch_down 1156 56\n32 touch_up\n70 touch_down 750 450\n"
+              "72 touch_up\n80 touch_down 750 370\n82 touch_up\n");
     std::string first_events = (dir / "first.jsonl").string();
     Result first = run({"simulate", "--scene", "menu", "--seconds", "3", "--data-dir", data,
                         "--input", clicks, "--events", first_events});
@@ -286,6 +293,55 @@ TEST_F(Cli, MenuSwitchesSurviveARestartAndQuitYesEndsTheRun) {
     EXPECT_NE(q.out.find("\"frames\":42,"), std::string::npos) << q.out;
     EXPECT_NE(q.out.find("\"quit\":true"), std::string::npos) << q.out;
     EXPECT_NE(q.out.find("\"store_status\":\"ok\""), std::string::npos) << q.out;
+}
+
+// A player who accepted the notice pauses a race: with the network's fill the pause brings
+// an interstitial, a top banner and a rectangle; with --ads-fill 0 every request fails and
+// the race goes on the same. The analytics go to the data directory.
+TEST_F(Cli, AdsFillZeroFailsEveryRequestAndTheRaceGoesOn) {
+    std::string accept = write("accept.txt", "2 press accept\n");
+    // The interstitial is modal: it is closed before the popup's resume.
+    std::string pause = write("pause.txt", "660 back\n900 press close\n910 press resume_button\n");
+    std::string summaries[2];
+    for (const char* fill : {"1", "0"}) {
+        SCOPED_TRACE(fill);
+        std::string data = (dir / (std::string("data_") + fill)).string();
+        Result first = run({"simulate", "--scene", "menu", "--seconds", "3", "--data-dir", data,
+                            "--input", accept});
+        ASSERT_EQ(first.code, 0) << first.err;
+        EXPECT_NE(first.out.find("\"privacy_accepted\":true"), std::string::npos) << first.out;
+        std::string events = (dir / (std::string("events_") + fill + ".jsonl")).string();
+        Result r = run({"simulate", "--level", "1", "--seconds", "18", "--data-dir", data,
+                        "--input", pause, "--events", events, "--ads-fill", fill});
+        ASSERT_EQ(r.code, 0) << r.err;
+        std::string log = slurp(events);
+        if (*fill == '1') {
+            EXPECT_NE(r.out.find("\"ads_shown\":{\"banner_top\":1,\"banner_bottom\":2,\"rect\":1,"
+                                 "\"interstitial\":1,\"rewarded\":0}"),
+                      std::string::npos)
+                << r.out;
+        } else {
+            EXPECT_NE(r.out.find("\"ads_shown\":{\"banner_top\":0,\"banner_bottom\":0,\"rect\":0,"
+                                 "\"interstitial\":0,\"rewarded\":0}"),
+                      std::string::npos)
+                << r.out;
+            EXPECT_NE(
+                log.find("\"type\":\"ad_failed\",\"kind\":\"rewarded\",\"reason\":\"no fill\""),
+                std::string::npos)
+                << log;
+            EXPECT_EQ(log.find("\"type\":\"ad_loaded\""), std::string::npos) << log;
+        }
+        EXPECT_NE(log.find("\"type\":\"analytics\",\"name\":\"game_paused\""), std::string::npos);
+        EXPECT_NE(r.out.find("\"pauses\":1,"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("\"time_scale\":1.000,"), std::string::npos) << r.out;
+        // Without the ads' own fields, both runs are the same race.
+        std::string race = without_wall_seconds(r.out);
+        summaries[*fill - '0'] = race.substr(0, race.find(",\"ads_shown\""));
+        std::string analytics = slurp(fs::path(data) / "analytics.jsonl");
+        EXPECT_NE(analytics.find("\"name\":\"game_paused\""), std::string::npos) << analytics;
+        EXPECT_NE(analytics.find("\"name\":\"interstitial_showed\""), std::string::npos);
+    }
+    EXPECT_EQ(summaries[0], summaries[1]);
 }
 
 TEST_F(Cli, ValidateGoodAndBadFiles) {

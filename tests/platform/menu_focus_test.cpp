@@ -26,6 +26,7 @@ struct Keys {
     World w;
     MenuFocus focus;
     Keys() {
+        w.store().set_int("privacyPolicyAccepted", 1);  // a player who accepted the notice
         SceneCatalog::register_scenes(w, shipped_levels());
         EXPECT_TRUE(w.load_scene_now("menu"));
         step();

@@ -164,8 +164,9 @@ TEST_F(GameFlow, Level1FinishesWithBothObjectivesAndEveryPopupButtonLeads) {
 
     // The next run of the program starts level 2 from the level selection; on a fresh store
     // it is locked and the same clicks stay in the menu.
+    // The privacy notice is the menu's first screen on both stores.
     std::string to_level_2 = write("to_level_2.txt",
-                                   "60 press PlayBtn\n120 press play_btn\n"
+                                   "30 press accept\n60 press PlayBtn\n120 press play_btn\n"
                                    "180 press next_level_btn\n240 press tap_to_continue\n");
     RunResult next = simulate({"--scene", "menu", "--seconds", "15", "--input", to_level_2},
                               (dir / cases[1].press).string());
@@ -184,7 +185,9 @@ TEST_F(GameFlow, Level1FinishesWithBothObjectivesAndEveryPopupButtonLeads) {
 // and into the next race, in one run; the menu's music plays each time the menu opens and
 // each race after the menu plays its intro.
 TEST_F(GameFlow, ANewPlayerGoesFromTheSplashThroughARaceBackToTheMenu) {
-    RunResult r = simulate({"--seconds", "145", "--input", test_data("new_player_first_race.txt")});
+    // No ad fills (the ads have flows of their own): the script's presses find their buttons.
+    RunResult r = simulate(
+        {"--seconds", "145", "--ads-fill", "0", "--input", test_data("new_player_first_race.txt")});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(scene_loads(r.events), "bef_menu menu Level_1 menu Level_1");
@@ -213,6 +216,11 @@ TEST_F(GameFlow, ANewPlayerGoesFromTheSplashThroughARaceBackToTheMenu) {
 // Cash from races buys the second bike only once it is more than the price; the bike
 // bought is then chosen and raced.
 TEST_F(GameFlow, CashEarnedInRacesBuysTheSecondBike) {
+    // The first visit to the menu accepts the privacy notice.
+    std::string buy_first =
+        write("buy_first.txt",
+              "30 press accept\n60 press PlayBtn\n120 press next_bike_btn\n"
+              "180 press buy_btn\n240 press play_btn\n300 press tap_to_continue\n");
     std::string buy = write("buy.txt",
                             "60 press PlayBtn\n120 press next_bike_btn\n180 press buy_btn\n"
                             "240 press play_btn\n300 press tap_to_continue\n");
@@ -223,7 +231,7 @@ TEST_F(GameFlow, CashEarnedInRacesBuysTheSecondBike) {
     const int cash = number(first.summary, "score");
     ASSERT_LT(cash, 8500);
 
-    RunResult refused = simulate({"--scene", "menu", "--seconds", "8", "--input", buy});
+    RunResult refused = simulate({"--scene", "menu", "--seconds", "8", "--input", buy_first});
     ASSERT_EQ(refused.code, 0) << refused.err;
     ASSERT_EQ(events_of(refused.events, "purchase").size(), 1u);
     EXPECT_EQ(field(events_of(refused.events, "purchase")[0], "bought"), "false");
@@ -231,8 +239,9 @@ TEST_F(GameFlow, CashEarnedInRacesBuysTheSecondBike) {
     EXPECT_EQ(field(refused.summary, "owned_bikes"), "[1]");
     EXPECT_EQ(scene_loads(refused.events), "menu");  // a locked bike does not ride
 
-    RunResult second = simulate({"--level", "1", "--seed", "4", "--seconds", "120", "--input",
-                                 test_data("level1_returning_rider.txt")});
+    // No ad fills: no interstitial covers the failed popup's buttons the script presses.
+    RunResult second = simulate({"--level", "1", "--seed", "4", "--seconds", "120", "--ads-fill",
+                                 "0", "--input", test_data("level1_returning_rider.txt")});
     ASSERT_EQ(second.code, 0) << second.err;
     EXPECT_EQ(events_of(second.events, "failed").size(), 2u);
     const int earned = number(second.summary, "score");
@@ -259,6 +268,11 @@ TEST_F(GameFlow, TheWheelRefillsByTheCalendarAndSavesEachPrize) {
     std::string swipe = write("swipe.txt",
                               "60 press daily_deal_btn\n120 swipe down\n"
                               "900 swipe down\n1700 swipe down\n");
+    // The first day's visit accepts the privacy notice first.
+    std::string button_first =
+        write("button_first.txt",
+              "30 press accept\n60 press daily_deal_btn\n120 press spin_btn\n"
+              "900 press spin_btn\n1700 press spin_btn\n");
     struct Day {
         const char* now;
         size_t spins;
@@ -285,7 +299,9 @@ TEST_F(GameFlow, TheWheelRefillsByTheCalendarAndSavesEachPrize) {
         SCOPED_TRACE(d.now);
         const bool swiped = std::string(d.by) == "swipe";
         RunResult r = simulate({"--scene", "menu", "--seconds", "35", "--now", d.now, "--input",
-                                swiped ? swipe : button});
+                                swiped       ? swipe
+                                : &d == days ? button_first
+                                             : button});
         ASSERT_EQ(r.code, 0) << r.err;
         std::vector<std::string> spun = events_of(r.events, "spin");
         EXPECT_EQ(spun.size(), d.spins);
@@ -322,9 +338,11 @@ TEST_F(GameFlow, TheMenuIsHeardUntilItsSwitchesSilenceIt) {
         }
         return n ? std::sqrt(sum / double(n)) : 0.0;
     };
+    // The privacy notice pauses the sound while it shows: accepted at once.
     fs::path menu_wav = dir / "menu.wav";
     RunResult menu =
-        simulate({"--scene", "menu", "--seconds", "4", "--audio-out", menu_wav.string()});
+        simulate({"--scene", "menu", "--seconds", "4", "--audio-out", menu_wav.string(), "--input",
+                  write("accept.txt", "2 press accept\n")});
     ASSERT_EQ(menu.code, 0) << menu.err;
     EXPECT_GT(loudness(menu_wav, 1, 4), 500);
 

@@ -208,6 +208,8 @@ struct MenuKeys {
 
 TEST(WindowFlow, EveryMenuScreenIsReachedByArrowsAndEnterAndLeftByEscape) {
     MenuKeys k;
+    // A fresh store: the privacy notice comes first, and the keys accept it.
+    ASSERT_TRUE(k.press("accept"));
     struct Screen {
         const char* open;   // the main menu's button
         const char* shown;  // a button of the screen it opens

@@ -74,6 +74,7 @@ class MainMenu : public ::testing::Test {
   protected:
     void SetUp() override {
         w.set_store(&store);
+        store.set_int(keys::privacyPolicyAccepted, 1);  // a player who accepted the notice
         SceneCatalog::register_scenes(w, shipped_levels());
     }
     void TearDown() override { w.set_store(nullptr); }

@@ -62,6 +62,7 @@ struct Menu {
     explicit Menu(Vec2 screen = {1280, 720}) {
         w.input().set_screen_size(screen);
         w.events().set_enabled(true);
+        w.store().set_int("privacyPolicyAccepted", 1);  // a player who accepted the notice
         SceneCatalog::register_scenes(w, shipped_levels());
     }
     void open() {

@@ -1,0 +1,34 @@
+#pragma once
+// The analytics client's local log: one JSON line per event with the time and the run's id,
+// appended to analytics.jsonl in the data directory and rotated at 1 MiB (one old file kept).
+// Nothing leaves the machine.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace skv {
+
+class AnalyticsLog {
+  public:
+    static constexpr uint64_t kMaxBytes = 1024 * 1024;
+    static constexpr const char* file_name = "analytics.jsonl";
+    static constexpr const char* old_file_name = "analytics.jsonl.1";
+
+    AnalyticsLog(std::string dir, std::string run_id, uint64_t max_bytes = kMaxBytes);
+
+    // Appends one event; false when the file cannot be written (the first problem is kept).
+    bool append(std::string_view name, double real_seconds);
+    const std::string& problem() const { return problem_; }
+    const std::string& path() const { return path_; }
+    // A fresh id for one run of the program: 16 hex digits.
+    static std::string new_run_id();
+
+  private:
+    std::string path_, old_path_, run_id_;
+    uint64_t max_bytes_;
+    std::string problem_;
+    std::string line_;
+};
+
+}  // namespace skv

@@ -1,0 +1,79 @@
+#include "platform/analytics_log.hpp"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace skv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "skv_analytics_XXXXXX").string();
+        EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
+        path = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+TEST(AnalyticsLog, OneJsonLinePerEventWithTimeAndRun) {
+    TempDir d;
+    AnalyticsLog log(d.path.string(), "00ff00ff00ff00ff");
+    ASSERT_TRUE(log.append("game_started", 2));
+    ASSERT_TRUE(log.append("say \"hi\"", 2.5));
+    std::string text = slurp(d.path / AnalyticsLog::file_name);
+    std::istringstream lines(text);
+    std::string first, second;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    EXPECT_EQ(first.rfind("{\"time\":\"20", 0), 0u) << first;
+    EXPECT_NE(first.find("Z\",\"run\":\"00ff00ff00ff00ff\",\"name\":\"game_started\","
+                         "\"real_seconds\":2.000}"),
+              std::string::npos)
+        << first;
+    EXPECT_NE(second.find("\"name\":\"say \\\"hi\\\"\""), std::string::npos) << second;
+    EXPECT_EQ(AnalyticsLog::new_run_id().size(), 16u);
+    EXPECT_NE(AnalyticsLog::new_run_id(), AnalyticsLog::new_run_id());
+}
+
+TEST(AnalyticsLog, RotatesAtItsCapKeepingOneOldFile) {
+    TempDir d;
+    AnalyticsLog log(d.path.string(), "run", 400);
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(log.append("event_" + std::to_string(i), i));
+    fs::path now = d.path / AnalyticsLog::file_name, old = d.path / AnalyticsLog::old_file_name;
+    EXPECT_LE(fs::file_size(now), 400u);
+    EXPECT_LE(fs::file_size(old), 400u);
+    EXPECT_NE(slurp(now).find("\"event_39\""), std::string::npos);
+    EXPECT_EQ(slurp(now).find("\"event_0\""), std::string::npos);
+    // Only the newest old file is kept: the earliest events are gone.
+    EXPECT_EQ(slurp(old).find("\"event_0\""), std::string::npos);
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(d.path)) ++files;
+    EXPECT_EQ(files, 2u);
+}
+
+TEST(AnalyticsLog, AFolderThatCannotBeWrittenIsReportedNotFatal) {
+    AnalyticsLog log("/nonexistent/skv", "run");
+    EXPECT_FALSE(log.append("game_started", 0));
+    EXPECT_NE(log.problem().find("/nonexistent/skv/analytics.jsonl"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace skv

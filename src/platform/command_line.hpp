@@ -6,7 +6,7 @@
 //   skarvello validate FILE
 //   skarvello simulate [--level N | --level-file FILE | --scene NAME] --seconds S [--seed K]
 //             [--input FILE] [--trace FILE] [--events FILE] [--audio-out FILE.wav]
-//             [--data-dir DIR] [--now DATE]
+//             [--data-dir DIR] [--now DATE] [--bot [--bot-skill S]] [--bike N]
 //   skarvello --help
 
 #include <cstdint>
@@ -42,6 +42,11 @@ class CommandLine {
     std::string audio_out;         // the race's mixed sound as a WAV file
     std::string scene;             // where to start; empty: "bef_menu" (or the level given)
     std::optional<LocalDate> now;  // the local date and time the device reports
+    // The bot rider (simulate).
+    bool bot = false;
+    float bot_skill = 0.7f;
+    int bike = 0;  // the saved "Player" of the run's store; 0: not given
+    static constexpr double kBotSeconds = 900;  // --seconds of a bot run when not given
 
     // Frames before a screenshot when --frames is not given.
     static constexpr int kDefaultScreenshotFrames = 60;

@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "bot/bot_rider.hpp"
 #include "common/memory_store.hpp"
+#include "menus/model_selection.hpp"
 #include "menus/saved_keys.hpp"
 #include "platform/audio_clip_bank.hpp"
 #include "platform/audio_mixer.hpp"
@@ -173,6 +175,19 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
     };
     o.scene = cmd.scene;
     o.now = cmd.now;
+    // The bot rider and its bike.
+    MemoryStore bike_store;
+    if (cmd.bike > 0) {
+        bike_store.set_int(keys::Player, cmd.bike);
+        bike_store.set_int(keys::Health, model_selection::full_health(cmd.bike - 1));
+        o.store = &bike_store;
+    }
+    std::unique_ptr<BotRider> bot;
+    if (cmd.bot) {
+        bot = std::make_unique<BotRider>(cmd.bot_skill, cmd.seed);
+        o.before_step = [&bot](World& world) { bot->drive(world); };
+        o.stop_at_end = true;
+    }
     SimulationSummary summary;
     bool ok = RaceSimulation::run(levels, o, summary, error);
     bool audio_ok = !audio_out || wav.close();

@@ -35,6 +35,11 @@ struct SimulationOptions {
     // Scene flow and menus.
     std::string scene;             // without a level: where to start ("" is "bef_menu")
     std::optional<LocalDate> now;  // the date the world's own device reports
+    // Bots: called before every step, after the input script's events of that frame.
+    std::function<void(World&)> before_step;
+    // The run ends kStopAfterOutcome real seconds after the race has an outcome, when a scene
+    // load leaves the ended race (before that load), or once it is in the menu.
+    bool stop_at_end = false;
 };
 
 struct SimulationSummary {
@@ -80,6 +85,7 @@ struct SimulationSummary {
 class RaceSimulation {
   public:
     static constexpr double kStep = 1.0 / 60.0;
+    static constexpr double kStopAfterOutcome = 3.0;
 
     // Runs "Level_N" of the levels (level 0: the scene named, else the whole game from
     // "bef_menu") for the given seconds in steps of kStep; false with a message when the

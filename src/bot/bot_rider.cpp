@@ -28,6 +28,8 @@ constexpr float kHurdleDread = 0.6f;
 // A lane's score per game second of free road, and the bonus for staying.
 constexpr float kPerSecond = 100;
 constexpr float kStay = 8;
+// A pickup's score per unit of its value: at the edge of sight, and twice that at hand.
+constexpr float kPickupWeight = 80;
 // Game seconds before a hit that no lane escapes, when a boost's shield is the way out.
 constexpr float kCornered = 0.35f;
 // A clear straight for a boost: free road in the lane and the path turning less than this.
@@ -46,7 +48,7 @@ float skill_in_range(float v) {
 }  // namespace
 
 float BotSkill::sight() const {
-    return 70 + 170 * skill_in_range(skill);
+    return 80 + 270 * skill_in_range(skill);
 }
 
 int BotSkill::reaction_frames() const {
@@ -59,7 +61,8 @@ float BotSkill::slip_chance() const {
 }
 
 float BotSkill::greed() const {
-    return 0.2f + 0.8f * skill_in_range(skill);
+    const float s = skill_in_range(skill);
+    return 0.1f + 0.9f * s * s;
 }
 
 BotRider::BotRider(float skill, uint64_t seed)
@@ -193,7 +196,7 @@ float BotRider::lane_score(int lane, int current) const {
         const float t = d / speed;
         // Out of sight, met after the hazard, or too near to slide over to.
         if (d >= sight || t >= l.hazard_time || t < reach) continue;
-        score += greed * pickup_value(Thing(k)) * 0.6f * kPerSecond * (ahead - t);
+        score += greed * pickup_value(Thing(k)) * kPickupWeight * (2 - t / ahead);
     }
     if (lane == current) score += kStay;
     if (std::abs(lane - current) == 2) score -= 2 * kStay;
@@ -262,7 +265,15 @@ void BotRider::effects(World& world) {
     const int current = std::clamp(lanes->lane(), 1, RoadView::kLanes);
     // Boost on a clear straight.
     const bool helped_boost = keys::read_int(store, keys::play_help_boost_motion) == 1;
-    const bool clear = view_.lane(current).hazard >= std::min(kBoostRoad, sight) &&
+    // Not while an objective pickup waits in another lane.
+    bool wanted_elsewhere = false;
+    for (int lane = 1; lane <= RoadView::kLanes; ++lane)
+        if (lane != current)
+            wanted_elsewhere = wanted_elsewhere ||
+                               view_.lane(lane).nearest[size_t(Thing::checkpoint)] < sight ||
+                               view_.lane(lane).nearest[size_t(Thing::star)] < sight;
+    const bool clear = !wanted_elsewhere &&
+                       view_.lane(current).hazard >= std::min(kBoostRoad, sight) &&
                        view_.lane(current).hazard_time >= horizon() && !rider->at_turn &&
                        view_.turn_ahead(kBoostRoad * 2) < kBoostTurn;
     const bool shield_up = cornered_ && !shielded_;

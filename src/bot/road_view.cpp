@@ -205,15 +205,21 @@ bool RoadView::update(World& world, float sight) {
         if (d > sight) continue;
         const bool hazard = is_hazard(t.kind);
         const float contact = t.kind == Thing::hurdle ? kHurdleContact : kTrafficContact;
-        if (d < (hazard ? -contact : 2.0f)) continue;
+        // Behind the bike only a vehicle that catches up counts.
+        const bool catching = t.kind == Thing::traffic && t.speed > bike_speed_;
+        if (d < (hazard ? (catching ? -kRearSight : -contact) : 2.0f)) continue;
         for (int lane = 1; lane <= kLanes; ++lane) {
             const float lane_x = float(lane - 2) * kLaneOffset;
             if (std::fabs(off - lane_x) > (hazard ? kHazardHalfWidth : kLaneHalfWidth)) continue;
             Lane& l = lanes_[size_t(lane - 1)];
             if (hazard) {
-                const float closing = std::max(bike_speed_ - t.speed, kSlowestClosing);
-                const float gap = d - contact;
-                const float time = std::max(gap, 0.0f) / closing;
+                float gap = d - contact, time = 0;
+                if (d >= -contact) {
+                    time = std::max(gap, 0.0f) / std::max(bike_speed_ - t.speed, kSlowestClosing);
+                } else {
+                    gap = -d - contact;
+                    time = gap / (t.speed - bike_speed_);
+                }
                 if (time < l.hazard_time || (time == l.hazard_time && gap < l.hazard)) {
                     l.hazard = gap;
                     l.hazard_time = time;

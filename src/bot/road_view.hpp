@@ -47,6 +47,8 @@ class RoadView {
     // Path distance between the centres of the bike and a hazard at which their boxes meet.
     static constexpr float kTrafficContact = 8.5f;
     static constexpr float kHurdleContact = 10.5f;
+    // How far behind the bike a faster vehicle is watched.
+    static constexpr float kRearSight = 60;
     // A thing counts in a lane when its sideways offset is this close to the lane's.
     static constexpr float kLaneHalfWidth = 6.5f;
     // A hazard between two lanes (a vehicle changing lanes) blocks both.
@@ -58,7 +60,9 @@ class RoadView {
     static constexpr float kSlowestClosing = 8;
 
     struct Lane {
-        float hazard = kFar;       // free road before the soonest hazard (0 or less: beside)
+        // Free road before the soonest hazard (0 or less: beside; a vehicle catching up from
+        // behind counts by the road between them).
+        float hazard = kFar;
         float hazard_time = kFar;  // game seconds until the bike meets it (0: beside)
         Thing hazard_kind = Thing::traffic;
         std::array<float, kThings> nearest{};  // path distance to the nearest thing of a kind

@@ -94,7 +94,9 @@ bool RaceInvariants::check_bike(World& world, std::string& fault) {
     }
     const float lane = bike->local_position().x;
     if (!(std::fabs(lane) <= kLaneMax))
-        return fail(fault, world, "lane offset " + number(lane) + "; expected -15 to 15");
+        return fail(fault, world,
+                    "lane offset " + number(lane) + "; expected -" + number(kLaneMax) + " to " +
+                        number(kLaneMax));
     if (const auto* c = bike->get_component<colission>()) {
         const int full = colission::full_health(world.store());
         if (c->health < 0 || c->health > full)
@@ -103,11 +105,14 @@ bool RaceInvariants::check_bike(World& world, std::string& fault) {
                 "health " + std::to_string(c->health) + "; expected 0 to " + std::to_string(full));
     }
     if (GameObject* parent = bike->parent())
-        if (const auto* f = parent->get_component<fueling>())
-            if (!(f->fuel_amount >= 0 && f->fuel_amount <= kFuelMax))
-                return fail(
-                    fault, world,
-                    "fuel " + number(f->fuel_amount) + "; expected 0 to " + number(kFuelMax));
+        if (const auto* f = parent->get_component<fueling>()) {
+            // The tank's last frame may take it below 0 (the gauge shows empty).
+            const float low = -kFuelBurnMax * kLongestFrame;
+            if (!(f->fuel_amount >= low && f->fuel_amount <= kFuelMax))
+                return fail(fault, world,
+                            "fuel " + number(f->fuel_amount) + "; expected " + number(low) +
+                                " to " + number(kFuelMax));
+        }
     return true;
 }
 

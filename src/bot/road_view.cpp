@@ -81,12 +81,14 @@ bool RoadView::bind(World& world) {
     }
     closed_ = mover->closePath || mover->looptype == hoMove::LoopType::loop;
     along_.assign(points_.size() + 1, 0);
+    heading_.assign(points_.size(), 0);
     for (size_t i = 0; i < points_.size(); ++i) {
         const Vec3 a = points_[i];
         const Vec3 b = points_[(i + 1) % points_.size()];
         const bool last_open = !closed_ && i + 1 == points_.size();
         const float len = last_open ? 0 : std::hypot(b.x - a.x, b.z - a.z);
         along_[i + 1] = along_[i] + len;
+        heading_[i] = heading_of(a, b);
     }
     bike_segment_ = std::max(0, mover->currentPoint - 1);
     frames_since_scan_ = kRescanFrames;  // scan at once
@@ -240,16 +242,13 @@ float RoadView::turn_ahead(float distance) const {
     const int np = int(points_.size());
     if (n < 2) return 0;
     float most = 0, covered = 0;
-    const float start =
-        heading_of(points_[size_t(bike_segment_ % np)], points_[size_t((bike_segment_ + 1) % np)]);
+    const float start = heading_[size_t(bike_segment_ % np)];
     for (int k = 1; k < n && covered < distance; ++k) {
         int i = bike_segment_ + k;
         if (!closed_ && i >= n) break;
         i %= np;
         covered += along_[size_t(i) + 1] - along_[size_t(i)];
-        float h = heading_of(points_[size_t(i)], points_[size_t((i + 1) % np)]);
-        float turn = std::fabs(std::remainder(h - start, 360.0f));
-        most = std::max(most, turn);
+        most = std::max(most, std::fabs(std::remainder(heading_[size_t(i)] - start, 360.0f)));
     }
     return most;
 }

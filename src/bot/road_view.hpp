@@ -111,7 +111,8 @@ class RoadView {
     Handle<fueling> tank_;
     Handle<hoMove> mover_;
     std::vector<Vec3> points_;
-    std::vector<float> along_;  // path distance at each point, and the length at the end
+    std::vector<float> along_;    // path distance at each point, and the length at the end
+    std::vector<float> heading_;  // heading of each segment, degrees
     bool closed_ = false;
     std::vector<Tracked> things_;
     long frames_since_scan_ = 0;

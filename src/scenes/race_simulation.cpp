@@ -202,7 +202,7 @@ bool RaceSimulation::run_in(World& world, const LevelList& levels, const Simulat
             const double now = world.clock().real_time_since_startup();
             if (outcome_at < 0 && handle_canvas_while_playing::record(world).outcome != "racing")
                 outcome_at = now;
-            if (outcome_at >= 0 && now - outcome_at >= kStopAfterOutcome) break;
+            if (outcome_at >= 0 && now - outcome_at >= kStopAfterOutcome - kStep / 2) break;
             if (world.scene_name() == "menu") break;
         }
     }

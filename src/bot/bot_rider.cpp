@@ -32,6 +32,8 @@ constexpr float kStay = 8;
 constexpr float kPickupWeight = 80;
 // Game seconds before a hit that no lane escapes, when a boost's shield is the way out.
 constexpr float kCornered = 0.35f;
+// Skill from which the rider keeps one boost charge for a shield.
+constexpr float kKeepsReserve = 0.5f;
 // A clear straight for a boost: free road in the lane and the path turning less than this.
 constexpr float kBoostRoad = 150;
 constexpr float kBoostTurn = 12;
@@ -276,10 +278,11 @@ void BotRider::effects(World& world) {
                        view_.lane(current).hazard >= std::min(kBoostRoad, sight) &&
                        view_.lane(current).hazard_time >= horizon() && !rider->at_turn &&
                        view_.turn_ahead(kBoostRoad * 2) < kBoostTurn;
-    const bool shield_up = cornered_ && !shielded_;
-    if (reacted(
-            helped_boost && (clear || shield_up) && keys::read_int(store, keys::boost_motion) > 0,
-            boost_since_)) {
+    // A good rider keeps a charge back for the shield it gives when boxed in.
+    const int charges = keys::read_int(store, keys::boost_motion);
+    const int reserve = skill_.skill >= kKeepsReserve ? 1 : 0;
+    const bool shield_up = cornered_ && !shielded_ && charges > 0;
+    if (reacted(helped_boost && ((clear && charges > reserve) || shield_up), boost_since_)) {
         world.input().queue_swipe(SwipeDirection::up);
         ++counts_.boosts;
         boost_since_ = -1;

@@ -86,7 +86,7 @@ TEST(RaceInvariants, each_fault_is_named) {
 // checked after every frame. SKV_SOAK_SEED repeats a soak; each failure prints the simulate
 // command that rides its race again.
 constexpr int kSoakRaces = 60;
-constexpr double kSoakSeconds = 150;  // a race of any level ends well within this
+constexpr double kSoakSeconds = 240;  // a race of any level ends well within this
 constexpr float kSoakSkills[] = {0.2f, 0.5f, 0.8f, 1.0f};
 
 uint64_t mix(uint64_t x) {

@@ -84,6 +84,22 @@ TEST(BotRider, boosts_on_a_clear_straight_only_with_a_charge) {
     }
 }
 
+TEST(BotRider, slows_time_in_dense_traffic_only_with_a_charge) {
+    for (int charges : {0, 1}) {
+        BotRace r([](LevelSettings& l) { l.traffic.vehicles_per_lane = {4, 4, 4}; });
+        r.w.store().set_int(keys::slow_motion, charges);
+        BotRider bot(1, 4);
+        bool halved = false;
+        r.ride(bot, 1800, [&] {
+            halved = halved || r.w.clock().time_scale() == 0.5f;
+            return halved;
+        });
+        EXPECT_EQ(halved, charges > 0) << charges << " charges";
+        EXPECT_EQ(bot.counts().slow_motions, charges);
+        EXPECT_EQ(keys::read_int(r.w.store(), keys::slow_motion), 0);
+    }
+}
+
 TEST(BotRider, presses_revive_only_with_a_token) {
     for (int tokens : {0, 1}) {
         BotRace r({}, 0, tokens);

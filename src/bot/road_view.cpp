@@ -58,6 +58,9 @@ int RoadView::segments() const {
 
 bool RoadView::bind(World& world) {
     if (bike_ && mover_ && !points_.empty()) return true;
+    // Without a race the scene is looked through only now and then.
+    if (++frames_since_bind_ < kRescanFrames) return false;
+    frames_since_bind_ = 0;
     bike_.reset();
     mover_.reset();
     points_.clear();

@@ -116,6 +116,7 @@ class RoadView {
     bool closed_ = false;
     std::vector<Tracked> things_;
     long frames_since_scan_ = 0;
+    long frames_since_bind_ = kRescanFrames;  // frames since the last look for a bike
     int bike_segment_ = 0;
     float bike_along_ = 0;
     float bike_offset_ = 0;

@@ -128,9 +128,9 @@ bool BotRider::tutorial(World& world) {
         page_since_ = -1;
         return false;
     }
-    if (!tutorial_ || tutorial_bike_ != view_.bike()) {
+    if (!tutorial_ || tutorial_bike_.get() != view_.bike()) {
         tutorial_ = Handle<help_boost_slowdown>(world.find_component<help_boost_slowdown>());
-        tutorial_bike_ = view_.bike();
+        tutorial_bike_ = Handle<GameObject>(view_.bike());
     }
     const help_boost_slowdown* help = tutorial_.get();
     if (!help) return false;

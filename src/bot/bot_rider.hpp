@@ -73,7 +73,7 @@ class BotRider {
     long revive_since_ = -1, end_since_ = -1, page_since_ = -1, boost_since_ = -1, slow_since_ = -1;
     // The tutorial of the race scene, found again for each new bike.
     Handle<help_boost_slowdown> tutorial_;
-    const GameObject* tutorial_bike_ = nullptr;
+    Handle<GameObject> tutorial_bike_;
     // Values read from the bike this frame.
     float fuel_ = 1;
     int health_ = 0, full_health_ = 0;

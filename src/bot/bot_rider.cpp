@@ -197,7 +197,9 @@ float BotRider::lane_score(int lane, int current) const {
         const float d = l.nearest[k];
         const float t = d / speed;
         // Out of sight, met after the hazard, or too near to slide over to.
-        if (d >= sight || t >= l.hazard_time || t < reach) continue;
+        // A shield takes one vehicle's hit: what lies beyond it counts.
+        const bool through = shielded_ && l.hazard_kind == Thing::traffic;
+        if (d >= sight || (t >= l.hazard_time && !through) || t < reach) continue;
         score += greed * pickup_value(Thing(k)) * kPickupWeight * (2 - t / ahead);
     }
     if (lane == current) score += kStay;

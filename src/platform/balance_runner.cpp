@@ -1,5 +1,7 @@
 #include "platform/balance_runner.hpp"
 
+#include "bot/bot_rider.hpp"
+
 #include <sched.h>
 
 #include <atomic>
@@ -13,6 +15,7 @@
 #include <system_error>
 #include <thread>
 
+#include "bot/bot_rider.hpp"
 #include "common/memory_store.hpp"
 #include "common/world.hpp"
 #include "menus/model_selection.hpp"
@@ -53,11 +56,9 @@ double rounded(double v, double per_unit) {
 }  // namespace
 
 std::function<void(World&)> BalanceRunner::make_rider(const BalanceJob& job) {
-    // ---- The bot rider plugs in here: --------------------------------------------------
-    //   auto bot = std::make_shared<BotRider>(float(job.skill) / 1000, job.seed);
-    //   return [bot](World& w) { bot->drive(w); };
-    (void)job;
-    return {};
+    // The job's skill is in thousandths.
+    auto bot = std::make_shared<BotRider>(float(job.skill) / 1000, job.seed);
+    return [bot](World& w) { bot->drive(w); };
 }
 
 void BalanceRunner::read_events(const std::string& lines, BalanceResult& into, long& end_frame) {
@@ -88,11 +89,15 @@ void BalanceRunner::read_events(const std::string& lines, BalanceResult& into, l
 
 RaceRunner BalanceRunner::standard(const LevelList& levels, double seconds) {
     return [&levels, seconds](const BalanceJob& job) {
-        // A returning player: the tutorial pages seen, the job's bike chosen and owned.
+        // A player just past the tutorial pages, holding what they give (two revive tokens,
+        // three charges of each), with the job's bike chosen and owned.
         MemoryStore store;
         store.set_int(keys::play_help_boost_motion, 1);
         store.set_int(keys::play_help_slow_motion, 1);
         store.set_int(keys::play_help, 1);
+        store.set_int(keys::Revive_chance, 2);
+        store.set_int(keys::boost_motion, 3);
+        store.set_int(keys::slow_motion, 3);
         store.set_int(keys::Player, job.bike);
         store.set_int(keys::Health, model_selection::full_health(job.bike - 1));
         store.set_int(keys::player_unlocked(job.bike), 1);
@@ -119,15 +124,15 @@ RaceRunner BalanceRunner::standard(const LevelList& levels, double seconds) {
         o.store = &store;
         o.events = sink;
         o.intro = false;
-        // The rider feeds the input of the next step right after this one (with
-        // SimulationOptions::before_step: `o.before_step = rider;` and no call below).
+        // The rider feeds each step's input; the run stops before the rider leaves the
+        // ended race, so the summary still shows it.
+        o.before_step = rider;
+        o.stop_at_end = true;
         o.after_step = [&](World& w) {
             read_events(w.events().lines(), r, end_frame);
             w.events().clear();
             if (end_frame > 0 && w.clock().frame_count() >= end_frame + kStepsAfterEnd)
                 w.set_quit_requested();  // ends the run
-            else if (rider)
-                rider(w);
         };
         SimulationSummary s;
         std::string error;

@@ -113,6 +113,7 @@ Usage:
                      [--seed K] [--input FILE] [--trace FILE] [--events FILE]
                      [--audio-out FILE.wav] [--data-dir DIR] [--now DATE]
                      [--record FILE]
+                     [--bot [--bot-skill S]] [--bike N]
                                   runs the game headless at fixed 1/60 s steps (from the
                                   splash screen, or the race or scene given) and prints
                                   one JSON object summing the run up
@@ -199,6 +200,15 @@ Options for simulate:
                      analytics events go to its analytics.jsonl
   --ads-fill F       the share of ad requests that find an ad, 0 to 1; 0 makes every
                      request fail
+  --bot              a bot rides the race (with --level or --level-file): it changes
+                     lanes, spends boost and slow motion, dismisses the tutorial pages,
+                     takes a revive when it has a token and leaves by the end popup's
+                     menu button; the run stops then, or 3 s after the race has an
+                     outcome (--seconds defaults to 900)
+  --bot-skill S      the bot's skill from 0 to 1 (default 0.7): its sight, reaction and
+                     slips; the same seed and skill ride the same race
+  --bike N           ride bike N, 1 to 5 (the saved "Player" and its full health, in the
+                     store in memory; not with --data-dir)
 
 The summary holds level, seed, scene, frames, game_seconds, real_seconds (the world's
 clock), wall_seconds (the process's), current_point, waypoints, loops, player_state,
@@ -336,6 +346,10 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
                      name == "--trace" || name == "--events" || name == "--audio-out" ||
                      name == "--scene" || name == "--now" || name == "--record" ||
                      name == "--replay" || name == "--ads-fill";
+        // The bot rider's options.
+        const bool bot_option = name == "--bot" || name == "--bot-skill" || name == "--bike";
+        known = known || bot_option;
+        flag = flag || name == "--bot";
         if (!known) {
             error = "unknown option " + shown_arg(name);
             return false;
@@ -347,10 +361,11 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
             }
         seen.push_back(name);
         // Which options each command takes.
-        bool play_only =
-            flag || name == "--screenshot" || name == "--frames" || name == "--render-scale";
+        bool play_only = name == "--fullscreen" || name == "--no-vsync" || name == "--screenshot" ||
+                         name == "--frames" || name == "--render-scale";
         bool sim_only = name == "--seconds" || name == "--seed" || name == "--input" ||
-                        name == "--trace" || name == "--events" || name == "--audio-out";
+                        name == "--trace" || name == "--events" || name == "--audio-out" ||
+                        bot_option;
         if (out.mode == Mode::validate || (out.mode == Mode::simulate && play_only) ||
             (out.mode == Mode::play && sim_only)) {
             const char* cmd = out.mode == Mode::validate   ? "validate"
@@ -367,6 +382,7 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
             }
             if (name == "--fullscreen") out.fullscreen = true;
             if (name == "--no-vsync") out.vsync = false;
+            if (name == "--bot") out.bot = true;
             continue;
         }
         if (!inline_value) {
@@ -377,6 +393,25 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
             value = args[++i];
         }
         long long n = 0;
+        if (name == "--bot-skill") {
+            double v = 0;
+            auto r = std::from_chars(value.data(), value.data() + value.size(), v);
+            if (value.empty() || r.ec != std::errc() || r.ptr != value.data() + value.size() ||
+                !(v >= 0 && v <= 1)) {
+                error = "--bot-skill: expected a skill from 0 to 1, found " + shown_arg(value);
+                return false;
+            }
+            out.bot_skill = float(v);
+            continue;
+        }
+        if (name == "--bike") {
+            if (!to_int(value, 1, 5, n)) {
+                error = "--bike: expected a bike number from 1 to 5, found " + shown_arg(value);
+                return false;
+            }
+            out.bike = int(n);
+            continue;
+        }
         if (name == "--level") {
             if (!to_int(value, 1, 9, n)) {
                 error = "--level: expected a level number from 1 to 9, found " + shown_arg(value);
@@ -476,6 +511,8 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
             {"--input", !out.input.empty()},
             {"--data-dir", !out.data_dir.empty()},
             {"--record", !out.record.empty()},
+            {"--bot", out.bot},
+            {"--bike", out.bike > 0},
         };
         for (const auto& [option, given] : taken)
             if (given) {
@@ -485,6 +522,23 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
         have_seconds = true;
     }
     if (out.mode == Mode::simulate) {
+        // The bot rider's checks.
+        if (out.bot && out.level == 0 && out.level_file.empty()) {
+            error = "--bot rides a race; give it one with --level N or --level-file FILE";
+            return false;
+        }
+        if (!out.bot && std::find(seen.begin(), seen.end(), "--bot-skill") != seen.end()) {
+            error = "--bot-skill goes with --bot";
+            return false;
+        }
+        if (out.bike > 0 && !out.data_dir.empty()) {
+            error = "--bike sets the bike in the store in memory; it does not go with --data-dir";
+            return false;
+        }
+        if (out.bot && !have_seconds) {
+            out.seconds = kBotSeconds;
+            have_seconds = true;
+        }
         if (!have_seconds) {
             error = "simulate needs --seconds S";
             return false;

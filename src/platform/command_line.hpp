@@ -7,6 +7,7 @@
 //   skarvello simulate [--level N | --level-file FILE | --scene NAME] --seconds S [--seed K]
 //             [--input FILE] [--trace FILE] [--events FILE] [--audio-out FILE.wav]
 //             [--data-dir DIR] [--now DATE] [--record FILE]
+//             [--bot [--bot-skill S]] [--bike N]
 //   skarvello simulate --replay FILE [--level-file FILE] [--trace FILE] [--events FILE]
 //             [--audio-out FILE.wav]
 //   skarvello [--record FILE | --replay FILE] ...
@@ -56,6 +57,11 @@ class CommandLine {
     std::vector<std::string> balance_args;
     // Ads.
     std::optional<float> ads_fill;  // the ad network's fill rate over its settings, 0 to 1
+    // The bot rider (simulate).
+    bool bot = false;
+    float bot_skill = 0.7f;
+    int bike = 0;  // the saved "Player" of the run's store; 0: not given
+    static constexpr double kBotSeconds = 900;  // --seconds of a bot run when not given
 
     // Frames before a screenshot when --frames is not given.
     static constexpr int kDefaultScreenshotFrames = 60;

@@ -6,8 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "bot/bot_rider.hpp"
 #include "common/memory_store.hpp"
 #include "common/world.hpp"
+#include "menus/model_selection.hpp"
 #include "menus/saved_keys.hpp"
 #include "platform/ads_settings_file.hpp"
 #include "platform/analytics_log.hpp"
@@ -216,12 +218,25 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
     };
     o.scene = cmd.scene;
     o.now = cmd.now;
+    // The bot rider and its bike.
+    MemoryStore bike_store;
+    if (cmd.bike > 0) {
+        bike_store.set_int(keys::Player, cmd.bike);
+        bike_store.set_int(keys::Health, model_selection::full_health(cmd.bike - 1));
+        o.store = &bike_store;
+    }
+    std::unique_ptr<BotRider> bot;
+    if (cmd.bot) {
+        bot = std::make_unique<BotRider>(cmd.bot_skill, cmd.seed);
+        o.before_step = [&bot](World& world) { bot->drive(world); };
+        o.stop_at_end = true;
+    }
     // Replays.
     MemoryStore replay_values;
     ReplayPlayer player(replay);
     if (!cmd.replay.empty()) player.set_up(o, replay_values);
     MemoryStore own_values;
-    ReplayStore recorded_values(store ? static_cast<SavedStore&>(*store) : own_values);
+    ReplayStore recorded_values(o.store ? *o.store : static_cast<SavedStore&>(own_values));
     ReplayRecorder recorder;
     if (!cmd.record.empty()) {
         o.store = &recorded_values;

@@ -204,16 +204,29 @@ bool RaceSimulation::run_in(World& world, const LevelList& levels, const Simulat
     size_t next_event = 0;
     Tally tally;
     tally.score_at_start = score_at_start;
+    double outcome_at = -1;  // real seconds at which the race had an outcome
     for (long f = 1; f <= frames; ++f) {
         if (options.input) next_event = options.input->feed(f, next_event, world);
+        if (options.before_step) options.before_step(world);
         // Feeders above, then the one who reads (or replays) the frame's whole input.
         if (options.input_complete) options.input_complete(world);
+        // Leaving a race that has ended: the summary still shows the race.
+        if (options.stop_at_end && world.scene_load_pending() &&
+            handle_canvas_while_playing::record(world).outcome != "racing")
+            break;
         world.step(options.step_seconds ? options.step_seconds(f) : kStep);
         if (options.after_step) options.after_step(world);
         tally.after_step(world);
         if (options.trace) trace.write_row({world, active.live()});
         write_events();
         if (world.quit_requested()) break;
+        if (options.stop_at_end) {
+            const double now = world.clock().real_time_since_startup();
+            if (outcome_at < 0 && handle_canvas_while_playing::record(world).outcome != "racing")
+                outcome_at = now;
+            if (outcome_at >= 0 && now - outcome_at >= kStopAfterOutcome - kStep / 2) break;
+            if (world.scene_name() == "menu") break;
+        }
     }
 
     summarize(world, options, tally, out);

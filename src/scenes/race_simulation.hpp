@@ -44,6 +44,11 @@ struct SimulationOptions {
     std::function<double(long)> step_seconds;
     // Ads.
     AdProvider* ads = nullptr;  // none: no ad ever loads
+    // Bots: called before every step, after the input script's events of that frame.
+    std::function<void(World&)> before_step;
+    // The run ends kStopAfterOutcome real seconds after the race has an outcome, when a scene
+    // load leaves the ended race (before that load), or once it is in the menu.
+    bool stop_at_end = false;
 };
 
 struct SimulationSummary {
@@ -98,6 +103,7 @@ struct SimulationSummary {
 class RaceSimulation {
   public:
     static constexpr double kStep = 1.0 / 60.0;
+    static constexpr double kStopAfterOutcome = 3.0;
 
     // Runs "Level_N" of the levels (level 0: the scene named, else the whole game from
     // "bef_menu") for the given seconds in steps of kStep; false with a message when the

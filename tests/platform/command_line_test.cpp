@@ -104,15 +104,34 @@ std::string level_file(int n) {
 TEST_F(Cli, HelpDescribesEveryCommandAndOption) {
     Result r = run({"--help"});
     EXPECT_EQ(r.code, 0);
-    for (const char* s : {"Usage:",           "validate FILE",     "simulate",
-                          "--level N",        "--level-file FILE", "--data-dir DIR",
-                          "--fullscreen",     "--no-vsync",        "--render-scale S",
-                          "'auto' starts",    "--screenshot FILE", "--frames N",
-                          "--seconds S",      "--seed K",          "--input FILE",
-                          "--trace FILE",     "touch_down X Y",    "swipe left|right|up|down",
-                          "wall_seconds",     "store_status",      "Exit codes",
-                          "--audio-out FILE", "sounds_played",     "--record FILE",
-                          "--replay FILE"})
+    for (const char* s : {"Usage:",
+                          "validate FILE",
+                          "simulate",
+                          "--level N",
+                          "--level-file FILE",
+                          "--data-dir DIR",
+                          "--fullscreen",
+                          "--no-vsync",
+                          "--render-scale S",
+                          "'auto' starts",
+                          "--screenshot FILE",
+                          "--frames N",
+                          "--seconds S",
+                          "--seed K",
+                          "--input FILE",
+                          "--trace FILE",
+                          "touch_down X Y",
+                          "swipe left|right|up|down",
+                          "wall_seconds",
+                          "store_status",
+                          "Exit codes",
+                          "--audio-out FILE",
+                          "sounds_played",
+                          "--record FILE",
+                          "--replay FILE",
+                          "--bot",
+                          "--bot-skill S",
+                          "--bike N"})
         EXPECT_NE(r.out.find(s), std::string::npos) << s;
     EXPECT_EQ(run({"simulate", "--help"}).code, 0);
 }
@@ -233,7 +252,42 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"simulate", "--level", "1", "--seconds", "5", "--ads-fill", "1.5"},
                 "--ads-fill: expected a share of filled ad requests from 0 to 1, found '1.5'"},
         BadArgs{{"--ads-fill=-0.1"}, "--ads-fill: expected a share"},
-        BadArgs{{"--ads-fill", "nan"}, "--ads-fill: expected a share"}));
+        BadArgs{{"--ads-fill", "nan"}, "--ads-fill: expected a share"},
+        // The bot rider's options.
+        BadArgs{{"simulate", "--bot", "--seconds", "5"},
+                "--bot rides a race; give it one with --level N or --level-file FILE"},
+        BadArgs{{"simulate", "--level", "1", "--bot", "--bot-skill", "1.5"},
+                "--bot-skill: expected a skill from 0 to 1, found '1.5'"},
+        BadArgs{{"simulate", "--level", "1", "--bot", "--bot-skill=nan"}, "found 'nan'"},
+        BadArgs{{"simulate", "--level", "1", "--bot", "--bot-skill", "-0.1"}, "found '-0.1'"},
+        BadArgs{{"simulate", "--level", "1", "--bot", "--bot-skill", "0.5x"}, "found '0.5x'"},
+        BadArgs{{"simulate", "--level", "1", "--seconds", "5", "--bot-skill", "0.5"},
+                "--bot-skill goes with --bot"},
+        BadArgs{{"simulate", "--level", "1", "--bot=yes"}, "option --bot takes no value"},
+        BadArgs{{"simulate", "--level", "1", "--bot", "--bike", "6"},
+                "--bike: expected a bike number from 1 to 5, found '6'"},
+        BadArgs{{"simulate", "--level", "1", "--bot", "--bike", "2", "--data-dir", "d"},
+                "--bike sets the bike in the store in memory"},
+        BadArgs{{"--level", "1", "--bot"}, "option --bot does not apply to play"},
+        BadArgs{{"simulate", "--replay", "a.replay", "--bot"}, "--bot does not go with --replay"}));
+
+TEST_F(Cli, SimulateWithABotRidesTheRaceToItsEnd) {
+    Result a = run(
+        {"simulate", "--level", "3", "--bot", "--bot-skill", "0.9", "--bike", "3", "--seed", "5"});
+    ASSERT_EQ(a.code, 0) << a.err;
+    EXPECT_EQ(a.out.find("\"outcome\":\"racing\""), std::string::npos) << a.out;
+    EXPECT_NE(a.out.find("\"full_health\":8"), std::string::npos) << a.out;  // bike 3
+    Result b = run(
+        {"simulate", "--level", "3", "--bot", "--bot-skill", "0.9", "--bike", "3", "--seed", "5"});
+    EXPECT_EQ(without_wall_seconds(a.out), without_wall_seconds(b.out));
+    CommandLine cmd;
+    std::string error;
+    ASSERT_TRUE(CommandLine::parse({"simulate", "--level", "2", "--bot"}, cmd, error)) << error;
+    EXPECT_TRUE(cmd.bot);
+    EXPECT_FLOAT_EQ(cmd.bot_skill, 0.7f);
+    EXPECT_EQ(cmd.seconds, CommandLine::kBotSeconds);
+    EXPECT_EQ(cmd.bike, 0);
+}
 
 TEST_F(Cli, SimulateWithoutALevelRunsTheGameFromTheSplash) {
     std::string events = (dir / "events.jsonl").string();

@@ -10,6 +10,7 @@
 #include "common/memory_store.hpp"
 #include "common/world.hpp"
 #include "menus/saved_keys.hpp"
+#include "race_flow/handle_canvas_while_playing.hpp"
 #include "scenes/input_script.hpp"
 #include "scenes/race_simulation.hpp"
 #include "scenes/race_trace.hpp"
@@ -210,6 +211,59 @@ TEST(RaceSimulation, OvertakesAreReportedAlike) {
     auto col = std::find(header.begin(), header.end(), "overtakes");
     ASSERT_NE(col, header.end());
     EXPECT_EQ(last[size_t(col - header.begin())], std::to_string(s.overtakes));
+}
+
+}  // namespace
+}  // namespace skv
+
+namespace skv {
+namespace {
+
+// Bot runs: the hook before each step, and a run that ends with its race.
+TEST(RaceSimulation, BeforeStepRunsBeforeEveryStepAfterTheScriptsEvents) {
+    InputScript input;
+    std::string error;
+    ASSERT_TRUE(InputScript::parse("10 swipe right\n", "t", input, error)) << error;
+    SimulationOptions o;
+    o.level = 1;
+    o.seconds = 1;
+    o.input = &input;
+    std::vector<long> stepped;
+    bool queued_at_10 = false;
+    o.before_step = [&](World& w) {
+        stepped.push_back(long(w.clock().frame_count()));
+        if (stepped.size() == 10) queued_at_10 = !w.input().idle();
+    };
+    SimulationSummary s;
+    ASSERT_TRUE(RaceSimulation::run(levels(), o, s, error)) << error;
+    ASSERT_EQ(stepped.size(), 60u);
+    for (size_t i = 0; i < stepped.size(); ++i) EXPECT_EQ(stepped[i], long(i));
+    EXPECT_TRUE(queued_at_10);
+}
+
+TEST(RaceSimulation, StopAtEndEndsTheRunWithItsRace) {
+    struct Case {
+        bool leave;   // the race is left for the menu as it ends
+        long frames;  // the frames the run takes
+    } cases[] = {{false, 30 + long(RaceSimulation::kStopAfterOutcome * 60)}, {true, 29}};
+    for (const Case& c : cases) {
+        SimulationOptions o;
+        o.level = 1;
+        o.seconds = 60;
+        o.stop_at_end = true;
+        long calls = 0;
+        o.before_step = [&](World& w) {
+            if (++calls != 30) return;
+            handle_canvas_while_playing::record(w).outcome = "failed";
+            if (c.leave) w.load_scene("menu");
+        };
+        SimulationSummary s;
+        std::string error;
+        ASSERT_TRUE(RaceSimulation::run(levels(), o, s, error)) << error;
+        EXPECT_EQ(s.frames, c.frames) << "leave " << c.leave;
+        EXPECT_EQ(s.scene, "Level_1");
+        EXPECT_EQ(s.outcome, "failed");
+    }
 }
 
 }  // namespace

@@ -201,7 +201,7 @@ TEST_F(GameFlow, ANewPlayerGoesFromTheSplashThroughARaceBackToTheMenu) {
     }
     std::vector<std::string> outcome = events_of(r.events, "outcome");
     ASSERT_EQ(outcome.size(), 1u);
-    EXPECT_EQ(field(outcome[0], "outcome"), "without_stars");
+    EXPECT_EQ(field(outcome[0], "outcome"), "without_both");
     EXPECT_EQ(field(outcome[0], "next_level_unlocked"), "false");
     EXPECT_EQ(field(r.summary, "scene"), "Level_1");
     EXPECT_EQ(field(r.summary, "unlocked_levels"), "[1]");  // level 2 stays locked

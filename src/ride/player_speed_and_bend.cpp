@@ -148,8 +148,15 @@ void player_speed_and_bend::out_of_fuel() {
 }
 
 void player_speed_and_bend::alive_again() {
-    set_swipe_enabled(true);
-    enter(state::alive);
+    // A rider who went down across the finish is revived into the race's end, not onto a
+    // track whose lap line has stopped counting.
+    const auto* flags = get_component<ContactFlags>();
+    if (flags && flags->lap_complete_flag) {
+        enter(state::lap_complete);
+    } else {
+        set_swipe_enabled(true);
+        enter(state::alive);
+    }
     if (GameObject* canvas = world().find("Canvas handler"))
         canvas->send_message("activate_play_mode");
 }

@@ -182,9 +182,14 @@ TEST(player_speed_and_bend, LapCompleteAfterACrashKeepsTheCrashButStillEndsTheRi
     EXPECT_EQ(r.cam->local_euler(), (Vec3{0, 90, 0}));
     r.psb->lap_complete_animate_cam_follow();
     EXPECT_EQ(r.cam_calls->count("lap_complete_anim"), 0) << "not while down";
+    // A revive after the last lap line ends the race instead of riding on.
     r.psb->alive_again();
+    EXPECT_EQ(r.psb->current_state, State::lap_complete);
+    EXPECT_FALSE(r.lanes->enabled());
     r.psb->lap_complete_animate_cam_follow();
     EXPECT_EQ(r.cam_calls->count("lap_complete_anim"), 1);
+    test::run_frames(r.w, 60 * 3);
+    EXPECT_EQ(r.bike_calls->count("race_over_anim"), 1);
 }
 
 TEST(player_speed_and_bend, ABikeThatComesToRestHandsOverExactlyOnceWhicheverWayItGotThere) {

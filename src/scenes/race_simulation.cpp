@@ -210,7 +210,8 @@ bool RaceSimulation::run_in(World& world, const LevelList& levels, const Simulat
         if (options.before_step) options.before_step(world);
         // Feeders above, then the one who reads (or replays) the frame's whole input.
         if (options.input_complete) options.input_complete(world);
-        // Leaving a race that has ended: the summary still shows the race.
+        // Leaving a race that has ended: the summary still shows the race. A replay of such
+        // a run stops at the same place, its last input given and not stepped.
         if (options.stop_at_end && world.scene_load_pending() &&
             handle_canvas_while_playing::record(world).outcome != "racing")
             break;

@@ -306,6 +306,7 @@ std::string ReplayFile::write(const Replay& replay) {
     o += "scene " + quote_text(replay.scene) + "\n";
     o += "seed " + std::to_string(replay.seed) + "\n";
     o += std::string("intro ") + (replay.intro ? "1" : "0") + "\n";
+    o += std::string("stop_at_end ") + (replay.stop_at_end ? "1" : "0") + "\n";
     o += "now " + date_text(replay.now) + "\n";
     o += "screen " + float_text(replay.screen.x) + " " + float_text(replay.screen.y) + "\n";
     o += "store " + std::to_string(replay.store.size()) + "\n";
@@ -421,7 +422,7 @@ bool ReplayFile::parse(std::string_view text, std::string_view name, std::string
         return failed();
     }
     r.content = std::string(t);
-    int intro = 0;
+    int intro = 0, stop_at_end = 0;
     if (!in.next_line("'level N'") || !in.keyword("level") ||
         !in.number(r.level, 0, 999, "a level number") || !in.end_of_line() ||
         !in.next_line("'scene \"NAME\"'") || !in.keyword("scene") ||
@@ -430,12 +431,15 @@ bool ReplayFile::parse(std::string_view text, std::string_view name, std::string
         !in.number(r.seed, uint64_t(0), std::numeric_limits<uint64_t>::max(), "a seed") ||
         !in.end_of_line() || !in.next_line("'intro 0|1'") || !in.keyword("intro") ||
         !in.number(intro, 0, 1, "the intro switch") || !in.end_of_line() ||
-        !in.next_line("'now DATE'") || !in.keyword("now") || !in.date(r.now) || !in.end_of_line() ||
-        !in.next_line("'screen W H'") || !in.keyword("screen") ||
+        !in.next_line("'stop_at_end 0|1'") || !in.keyword("stop_at_end") ||
+        !in.number(stop_at_end, 0, 1, "the switch that stops the run at the race's end") ||
+        !in.end_of_line() || !in.next_line("'now DATE'") || !in.keyword("now") || !in.date(r.now) ||
+        !in.end_of_line() || !in.next_line("'screen W H'") || !in.keyword("screen") ||
         !in.number(r.screen.x, 1.0f, kMaxCoordinate, "a screen width") ||
         !in.number(r.screen.y, 1.0f, kMaxCoordinate, "a screen height") || !in.end_of_line())
         return failed();
     r.intro = intro == 1;
+    r.stop_at_end = stop_at_end == 1;
     if (r.level == 0 && r.scene.empty()) {
         in.fail("expected a level or a scene to start at; both are missing");
         return failed();

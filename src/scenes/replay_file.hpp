@@ -67,6 +67,7 @@ struct Replay {
     std::string scene;
     uint64_t seed = 1;
     bool intro = true;
+    bool stop_at_end = false;  // the run stopped at its race's end (a bot run)
     LocalDate now;
     Vec2 screen{1280, 720};
     std::vector<ReplayValue> store;   // sorted by key
@@ -82,7 +83,7 @@ struct Replay {
 class ReplayFile {
   public:
     static constexpr std::string_view kMagic = "skarvello-replay";
-    static constexpr int kFormatVersion = 1;
+    static constexpr int kFormatVersion = 2;
     // The game's version as replays carry it.
     static constexpr std::string_view kGameVersion = "1.0.0";
     static constexpr size_t kMaxBytes = 64u << 20;

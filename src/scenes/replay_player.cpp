@@ -19,6 +19,7 @@ void ReplayPlayer::set_up(SimulationOptions& o, MemoryStore& store) {
     o.scene = replay_.level ? std::string() : replay_.scene;
     o.seed = replay_.seed;
     o.intro = replay_.intro;
+    o.stop_at_end = replay_.stop_at_end;
     o.now = replay_.now;
     o.seconds = double(replay_.frames()) * RaceSimulation::kStep;
     o.input = nullptr;

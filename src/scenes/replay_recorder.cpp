@@ -30,6 +30,7 @@ Replay ReplayRecorder::header_of(const SimulationOptions& o, std::string content
                                 : o.scene;
     r.seed = o.seed;
     r.intro = o.intro;
+    r.stop_at_end = o.stop_at_end;
     r.now = o.now.value_or(LocalDate{});
     return r;
 }

@@ -454,6 +454,20 @@ TEST_F(Cli, SimulateWritesTheSameEventsForTheSameSeedAndInput) {
     EXPECT_EQ(same.code, 2) << same.err;
 }
 
+// A bot's run stops as its race ends, after the bot pressed the popup's button; its
+// replay stops at the same place, with the same summary and events.
+TEST_F(Cli, ABotRunRecordedReplaysToTheSameEnd) {
+    const std::string replay = (dir / "bot.replay").string();
+    Result rec = run({"simulate", "--level", "3", "--bot", "--seed", "9", "--record", replay,
+                      "--events", (dir / "a.jsonl").string()});
+    ASSERT_EQ(rec.code, 0) << rec.err;
+    EXPECT_EQ(rec.out.find("\"outcome\":\"racing\""), std::string::npos) << rec.out;
+    Result rep = run({"simulate", "--replay", replay, "--events", (dir / "b.jsonl").string()});
+    EXPECT_EQ(rep.code, 0) << rep.err;
+    EXPECT_NE(rep.err.find("the replay ended as recorded"), std::string::npos) << rep.err;
+    EXPECT_EQ(slurp(dir / "b.jsonl"), slurp(dir / "a.jsonl"));
+}
+
 TEST_F(Cli, SimulateReplaysARecordedRunOrSaysWhyItCannot) {
     std::string input = write("input.txt",
                               "30 swipe right\n400 press PauseButton\n450 press resume_button\n"
@@ -468,7 +482,7 @@ TEST_F(Cli, SimulateReplaysARecordedRunOrSaysWhyItCannot) {
                       (dir / "a.jsonl").string()});
     ASSERT_EQ(rec.code, 0) << rec.err;
     const std::string text = slurp(replay);
-    EXPECT_EQ(text.rfind("skarvello-replay 1\ngame ", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("skarvello-replay 2\ngame ", 0), 0u) << text;
     EXPECT_NE(text.find("\nint \"Score\" "), std::string::npos) << text;
     Result rep = run({"simulate", "--replay", replay, "--events", (dir / "b.jsonl").string()});
     EXPECT_EQ(rep.code, 0) << rep.err;

@@ -102,8 +102,8 @@ TEST(ReplayFile, RefusesAnotherVersionOrOtherContent) {
     const std::string text = ReplayFile::write(sample());
     Replay out;
     std::string error;
-    EXPECT_FALSE(parse(changed(text, "skarvello-replay 1", "skarvello-replay 2"), out, error));
-    EXPECT_EQ(error, "run.replay:1: replay format version 2; this game reads version 1");
+    EXPECT_FALSE(parse(changed(text, "skarvello-replay 2", "skarvello-replay 3"), out, error));
+    EXPECT_EQ(error, "run.replay:1: replay format version 3; this game reads version 2");
     EXPECT_FALSE(parse(changed(text, "game 1.0.0", "game 0.9.1"), out, error));
     EXPECT_EQ(error,
               "run.replay:2: recorded by game version '0.9.1'; this is version 1.0.0, which "
@@ -126,14 +126,14 @@ TEST(ReplayFile, RefusesDamagedFilesNamingTheLineAndTheProblem) {
         std::string error;
     };
     const Case cases[] = {
-        {"", "run.replay:1: the file ends here; expected the line 'skarvello-replay 1'"},
+        {"", "run.replay:1: the file ends here; expected the line 'skarvello-replay 2'"},
         {"PK\x03\x04 zip\n", "run.replay:1: expected 'skarvello-replay', found 'PK\\x03\\x04'"},
-        {changed(text, "skarvello-replay 1", "skarvello-replay one"),
+        {changed(text, "skarvello-replay 2", "skarvello-replay one"),
          "run.replay:1: expected a replay format version from 1 to 1000000, found 'one'"},
         {text.substr(0, text.find("seed")) + "seed 12",
          "run.replay:6: the line does not end; expected 'seed K' (is the file cut short?)"},
         {text.substr(0, text.find("steps")),
-         "run.replay:15: the file ends here; expected 'steps N' (is it cut short?)"},
+         "run.replay:16: the file ends here; expected 'steps N' (is it cut short?)"},
         {changed(text, "content 00112233445566ff", "content 0011"),
          "run.replay:3: expected 16 hexadecimal digits as the content's fingerprint, found "
          "'0011'"},
@@ -146,39 +146,39 @@ TEST(ReplayFile, RefusesDamagedFilesNamingTheLineAndTheProblem) {
          "'18446744073709551616'"},
         {changed(text, "intro 0", "intro 0 1"), "run.replay:7: unexpected '1' at the end"},
         {changed(text, "now 2027-02-28T23:59:07", "now 2027-02-29T23:59:07"),
-         "run.replay:8: expected a date YYYY-MM-DDTHH:MM:SS, found '2027-02-29T23:59:07'"},
+         "run.replay:9: expected a date YYYY-MM-DDTHH:MM:SS, found '2027-02-29T23:59:07'"},
         {changed(text, "screen 720 1280", "screen nan 1280"),
-         "run.replay:9: expected a screen width from 1 to 100000, found 'nan'"},
+         "run.replay:10: expected a screen width from 1 to 100000, found 'nan'"},
         {changed(text, "store 4", "store 5"),
-         "run.replay:15: expected a saved value, 'int' or 'str', found 'steps'"},
+         "run.replay:16: expected a saved value, 'int' or 'str', found 'steps'"},
         {changed(text, "int \"Score\" 860", "int \"Score\" 2147483648"),
-         "run.replay:11: expected a saved integer from -2147483648 to 2147483647, found "
+         "run.replay:12: expected a saved integer from -2147483648 to 2147483647, found "
          "'2147483648'"},
         {changed(text, "int \"min\"", "int \"Score\""),
-         "run.replay:12: the saved key 'Score' is out of order or given twice"},
-        {changed(text, "a\\\\b", "a\\qb"), "run.replay:13: a bad escape in the saved text"},
+         "run.replay:13: the saved key 'Score' is out of order or given twice"},
+        {changed(text, "a\\\\b", "a\\qb"), "run.replay:14: a bad escape in the saved text"},
         {changed(text, "str \"wheel\" \"\"", "str \"wheel\" \""),
-         "run.replay:14: the saved text has no closing double quote"},
+         "run.replay:15: the saved text has no closing double quote"},
         {changed(text, "step 0.10000000000000001 1", "step 0 1"),
-         "run.replay:17: expected a step length of more than 0 seconds"},
+         "run.replay:18: expected a step length of more than 0 seconds"},
         {changed(text, "step 0.10000000000000001 1", "step 0.1 0"),
-         "run.replay:17: expected a number of steps from 1 to 100000000, found '0'"},
+         "run.replay:18: expected a number of steps from 1 to 100000000, found '0'"},
         {changed(text, "f 5 b c", "f 2 b c"),
-         "run.replay:22: frame 2 comes after frame 2; expected frames in increasing order"},
-        {changed(text, "f 11 l", "f 12 l"), "run.replay:23: frame 12 is past the last step, 11"},
+         "run.replay:23: frame 2 comes after frame 2; expected frames in increasing order"},
+        {changed(text, "f 11 l", "f 12 l"), "run.replay:24: frame 12 is past the last step, 11"},
         {changed(text, "f 11 l left", "f 11 l up"),
-         "run.replay:23: expected a lane button, left or right, found 'up'"},
+         "run.replay:24: expected a lane button, left or right, found 'up'"},
         {changed(text, "f 5 b c", "f 5 b x"),
-         "run.replay:22: expected an input d X Y, m X Y, u, b, c, s W H, p INDEX \"NAME\" or "
+         "run.replay:23: expected an input d X Y, m X Y, u, b, c, s W H, p INDEX \"NAME\" or "
          "l left|right, found 'x'"},
-        {changed(text, "f 5 b c", "f 5"), "run.replay:22: expected the inputs of frame 5"},
+        {changed(text, "f 5 b c", "f 5"), "run.replay:23: expected the inputs of frame 5"},
         {changed(text, "d 0.100000001 -3.25", "d 0.1 -300000"),
-         "run.replay:20: expected a position's Y from -100000 to 100000, found '-300000'"},
+         "run.replay:21: expected a position's Y from -100000 to 100000, found '-300000'"},
         {changed(text, "summary {", "summary ["),
-         "run.replay:24: expected the run's summary, one JSON object, after 'summary'"},
+         "run.replay:25: expected the run's summary, one JSON object, after 'summary'"},
         // A change that reads well is caught by the checksum.
-        {changed(text, "int \"Score\" 860", "int \"Score\" 960", false), "run.replay:25: checksum"},
-        {text + "more\n", "run.replay:26: unexpected text after the checksum"},
+        {changed(text, "int \"Score\" 860", "int \"Score\" 960", false), "run.replay:26: checksum"},
+        {text + "more\n", "run.replay:27: unexpected text after the checksum"},
     };
     for (const Case& c : cases) {
         Replay out;
@@ -240,7 +240,7 @@ TEST(ReplayFile, RandomEditsBehindAGoodChecksumAreReadOrRefusedNeverACrash) {
         std::string error;
         if (parse(t, out, error)) {
             ++read;
-            EXPECT_EQ(ReplayFile::write(out).substr(0, 18), "skarvello-replay 1");
+            EXPECT_EQ(ReplayFile::write(out).substr(0, 18), "skarvello-replay 2");
         } else {
             ASSERT_EQ(error.rfind("run.replay:", 0), 0u) << error;
         }

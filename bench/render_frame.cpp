@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,12 @@
 namespace {
 
 using namespace skv;
+
+double process_cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 // Steps the world and draws it, one frame per iteration; the world keeps running.
 void render_scene(benchmark::State& state, const char* scene, int width, int height,
@@ -108,6 +115,7 @@ void render_scene(benchmark::State& state, const char* scene, int width, int hei
         auto secs = [](C::time_point a, C::time_point b) {
             return std::chrono::duration<double>(b - a).count();
         };
+        const double cpu_start = process_cpu_seconds();
         for (auto _ : state) {
             auto c0 = C::now();
             world.step(1.0 / 60);
@@ -130,6 +138,11 @@ void render_scene(benchmark::State& state, const char* scene, int width, int hei
             ++frames;
         }
         glFinish();
+        // The process's CPU time (this thread and the driver's rasteriser threads) per frame:
+        // steadier than the frame rate on a shared machine, where other work takes turns on
+        // the same cores.
+        state.counters["cpu_ms"] =
+            (process_cpu_seconds() - cpu_start) / double(frames ? frames : 1) * 1000;
         state.counters["step_ms"] = ts / double(frames) * 1000;
         state.counters["draw_ms"] = td / double(frames) * 1000;
         state.counters["mix_ms"] = tm / double(frames) * 1000;

@@ -145,8 +145,9 @@ Options for playing:
   --no-vsync         do not wait for the display's refresh
   --render-scale S   draw the 3D scene at S times the window size, 0.5 to 1, and stretch
                      it over the window (the text and buttons stay sharp); 'auto' starts
-                     small, lowers the scale in steps while the frame rate is below 60
-                     and raises it again while the next step would still leave room
+                     small, lowers the scale a step whenever the frame rate drops under 72
+                     (before it reaches 60) and raises it again while the next step would
+                     still run at 120 frames a second
                      (default: auto on a software rasteriser such as llvmpipe, else 1)
   --screenshot FILE  write a PNG of the window to FILE after N frames, then exit
   --frames N         the frames before the screenshot (default 60)

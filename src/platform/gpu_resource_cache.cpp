@@ -130,7 +130,7 @@ void GpuResourceCache::release(GpuMesh& g) {
     g = {};
 }
 
-GLuint GpuResourceCache::upload(const TextureData& t) {
+GLuint GpuResourceCache::upload(const TextureData& t) const {
     if (t.width <= 0 || t.height <= 0 || t.rgba.size() < size_t(t.width) * size_t(t.height) * 4)
         return 0;
     GLuint id = 0;
@@ -138,7 +138,8 @@ GLuint GpuResourceCache::upload(const TextureData& t) {
     glBindTexture(GL_TEXTURE_2D, id);
     // Rows from the top: v = 0 is the top row.
     TextureUpload::mipmapped(t.width, t.height, 4, t.rgba.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    nearest_mip_ ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

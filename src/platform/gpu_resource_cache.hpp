@@ -33,6 +33,10 @@ class GpuResourceCache {
     // A plain white texture for none (and for malformed pixel data).
     GLuint texture(const TextureRef& t);
     GLuint white_texture();
+    // Mipmapped textures sample the nearest level bilinearly instead of blending two levels:
+    // half the texel reads, which a software rasteriser feels. For textures uploaded later.
+    void set_nearest_mip(bool on) { nearest_mip_ = on; }
+    bool nearest_mip() const { return nearest_mip_; }
     // Releases the copies of data that no longer exists.
     void evict_dead();
     void clear();
@@ -51,11 +55,12 @@ class GpuResourceCache {
     };
     static GpuMesh upload(const MeshData& m);
     static void release(GpuMesh& g);
-    static GLuint upload(const TextureData& t);
+    GLuint upload(const TextureData& t) const;
 
     std::unordered_map<const MeshData*, MeshEntry> meshes_;
     std::unordered_map<const TextureData*, TextureEntry> textures_;
     GLuint white_ = 0;
+    bool nearest_mip_ = false;
 };
 
 }  // namespace skv

@@ -59,7 +59,7 @@ void RenderScale::frame(double seconds) {
     const double mean = sum_ / counted_;
     counted_ = 0;
     sum_ = 0;
-    if (mean * kTargetFps > 1.0) {
+    if (mean * kFloorFps > 1.0) {
         if (step_ == 0) return;
         // A step up taken back soon: the next one waits longer.
         if (went_up_ && since_up_ < kShortLived) {

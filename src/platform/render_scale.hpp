@@ -2,10 +2,11 @@
 // The 3D pass's resolution as a fraction of the window size: fixed, or following the frame rate.
 //
 // The automatic scale moves through kSteps. It steps down while the frames of a measuring
-// window average below kTargetFps, and steps up when the frame rate predicted for the next
-// step (today's frame time grown by the ratio of pixels) still reaches kRoomFps. The band
-// between the two rates is the hysteresis; a step up that has to be taken back soon makes
-// the next one wait twice as long.
+// window average below kFloorFps, a margin above kTargetFps so that it steps before the rate
+// falls under 60, and steps up when the frame rate predicted for the next step (today's
+// frame time grown by the ratio of pixels) still reaches kRoomFps. The band between the two
+// rates is the hysteresis; a step up that has to be taken back soon makes the next one wait
+// twice as long.
 
 #include <array>
 #include <string_view>
@@ -19,11 +20,12 @@ class RenderScale {
     static constexpr float kByDriver = 0;  // kAuto on a software rasteriser, else 1
     static constexpr float kMin = 0.5f, kMax = 1.0f;
     static constexpr std::array<float, 5> kSteps{0.5f, 0.625f, 0.75f, 0.875f, 1.0f};
-    static constexpr double kTargetFps = 60;
-    static constexpr double kRoomFps = 90;
-    static constexpr int kWindow = 30;      // frames measured for one decision
-    static constexpr int kSettle = 5;       // frames left out after a step (new buffers)
-    static constexpr double kStall = 0.25;  // longer frames (loads, drags) are left out
+    static constexpr double kTargetFps = 60;  // the rate it keeps above
+    static constexpr double kFloorFps = 72;   // a window slower than this steps down
+    static constexpr double kRoomFps = 120;   // a step up must still promise this
+    static constexpr int kWindow = 30;        // frames measured for one decision
+    static constexpr int kSettle = 5;         // frames left out after a step (new buffers)
+    static constexpr double kStall = 0.25;    // longer frames (loads, drags) are left out
     static constexpr double kFirstHold = 2, kMaxHold = 64;  // seconds before a step up again
     static constexpr double kShortLived = 10;  // a step up undone sooner doubles the hold
 

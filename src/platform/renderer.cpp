@@ -15,6 +15,7 @@ bool Renderer::init(std::string& error) {
     const GLubyte* name = glGetString(GL_RENDERER);
     gl_renderer_ = name ? reinterpret_cast<const char*>(name) : "";
     software_ = RenderScale::software_rasteriser(gl_renderer_);
+    cache_.set_nearest_mip(software_);
     return true;
 }
 

@@ -70,32 +70,39 @@ void main() {
 }
 )";
 
-// One triangle over the whole screen; the view ray's height picks the sky colour.
-const char* kSkyVs = R"(#version 330 core
-out vec2 v_ndc;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    v_ndc = p;
-    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: only where nothing else was drawn
-}
-)";
+// A grid over the whole screen whose corners take the sky colour of their view ray; the
+// pixels only blend between them (the gradient is smooth, so a few dozen rows are enough,
+// and a software rasteriser shades the sky for almost nothing).
+constexpr int kSkyColumns = 8, kSkyRows = 32;
 
-const char* kSkyFs = R"(#version 330 core
-in vec2 v_ndc;
+const char* kSkyVs = R"(#version 330 core
+uniform ivec2 u_grid;  // columns, rows
 uniform vec3 u_right;
 uniform vec3 u_up;
 uniform vec3 u_forward;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform vec3 u_fog;
-out vec4 o_color;
+out vec3 v_color;
 void main() {
-    vec3 dir = normalize(u_forward + v_ndc.x * u_right + v_ndc.y * u_up);
+    // Two triangles per cell: corners (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1).
+    int cell = gl_VertexID / 6, corner = gl_VertexID - cell * 6;
+    int cx = cell % u_grid.x, cy = cell / u_grid.x;
+    int ox = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
+    int oy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
+    vec2 p = vec2(float(cx + ox), float(cy + oy)) / vec2(u_grid) * 2.0 - 1.0;
+    vec3 dir = normalize(u_forward + p.x * u_right + p.y * u_up);
     float e = dir.y;
-    vec3 c = e >= 0.0 ? mix(u_horizon, u_top, pow(clamp(e, 0.0, 1.0), 0.6))
-                      : mix(u_horizon, u_fog, clamp(-e * 6.0, 0.0, 1.0));
-    o_color = vec4(c, 1.0);
+    v_color = e >= 0.0 ? mix(u_horizon, u_top, pow(clamp(e, 0.0, 1.0), 0.6))
+                       : mix(u_horizon, u_fog, clamp(-e * 6.0, 0.0, 1.0));
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: only where nothing else was drawn
 }
+)";
+
+const char* kSkyFs = R"(#version 330 core
+in vec3 v_color;
+out vec4 o_color;
+void main() { o_color = vec4(v_color, 1.0); }
 )";
 
 bool visible(const Component& c) {
@@ -138,8 +145,8 @@ bool SceneRenderer::init(std::string& error) {
     if (!build_mesh_pass(textured_, true, error)) return false;
     if (!sky_shader_.build(kSkyVs, kSkyFs, error)) return false;
     const ShaderProgram& s = sky_shader_;
-    su_ = {s.uniform("u_right"), s.uniform("u_up"),      s.uniform("u_forward"),
-           s.uniform("u_top"),   s.uniform("u_horizon"), s.uniform("u_fog")};
+    su_ = {s.uniform("u_grid"), s.uniform("u_right"),   s.uniform("u_up"), s.uniform("u_forward"),
+           s.uniform("u_top"),  s.uniform("u_horizon"), s.uniform("u_fog")};
     glGenVertexArrays(1, &empty_vao_);
     opaque_.reserve(1024);
     transparent_.reserve(256);
@@ -191,7 +198,13 @@ void SceneRenderer::draw(const World& world, GpuResourceCache& cache, int width,
             ++culled_count_;
             continue;
         }
+        const float radius = g->radius * grow;
         float depth = dot(centre - eye, fwd);
+        // A mesh round the camera (the road, the ground, water) lies under much of the
+        // rest: it goes after the nearer meshes, the widest last, so that the depth test
+        // spares the pixels they cover.
+        if (!r->material.transparent && (centre - eye).length_sq() < radius * radius)
+            depth = std::max(depth, radius);
         (r->material.transparent ? transparent_ : opaque_).push_back({r, g, model, depth});
     }
     // Opaque meshes: plain colour first, then textured (one program switch), each near to
@@ -255,6 +268,7 @@ void SceneRenderer::draw(const World& world, GpuResourceCache& cache, int width,
 void SceneRenderer::draw_sky(const Camera& cam) {
     glDepthMask(GL_FALSE);
     sky_shader_.use();
+    glUniform2i(su_.grid, kSkyColumns, kSkyRows);
     set3(su_.right, view_.right() * view_.tan_half_x());
     set3(su_.up, view_.up() * view_.tan_half_y());
     set3(su_.forward, view_.forward());
@@ -262,7 +276,7 @@ void SceneRenderer::draw_sky(const Camera& cam) {
     set3(su_.horizon, cam.sky_horizon);
     set3(su_.fog, cam.fog_color);
     glBindVertexArray(empty_vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, 6 * kSkyColumns * kSkyRows);
     glDepthMask(GL_TRUE);
 }
 

@@ -37,7 +37,7 @@ class SceneRenderer {
         const MeshRenderer* renderer;
         const GpuMesh* mesh;
         Mat4 model;
-        float depth;
+        float depth;  // along the view, for the drawing order
     };
     struct MeshUniforms {
         GLint model, normal, view_proj, color, unlit, tex, light_dir, light_color, ambient,
@@ -58,7 +58,7 @@ class SceneRenderer {
     ShaderProgram sky_shader_;
     GLuint empty_vao_ = 0;
     struct {
-        GLint right, up, forward, top, horizon, fog;
+        GLint grid, right, up, forward, top, horizon, fog;
     } su_{};
     std::vector<DrawItem> opaque_, transparent_;
     CameraView view_;

@@ -37,6 +37,13 @@ out vec4 o_color;
 void main() { o_color = v_color * texture(u_tex, v_uv); }
 )";
 
+// Plain colour (panels, bars, the tint): no texel to fetch.
+const char* kUiPlainFs = R"(#version 330 core
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color; }
+)";
+
 // Decodes one UTF-8 code point at `i` and moves past it; malformed bytes read as '?'.
 uint32_t next_codepoint(std::string_view s, size_t& i) {
     unsigned char c = static_cast<unsigned char>(s[i++]);
@@ -68,8 +75,10 @@ UiRenderer::~UiRenderer() {
 
 bool UiRenderer::init(std::string& error) {
     if (!shader_.build(kUiVs, kUiFs, error)) return false;
+    if (!plain_shader_.build(kUiVs, kUiPlainFs, error)) return false;
     u_screen_ = shader_.uniform("u_screen");
     u_tex_ = shader_.uniform("u_tex");
+    u_plain_screen_ = plain_shader_.uniform("u_screen");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -133,9 +142,13 @@ void UiRenderer::draw(const World& world, GpuResourceCache& cache, int width, in
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    plain_shader_.use();
+    glUniform2f(u_plain_screen_, screen_w_, screen_h_);
     shader_.use();
     glUniform2f(u_screen_, screen_w_, screen_h_);
     glUniform1i(u_tex_, 0);
+    plain_in_use_ = false;
+    white_ = cache.white_texture();
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -336,8 +349,15 @@ void UiRenderer::flush() {
     // Fresh storage each batch, so the driver need not wait for the last draw.
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vbo_capacity_), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), verts_.data());
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
+    const bool plain = texture_ == white_;
+    if (plain != plain_in_use_) {
+        (plain ? plain_shader_ : shader_).use();
+        plain_in_use_ = plain;
+    }
+    if (!plain) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+    }
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(verts_.size()));
     verts_.clear();
 }

@@ -56,8 +56,11 @@ class UiRenderer {
     void rect_point(const ScreenRect& r, float fx, float fy, Color c);
     void flush();
 
-    ShaderProgram shader_;
-    GLint u_screen_ = -1, u_tex_ = -1;
+    // Textured quads (sprites, glyphs) and plain colour ones (the white texture's batches).
+    ShaderProgram shader_, plain_shader_;
+    GLint u_screen_ = -1, u_tex_ = -1, u_plain_screen_ = -1;
+    GLuint white_ = 0;
+    bool plain_in_use_ = false;
     GLuint vao_ = 0, vbo_ = 0;
     size_t vbo_capacity_ = 0;
     std::vector<UiVertex> verts_;

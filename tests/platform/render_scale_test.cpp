@@ -59,9 +59,10 @@ TEST(RenderScale, AutoSettlesOnTheLargestStepWithRoom) {
     } cases[] = {
         // 1000 fps at full size: straight up to 1.
         {"fast", {0.5, 0.5}, 1.0f},
-        // 30 fps at full size, 120 at half: up while the next step predicts 90 fps.
+        // 30 fps at full size, 100 at half: up while the next step predicts 120 fps.
         {"software", {2, 31.3}, 0.5f},
-        {"middling", {2, 12}, 0.75f},
+        {"middling", {2, 12}, 0.625f},
+        {"quicker", {2, 6}, 0.875f},
         // Below 60 even at the smallest step: it stays there.
         {"slow", {20, 40}, 0.5f},
     };
@@ -95,10 +96,27 @@ TEST(RenderScale, AutoLowersWhenTheSceneGetsHeavierAndRisesWhenItLightens) {
     EXPECT_EQ(run(r, {1, 5}, 5000), 1.0f);
 }
 
+TEST(RenderScale, ASceneThatSlowlyGetsHeavierNeverDropsUnder60) {
+    // Traffic builds up over a minute: from 166 fps to 40 fps at full size. The scale steps
+    // down while the rate is still above 60, so no frame is slower than that.
+    RenderScale r = RenderScale::automatic();
+    ASSERT_EQ(run(r, {1, 5}, 2000), 1.0f);
+    int frames_below = 0;
+    const int frames = 60 * 60;
+    for (int i = 0; i < frames; ++i) {
+        const double k = double(i) / frames;
+        const Machine m{1 + 3 * k, 5 + 16 * k};
+        if (1.0 / m.frame(r.scale()) < RenderScale::kTargetFps) ++frames_below;
+        r.frame(m.frame(r.scale()));
+    }
+    EXPECT_EQ(frames_below, 0);
+    EXPECT_LT(r.scale(), 0.75f);
+}
+
 TEST(RenderScale, AStepUpThatFailsWaitsLongerEachTime) {
     // The prediction is wrong on this machine: the next step costs much more than its
     // pixels (a cliff), so each step up has to be taken back.
-    auto cliff = [](float s) { return s > 0.6f ? 1.0 / 40 : 1.0 / 150; };
+    auto cliff = [](float s) { return s > 0.6f ? 1.0 / 40 : 1.0 / 200; };
     RenderScale r = RenderScale::automatic();
     double t = 0;
     std::vector<double> ups;

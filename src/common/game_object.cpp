@@ -39,7 +39,7 @@ void GameObject::set_parent(GameObject* p, bool keep_world_position) {
     Quat wr = rotation();
     if (parent_) parent_->remove_child(this);
     parent_ = p;
-    changed();
+    moved();
     if (p) p->children_.push_back(this);
     if (keep_world_position) {
         set_position(wp);
@@ -86,17 +86,24 @@ GameObject* GameObject::root() {
 }
 
 void GameObject::set_local_euler(Vec3 e) {
-    local_euler_ = {wrap_degrees(e.x), wrap_degrees(e.y), wrap_degrees(e.z)};
-    changed();
+    Vec3 wrapped{wrap_degrees(e.x), wrap_degrees(e.y), wrap_degrees(e.z)};
+    if (same_bits(wrapped, local_euler_)) return;
+    local_euler_ = wrapped;
+    turned();
+}
+
+void GameObject::refresh_rotation() const {
+    local_rotation_ = Quat::euler(local_euler_);
+    rotation_dirty_ = false;
 }
 
 void GameObject::refresh_local() const {
-    local_rotation_ = Quat::euler(local_euler_);
+    if (rotation_dirty_) refresh_rotation();
     local_matrix_ = Mat4::trs(local_position_, local_rotation_, local_scale_);
     local_dirty_ = false;
 }
 
-void GameObject::changed() {
+void GameObject::moved() {
     local_dirty_ = true;
     changed_at_ = world_->next_transform_stamp();
 }
@@ -110,6 +117,23 @@ Mat4 GameObject::world_matrix() const {
     return m;
 }
 
+const Mat4& GameObject::world_inverse() const {
+    if (world_inverse_at_ == 0 || !chain_unchanged_since(world_inverse_at_)) {
+        world_inverse_ = world_matrix().inverse_affine();
+        world_inverse_at_ = world_->transform_stamp();
+    }
+    return world_inverse_;
+}
+
+Vec3 GameObject::euler() const {
+    if (!parent_) return local_euler_;
+    if (world_euler_at_ == 0 || !chain_unchanged_since(world_euler_at_)) {
+        world_euler_ = rotation().to_euler();
+        world_euler_at_ = world_->transform_stamp();
+    }
+    return world_euler_;
+}
+
 Vec3 GameObject::position() const {
     if (!parent_) return local_position_;
     return parent_->world_matrix().transform_point(local_position_);
@@ -120,7 +144,7 @@ void GameObject::set_position(Vec3 p) {
         set_local_position(p);
         return;
     }
-    set_local_position(parent_->world_matrix().inverse_affine().transform_point(p));
+    set_local_position(parent_->world_inverse().transform_point(p));
 }
 
 Quat GameObject::rotation() const {
@@ -149,7 +173,7 @@ void GameObject::look_at(Vec3 target) {
 }
 
 Vec3 GameObject::inverse_transform_point(Vec3 world) const {
-    return world_matrix().inverse_affine().transform_point(world);
+    return world_inverse().transform_point(world);
 }
 
 void GameObject::attach(std::unique_ptr<Component> c) {

@@ -1,6 +1,7 @@
 #include "common/world.hpp"
 
 #include <algorithm>
+#include <atomic>
 
 #include "common/headless_device.hpp"
 #include "common/memory_store.hpp"
@@ -23,6 +24,11 @@ World::~World() {
     invokes_.clear();
     tweens_.kill_all();
     objects_.clear();
+}
+
+size_t World::next_statics_slot() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1);
 }
 
 void World::set_store(SavedStore* s) {

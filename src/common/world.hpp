@@ -45,7 +45,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -180,10 +179,11 @@ class World {
     // Values shared by the components of one run across its scene loads ("static" fields).
     template <class T>
     T& statics() {
-        auto it = statics_.find(std::type_index(typeid(T)));
-        if (it == statics_.end())
-            it = statics_.emplace(std::type_index(typeid(T)), std::make_shared<T>()).first;
-        return *static_cast<T*>(it->second.get());
+        const size_t slot = statics_slot<T>();
+        if (slot >= statics_.size()) statics_.resize(slot + 1);
+        std::shared_ptr<void>& p = statics_[slot];
+        if (!p) p = std::make_shared<T>();
+        return *static_cast<T*>(p.get());
     }
 
     // Called by the engine objects.
@@ -196,6 +196,14 @@ class World {
     uint64_t next_transform_stamp() { return ++transform_stamp_; }
 
   private:
+    // A place in statics_ for each kind of shared values, the same in every world.
+    static size_t next_statics_slot();
+    template <class T>
+    static size_t statics_slot() {
+        static const size_t slot = next_statics_slot();
+        return slot;
+    }
+
     // A walk list of steps 2 and 3: sorted, entries kept until the end of the frame once they
     // no longer qualify, so that a walk in progress only ever sees insertions.
     struct StepList {
@@ -249,7 +257,7 @@ class World {
     std::unique_ptr<Device> own_device_;
     SavedStore* store_ = nullptr;
     Device* device_ = nullptr;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> statics_;
+    std::vector<std::shared_ptr<void>> statics_;  // by statics_slot
 };
 
 }  // namespace skv

@@ -69,6 +69,7 @@ ContactSystem::ContactSystem() {
     present_.reserve(64);
     touching_.reserve(64);
     now_.reserve(64);
+    overlapped_.reserve(64);
     began_.reserve(64);
     ended_.reserve(64);
     delivering_.reserve(64);
@@ -114,6 +115,8 @@ void ContactSystem::step() {
         if (!present_[i]) continue;
         const BoxCollider& c = *colliders_[i];
         Made& m = made_[i];
+        m.fresh = m.trigger != c.is_trigger;
+        m.trigger = c.is_trigger;
         if (m.at == 0 || !c.game_object().chain_unchanged_since(m.at) || !(m.center == c.center) ||
             !(m.size == c.size)) {
             m.at = c.game_object().world().transform_stamp();
@@ -121,6 +124,7 @@ void ContactSystem::step() {
             m.size = c.size;
             m.box = c.world_box();
             m.reach = m.box.reach();
+            m.fresh = true;
         }
         boxes_[i] = m.box;
         reach_[i] = m.reach;
@@ -142,14 +146,19 @@ void ContactSystem::step() {
             const Vec3 d = boxes_[j].center - boxes_[i].center;
             const Vec3 ry = reach_[j];
             if (std::fabs(d.y) > rx.y + ry.y || std::fabs(d.z) > rx.z + ry.z) continue;
-            if (!boxes_[i].overlaps(boxes_[j])) continue;
-            if (x->contact_id_ < y->contact_id_)
-                now_.push_back({x->contact_id_, y->contact_id_, x, y});
-            else
-                now_.push_back({y->contact_id_, x->contact_id_, y, x});
+            const Pair p = x->contact_id_ < y->contact_id_
+                               ? Pair{x->contact_id_, y->contact_id_, x, y}
+                               : Pair{y->contact_id_, x->contact_id_, y, x};
+            if (made_[i].fresh || made_[j].fresh) {
+                if (!boxes_[i].overlaps(boxes_[j])) continue;
+            } else if (!std::binary_search(overlapped_.begin(), overlapped_.end(), p)) {
+                continue;
+            }
+            now_.push_back(p);
         }
     }
     std::sort(now_.begin(), now_.end());
+    overlapped_.assign(now_.begin(), now_.end());
 
     // Both lists are sorted: one walk finds what ended and what began.
     began_.clear();

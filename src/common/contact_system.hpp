@@ -57,8 +57,13 @@ class ContactSystem {
         Vec3 center, size;
         BoxCollider::WorldBox box;
         Vec3 reach;
+        bool trigger = false;  // is_trigger when last looked at
+        bool fresh = true;     // made again (or its trigger switched) in this step
     };
     std::vector<Made> made_;
+    // The pairs whose boxes overlapped at the last step, sorted by ids: two boxes that are
+    // both as they were overlap as they did.
+    std::vector<Pair> overlapped_;
     std::vector<BoxCollider::WorldBox> boxes_;
     std::vector<Vec3> reach_;  // half extents of the box around each turned box
     std::vector<unsigned char> present_;

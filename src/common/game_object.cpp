@@ -10,6 +10,7 @@ GameObject::GameObject(World& world, std::string name)
     : world_(&world),
       name_(std::move(name)),
       changed_at_(world.next_transform_stamp()),
+      turned_at_(changed_at_),
       life_(std::make_shared<const char>(0)) {}
 
 GameObject::~GameObject() = default;
@@ -39,7 +40,7 @@ void GameObject::set_parent(GameObject* p, bool keep_world_position) {
     Quat wr = rotation();
     if (parent_) parent_->remove_child(this);
     parent_ = p;
-    moved();
+    turned();
     if (p) p->children_.push_back(this);
     if (keep_world_position) {
         set_position(wp);
@@ -127,7 +128,7 @@ const Mat4& GameObject::world_inverse() const {
 
 Vec3 GameObject::euler() const {
     if (!parent_) return local_euler_;
-    if (world_euler_at_ == 0 || !chain_unchanged_since(world_euler_at_)) {
+    if (world_euler_at_ == 0 || !chain_unturned_since(world_euler_at_)) {
         world_euler_ = rotation().to_euler();
         world_euler_at_ = world_->transform_stamp();
     }
@@ -148,8 +149,7 @@ void GameObject::set_position(Vec3 p) {
 }
 
 Quat GameObject::rotation() const {
-    if (world_rotation_at_ != 0 && chain_unchanged_since(world_rotation_at_))
-        return world_rotation_;
+    if (world_rotation_at_ != 0 && chain_unturned_since(world_rotation_at_)) return world_rotation_;
     Quat q = local_rotation();
     for (const GameObject* p = parent_; p; p = p->parent_) q = p->local_rotation() * q;
     world_rotation_ = q;

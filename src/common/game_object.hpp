@@ -97,6 +97,12 @@ class GameObject {
             if (o->changed_at_ > stamp) return false;
         return true;
     }
+    // The same for the rotations alone (a move that keeps the turn leaves them).
+    bool chain_unturned_since(uint64_t stamp) const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (o->turned_at_ > stamp) return false;
+        return true;
+    }
 
     // Components.
     template <class T, class... A>
@@ -170,6 +176,7 @@ class GameObject {
     void turned() {
         rotation_dirty_ = true;
         moved();
+        turned_at_ = changed_at_;
     }
     // The world matrix's inverse, made again when the matrix is.
     const Mat4& world_inverse() const;
@@ -178,8 +185,10 @@ class GameObject {
     mutable bool local_dirty_ = true;
     mutable bool rotation_dirty_ = true;
     // The world matrix, its inverse, the rotation and its Euler angles as last made, with the
-    // stamps they were made at; they hold while the chain up to the root is unchanged.
+    // stamps they were made at; they hold while the chain up to the root is unchanged
+    // (unturned, for the rotation and the angles).
     uint64_t changed_at_;
+    uint64_t turned_at_;
     mutable uint64_t world_matrix_at_ = 0, world_inverse_at_ = 0, world_rotation_at_ = 0,
                      world_euler_at_ = 0;
     mutable Mat4 world_matrix_;

@@ -11,9 +11,40 @@ GameObject::GameObject(World& world, std::string name)
       name_(std::move(name)),
       changed_at_(world.next_transform_stamp()),
       turned_at_(changed_at_),
-      life_(std::make_shared<const char>(0)) {}
+      life_(make_life_token()) {}
+
+GameObject::GameObject(World& world, std::string_view name, Buffers&& kept)
+    : world_(&world),
+      name_(std::move(kept.name)),
+      tag_(std::move(kept.tag)),
+      children_(std::move(kept.children)),
+      changed_at_(world.next_transform_stamp()),
+      turned_at_(changed_at_),
+      components_(std::move(kept.components)),
+      life_(make_life_token()) {
+    name_.assign(name);
+    tag_.assign("Untagged");
+    children_.clear();
+    components_.clear();
+}
 
 GameObject::~GameObject() = default;
+
+void GameObject::strip() {
+    // In the order of the destructor: the life token, the components, the children.
+    life_.reset();
+    components_.clear();
+    children_.clear();
+    parent_ = nullptr;
+    // Room for what a pickup copy's objects hold, so that a reuse needs no more.
+    name_.reserve(kKeptName);
+    children_.reserve(kKeptParts);
+    components_.reserve(kKeptParts);
+}
+
+GameObject::Buffers GameObject::take_buffers() {
+    return {std::move(name_), std::move(tag_), std::move(children_), std::move(components_)};
+}
 
 bool GameObject::active_in_hierarchy() const {
     for (const GameObject* o = this; o; o = o->parent_)

@@ -149,6 +149,18 @@ class GameObject {
 
   private:
     friend class World;
+    // The buffers of a freed object, kept by the world for the next object it makes: its
+    // name's, tag's, children's and components' storage.
+    struct Buffers {
+        std::string name, tag;
+        std::vector<GameObject*> children;
+        std::vector<std::unique_ptr<Component>> components;
+    };
+    static constexpr size_t kKeptName = 32, kKeptParts = 4;
+    GameObject(World& world, std::string_view name, Buffers&& kept);
+    // Frees what a destroyed object holds as its destructor would, keeping the buffers.
+    void strip();
+    Buffers take_buffers();
     void attach(std::unique_ptr<Component> c);
     void refresh_subtree();
     void remove_child(GameObject* c);

@@ -75,7 +75,7 @@ class World {
     World& operator=(const World&) = delete;
 
     // Objects.
-    GameObject& create_object(std::string name, GameObject* parent = nullptr);
+    GameObject& create_object(std::string_view name, GameObject* parent = nullptr);
     // Copies a template into the scene at a world position and rotation.
     GameObject& instantiate(const Prefab& prefab, Vec3 position, Vec3 euler = {},
                             GameObject* parent = nullptr);
@@ -225,6 +225,8 @@ class World {
     void tear_down(GameObject& obj);
     void tear_down(Component& c);
     void free_tree(GameObject& obj);
+    // Frees an object; within a scene its storage is kept for the next object made.
+    void retire(std::unique_ptr<GameObject>& slot);
     void unload_scene();
     void do_load(int index);
 
@@ -239,6 +241,10 @@ class World {
     EventLog events_;
     SceneRegistry scenes_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    // Freed objects whose storage create_object reuses; emptied when the scene unloads.
+    static constexpr size_t kSpareObjects = 1024;
+    std::vector<std::unique_ptr<GameObject>> spare_objects_;
+    bool keep_spares_ = true;
     std::vector<Component*> components_;  // creation order; null once destroyed
     std::vector<Component*> kinds_[size_t(ComponentKind::count)];
     StepList starts_, updates_;
@@ -248,6 +254,8 @@ class World {
     std::vector<Component*> pending_setup_;
     std::vector<GameObject*> doomed_;
     std::vector<Component*> doomed_components_;
+    std::vector<GameObject*> flushing_;  // the round flush_destroyed() is freeing
+    std::vector<Component*> flushing_components_;
     bool components_dirty_ = false;
     std::string scene_name_;
     int scene_index_ = -1;

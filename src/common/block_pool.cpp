@@ -1,0 +1,93 @@
+#include "common/block_pool.hpp"
+
+#include <new>
+
+namespace skv {
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
+constexpr std::size_t kClasses = BlockPool::kLargest / BlockPool::kGrain;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct FreeLists {
+    FreeBlock* head[kClasses] = {};
+    std::size_t count[kClasses] = {};
+    ~FreeLists();
+};
+
+// Set once this thread's lists are gone (during thread exit): blocks given back later go
+// straight to the system allocator.
+thread_local bool t_lists_gone = false;
+thread_local FreeLists t_lists;
+
+FreeLists::~FreeLists() {
+    for (FreeBlock*& h : head)
+        while (h) {
+            FreeBlock* next = h->next;
+            ::operator delete(h);
+            h = next;
+        }
+    t_lists_gone = true;
+}
+
+std::size_t size_class(std::size_t bytes) {
+    return bytes == 0 ? 0 : (bytes - 1) / BlockPool::kGrain;
+}
+
+}  // namespace
+
+bool BlockPool::pooled() {
+    return kPooled;
+}
+
+void* BlockPool::allocate(std::size_t bytes) {
+    if (!kPooled || bytes > kLargest || t_lists_gone) return ::operator new(bytes);
+    const std::size_t c = size_class(bytes);
+    FreeLists& l = t_lists;
+    if (FreeBlock* b = l.head[c]) {
+        l.head[c] = b->next;
+        --l.count[c];
+        return b;
+    }
+    return ::operator new((c + 1) * kGrain);
+}
+
+void BlockPool::deallocate(void* p, std::size_t bytes) noexcept {
+    if (!p) return;
+    if (!kPooled || bytes > kLargest || t_lists_gone) {
+        ::operator delete(p);
+        return;
+    }
+    const std::size_t c = size_class(bytes);
+    FreeLists& l = t_lists;
+    if (l.count[c] >= kKeep) {
+        ::operator delete(p);
+        return;
+    }
+    l.head[c] = new (p) FreeBlock{l.head[c]};
+    ++l.count[c];
+}
+
+std::size_t BlockPool::spare_blocks() {
+    if (t_lists_gone) return 0;
+    std::size_t n = 0;
+    for (std::size_t c : t_lists.count) n += c;
+    return n;
+}
+
+}  // namespace skv

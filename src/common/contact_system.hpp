@@ -75,6 +75,7 @@ class ContactSystem {
         bool operator<(const Span& o) const { return lo < o.lo || (lo == o.lo && index < o.index); }
     };
     std::vector<Span> spans_;
+    bool spans_kept_ = false;  // spans_ holds one span per collider of the last step
     std::vector<Pair> touching_, now_, began_;  // sorted by ids
     std::vector<Ended> ended_, delivering_;
 };

@@ -188,6 +188,14 @@ Quat GameObject::rotation() const {
     return q;
 }
 
+void GameObject::set_child_euler(Vec3 e) {
+    if (set_euler_at_ != 0 && same_bits(e, set_euler_given_) && chain_unturned_since(set_euler_at_))
+        return;
+    set_rotation(Quat::euler(e));
+    set_euler_given_ = e;
+    set_euler_at_ = world_->transform_stamp();
+}
+
 void GameObject::set_rotation(const Quat& q) {
     if (!parent_) {
         set_local_rotation(q);

@@ -75,7 +75,7 @@ class GameObject {
     Vec3 euler() const;
     void set_euler(Vec3 e) {
         if (parent_)
-            set_rotation(Quat::euler(e));
+            set_child_euler(e);
         else
             set_local_euler(e);
     }
@@ -190,6 +190,12 @@ class GameObject {
         moved();
         turned_at_ = changed_at_;
     }
+    // set_euler under a parent. The local angles it comes to depend only on the angles given
+    // and the parent chain's turn: the same angles again, with neither the chain nor the
+    // object turned since, would set what the object holds, so they are left.
+    void set_child_euler(Vec3 e);
+    Vec3 set_euler_given_;
+    uint64_t set_euler_at_ = 0;
     // The world matrix's inverse, made again when the matrix is.
     const Mat4& world_inverse() const;
     mutable Quat local_rotation_;

@@ -164,8 +164,8 @@ BENCHMARK(BM_WorldStepRaceTraffic)->Arg(0)->Arg(10)->Unit(benchmark::kMicrosecon
 // The race scene of level 1 in full: every traffic lane filled and every pickup spawner
 // placing a copy every second or two, so that more than 30 vehicles and 60 pickups are on the
 // road. The rider neither crashes nor runs dry (its contact handler is off and its tank is
-// topped up) and the race has laps enough, so it runs on. Times the frames, then counts the heap allocations of
-// frames that place a pickup and of frames that place none.
+// topped up) and the race has laps enough, so it runs on. Times the frames, then counts the heap
+// allocations of frames that place a pickup and of frames that place none.
 void BM_WorldStepRaceFull(benchmark::State& state) {
     LevelList levels;
     std::string error;

@@ -35,15 +35,26 @@ cat >"$work/racing.txt" <<'EOF'
 8400 swipe right
 9600 swipe up
 EOF
-# Both tutorial pages dismissed at once and a few lane changes: level 1 races for about
-# 80 seconds through traffic and pickups.
-cat >"$work/dodging.txt" <<'EOF'
+# Both tutorial pages dismissed at once and lane changes that dodge enough traffic to
+# finish the three laps of level 1 (about 106 seconds, outcome "without_both").
+cat >"$work/finishing.txt" <<'EOF'
 910 swipe up
 1900 swipe down
 3057 swipe right
 4518 swipe left
+4632 swipe left
 4648 swipe left
 4700 swipe right
+4722 swipe right
+4862 swipe left
+4892 swipe left
+5048 swipe right
+5291 swipe right
+5569 swipe left
+5599 swipe left
+5766 swipe right
+5861 swipe right
+5968 swipe left
 EOF
 # Nothing at all: the race stops at the first tutorial page.
 : >"$work/idle.txt"
@@ -58,7 +69,7 @@ run() {
 
 for level in 1 2 3 4 5 6; do
     for seed in 1 7 12345; do
-        for input in racing dodging idle; do
+        for input in racing finishing idle; do
             name="l${level}_s${seed}_${input}"
             run "$old" "$work/old_$name" "$level" "$seed" "$input"
             run "$new" "$work/new_$name" "$level" "$seed" "$input"

@@ -16,7 +16,7 @@ class BlockPool {
   public:
     static constexpr std::size_t kGrain = 16;      // block sizes are multiples of this
     static constexpr std::size_t kLargest = 1024;  // larger requests bypass the lists
-    static constexpr std::size_t kKeep = 4096;     // free blocks kept per size at most
+    static constexpr std::size_t kKeep = 256;      // free blocks kept per size at most
 
     // False under AddressSanitizer, where the lists are left out.
     static bool pooled();

@@ -9,19 +9,19 @@ namespace skv {
 GameObject::GameObject(World& world, std::string name)
     : world_(&world),
       name_(std::move(name)),
+      life_(make_life_token()),
       changed_at_(world.next_transform_stamp()),
-      turned_at_(changed_at_),
-      life_(make_life_token()) {}
+      turned_at_(changed_at_) {}
 
 GameObject::GameObject(World& world, std::string_view name, Buffers&& kept)
     : world_(&world),
       name_(std::move(kept.name)),
       tag_(std::move(kept.tag)),
       children_(std::move(kept.children)),
-      changed_at_(world.next_transform_stamp()),
-      turned_at_(changed_at_),
       components_(std::move(kept.components)),
-      life_(make_life_token()) {
+      life_(make_life_token()),
+      changed_at_(world.next_transform_stamp()),
+      turned_at_(changed_at_) {
     name_.assign(name);
     tag_.assign("Untagged");
     children_.clear();

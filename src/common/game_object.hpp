@@ -174,6 +174,9 @@ class GameObject {
     size_t slot_ = 0;  // place in the world's object list
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
+    // Beside the hierarchy, ahead of the transform: what a destruction walks.
+    std::vector<std::unique_ptr<Component>> components_;
+    LifeToken life_;
     Vec3 local_position_;
     Vec3 local_euler_;
     Vec3 local_scale_{1, 1, 1};
@@ -213,8 +216,6 @@ class GameObject {
     mutable Mat4 world_inverse_;
     mutable Quat world_rotation_;
     mutable Vec3 world_euler_;
-    std::vector<std::unique_ptr<Component>> components_;
-    LifeToken life_;
 };
 
 template <class T>

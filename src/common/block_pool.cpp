@@ -18,7 +18,10 @@ constexpr bool kPooled = true;
 constexpr bool kPooled = true;
 #endif
 
-constexpr std::size_t kClasses = BlockPool::kLargest / BlockPool::kGrain;
+// A class holds the sizes that the system allocator serves from chunks of one size (16-byte
+// steps, 8 bytes of each chunk its own), and its blocks are requested at the largest of them:
+// so they come from, and go back to, the chunks the requests would have had.
+constexpr std::size_t kClasses = BlockPool::kLargest / BlockPool::kGrain + 1;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -46,7 +49,11 @@ FreeLists::~FreeLists() {
 }
 
 std::size_t size_class(std::size_t bytes) {
-    return bytes == 0 ? 0 : (bytes - 1) / BlockPool::kGrain;
+    return (bytes + 7) / BlockPool::kGrain;
+}
+
+std::size_t block_bytes(std::size_t size_class) {
+    return size_class * BlockPool::kGrain + 8;
 }
 
 }  // namespace
@@ -64,7 +71,7 @@ void* BlockPool::allocate(std::size_t bytes) {
         --l.count[c];
         return b;
     }
-    return ::operator new((c + 1) * kGrain);
+    return ::operator new(block_bytes(c));
 }
 
 void BlockPool::deallocate(void* p, std::size_t bytes) noexcept {

@@ -14,7 +14,7 @@ namespace skv {
 
 class BlockPool {
   public:
-    static constexpr std::size_t kGrain = 16;      // block sizes are multiples of this
+    static constexpr std::size_t kGrain = 16;      // block sizes step by this
     static constexpr std::size_t kLargest = 1024;  // larger requests bypass the lists
     static constexpr std::size_t kKeep = 256;      // free blocks kept per size at most
 

@@ -149,14 +149,6 @@ Mat4 GameObject::world_matrix() const {
     return m;
 }
 
-const Mat4& GameObject::world_inverse() const {
-    if (world_inverse_at_ == 0 || !chain_unchanged_since(world_inverse_at_)) {
-        world_inverse_ = world_matrix().inverse_affine();
-        world_inverse_at_ = world_->transform_stamp();
-    }
-    return world_inverse_;
-}
-
 Vec3 GameObject::euler() const {
     if (!parent_) return local_euler_;
     if (world_euler_at_ == 0 || !chain_unturned_since(world_euler_at_)) {
@@ -176,7 +168,7 @@ void GameObject::set_position(Vec3 p) {
         set_local_position(p);
         return;
     }
-    set_local_position(parent_->world_inverse().transform_point(p));
+    set_local_position(parent_->world_matrix().inverse_affine().transform_point(p));
 }
 
 Quat GameObject::rotation() const {
@@ -186,14 +178,6 @@ Quat GameObject::rotation() const {
     world_rotation_ = q;
     world_rotation_at_ = world_->transform_stamp();
     return q;
-}
-
-void GameObject::set_child_euler(Vec3 e) {
-    if (set_euler_at_ != 0 && same_bits(e, set_euler_given_) && chain_unturned_since(set_euler_at_))
-        return;
-    set_rotation(Quat::euler(e));
-    set_euler_given_ = e;
-    set_euler_at_ = world_->transform_stamp();
 }
 
 void GameObject::set_rotation(const Quat& q) {
@@ -212,7 +196,7 @@ void GameObject::look_at(Vec3 target) {
 }
 
 Vec3 GameObject::inverse_transform_point(Vec3 world) const {
-    return world_inverse().transform_point(world);
+    return world_matrix().inverse_affine().transform_point(world);
 }
 
 void GameObject::attach(std::unique_ptr<Component> c) {

@@ -75,7 +75,7 @@ class GameObject {
     Vec3 euler() const;
     void set_euler(Vec3 e) {
         if (parent_)
-            set_child_euler(e);
+            set_rotation(Quat::euler(e));
         else
             set_local_euler(e);
     }
@@ -193,27 +193,17 @@ class GameObject {
         moved();
         turned_at_ = changed_at_;
     }
-    // set_euler under a parent. The local angles it comes to depend only on the angles given
-    // and the parent chain's turn: the same angles again, with neither the chain nor the
-    // object turned since, would set what the object holds, so they are left.
-    void set_child_euler(Vec3 e);
-    Vec3 set_euler_given_;
-    uint64_t set_euler_at_ = 0;
-    // The world matrix's inverse, made again when the matrix is.
-    const Mat4& world_inverse() const;
     mutable Quat local_rotation_;
     mutable Mat4 local_matrix_;
     mutable bool local_dirty_ = true;
     mutable bool rotation_dirty_ = true;
-    // The world matrix, its inverse, the rotation and its Euler angles as last made, with the
+    // The world matrix, the rotation and its Euler angles as last made, with the
     // stamps they were made at; they hold while the chain up to the root is unchanged
     // (unturned, for the rotation and the angles).
     uint64_t changed_at_;
     uint64_t turned_at_;
-    mutable uint64_t world_matrix_at_ = 0, world_inverse_at_ = 0, world_rotation_at_ = 0,
-                     world_euler_at_ = 0;
+    mutable uint64_t world_matrix_at_ = 0, world_rotation_at_ = 0, world_euler_at_ = 0;
     mutable Mat4 world_matrix_;
-    mutable Mat4 world_inverse_;
     mutable Quat world_rotation_;
     mutable Vec3 world_euler_;
 };

@@ -27,7 +27,8 @@ TEST(BlockPool, BlocksOfEverySizeHoldTheirBytesAndComeBackForTheirSize) {
     for (std::size_t i = 0; i < blocks.size(); ++i) BlockPool::deallocate(blocks[i], sizes[i]);
     if (!BlockPool::pooled()) GTEST_SKIP() << "no pooling under AddressSanitizer";
     EXPECT_EQ(BlockPool::spare_blocks(), spare + 7) << "the two large blocks are not kept";
-    // 17 and 100 bytes fall in other sizes than 16: a request of 20 gets the 17-byte block.
+    // 15, 16 and 17 bytes share a size, 1 and 100 bytes have others: a request of 20 gets
+    // the block of 17 bytes, given back last of its size.
     void* again = BlockPool::allocate(20);
     EXPECT_EQ(again, blocks[3]);
     BlockPool::deallocate(again, 20);

@@ -1,5 +1,6 @@
 // One world step of a scene with 200 speed-based path movers on a closed curved path of 200
-// waypoints, plus the player's rig with its speed and lean controller.
+// waypoints, plus the player's rig with its speed and lean controller; the race scenes of
+// level 1, up to the full race with every lane and spawner busy.
 
 #include <benchmark/benchmark.h>
 
@@ -14,9 +15,12 @@
 #include "ride/PathManager.hpp"
 #include "ride/hoMove.hpp"
 
+#include "ride/fueling.hpp"
 #include "ride/player_speed_and_bend.hpp"
 #include "scenes/active_race.hpp"
 #include "scenes/scene_catalog.hpp"
+#include "track/colission.hpp"
+#include "track/crossed_by_player.hpp"
 #include "track/iMove.hpp"
 
 namespace {
@@ -156,6 +160,108 @@ void BM_WorldStepRaceTraffic(benchmark::State& state) {
     state.counters["vehicles"] = double(vehicles);
 }
 BENCHMARK(BM_WorldStepRaceTraffic)->Arg(0)->Arg(10)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The race scene of level 1 in full: every traffic lane filled and every pickup spawner
+// placing a copy every second or two, so that more than 30 vehicles and 60 pickups are on the
+// road. The rider neither crashes nor runs dry (its contact handler is off and its tank is
+// topped up) and the race has laps enough, so it runs on. Times the frames, then counts the heap
+// allocations of frames that place a pickup and of frames that place none.
+void BM_WorldStepRaceFull(benchmark::State& state) {
+    LevelList levels;
+    std::string error;
+    if (!SceneCatalog::load_levels(SKV_CONTENT_DIR, levels, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto& l : levels) {
+        if (l->number != 1) continue;
+        auto full = std::make_shared<LevelSettings>(*l);
+        full->laps = 1000;
+        full->traffic.vehicles_per_lane = {11, 11, 11};
+        full->traffic.spacing = std::max(1, int(full->waypoints.size()) / 11);
+        SpawnerSettings& sp = full->spawners;
+        // Each lap shortens their intervals by 2 seconds.
+        sp.checkpoints = {1000000, 30};
+        sp.cash = {1000000, 30};
+        sp.stars = {true, 1000000, 1, 3, 1.5f};
+        for (IntervalSpawner* t : {&sp.shields, &sp.health, &sp.boost, &sp.slow_motion})
+            *t = {true, 0, 1, 3, 2};  // every 1 or 2 seconds
+        sp.generators.clear();
+        for (int i = 0; i < 9; ++i) sp.generators.push_back({"fuel", {true, 0, 1, 3, 2}});
+        l = full;
+    }
+    World w(7);
+    w.store().set_int("play_help_boost_motion", 1);
+    w.store().set_int("play_help_slow_motion", 1);
+    SceneCatalog::register_scenes(w, levels);
+    if (!w.load_scene_now("Level_1")) {
+        state.SkipWithError("no Level_1");
+        return;
+    }
+    const RaceRig* rig = w.statics<ActiveRace>().live();
+    colission* contacts = rig && rig->bike ? rig->bike->get_component<colission>() : nullptr;
+    fueling* tank = rig && rig->bike_parent ? rig->bike_parent->get_component<fueling>() : nullptr;
+    if (!contacts || !tank) {
+        state.SkipWithError("no race rig");
+        return;
+    }
+    contacts->set_enabled(false);
+    auto step = [&] {
+        tank->fuel_amount = 1;
+        w.step(1.0 / 60);
+    };
+    // The intro, then 40 seconds of racing: the road fills.
+    for (int i = 0; i < 60 * 45; ++i) step();
+
+    uint64_t frames = 0;
+    uint64_t before = bench::allocation_count();
+    for (auto _ : state) {
+        step();
+        ++frames;
+    }
+    uint64_t allocs = bench::allocation_count() - before;
+    state.counters["allocs_per_frame"] = double(allocs) / double(frames ? frames : 1);
+
+    int vehicles = 0, pickups = 0;
+    for (const Component* c : w.components()) {
+        if (c && dynamic_cast<const iMove*>(c)) ++vehicles;
+        if (c && c->is_active_and_enabled() && dynamic_cast<const crossed_by_player*>(c)) ++pickups;
+    }
+    state.counters["vehicles"] = double(vehicles);
+    state.counters["live_pickups"] = double(pickups);
+
+    // Ten seconds more, frame by frame: what frames that place pickups allocate.
+    uint64_t spawn_allocs = 0, quiet_allocs = 0, spawn_frames = 0, quiet_frames = 0;
+    w.events().set_enabled(true);
+    bench::arm_allocation_trace();
+    for (int i = 0; i < 600; ++i) {
+        w.events().clear();
+        uint64_t a = bench::allocation_count();
+        step();
+        uint64_t used = bench::allocation_count() - a;
+        if (w.events().lines().find("\"type\":\"spawn\"") != std::string::npos) {
+            spawn_allocs += used;
+            ++spawn_frames;
+        } else {
+            quiet_allocs += used;
+            ++quiet_frames;
+        }
+    }
+    w.events().set_enabled(false);
+    state.counters["spawn_frames"] = double(spawn_frames);
+    state.counters["allocs_per_spawn_frame"] =
+        spawn_frames ? double(spawn_allocs) / double(spawn_frames) : 0;
+    state.counters["allocs_per_quiet_frame"] =
+        quiet_frames ? double(quiet_allocs) / double(quiet_frames) : 0;
+    state.counters["player_speed"] =
+        double(rig->carrier ? rig->carrier->get_component<hoMove>()->speed : 0);
+    if (auto* p = rig->bike->get_component<player_speed_and_bend>())
+        state.counters["player_state"] = double(int(p->current_state));
+    state.counters["time_scale"] = w.clock().time_scale();
+    state.counters["game_time"] = w.clock().time();
+}
+// A minute of racing: the rider gains speed with each lap, so a longer run is another race.
+BENCHMARK(BM_WorldStepRaceFull)->Unit(benchmark::kMicrosecond)->Iterations(3600);
 
 // A component with no hooks of its own.
 class Prop : public Component {};

@@ -1,6 +1,7 @@
 #include "common/animation.hpp"
 
 #include <cmath>
+#include <cstring>
 
 #include "common/game_object.hpp"
 #include "common/mesh_renderer.hpp"
@@ -11,6 +12,22 @@
 
 namespace skv {
 
+namespace {
+
+// True when every sample of the track is its first key's value: the keys hold the same bits,
+// and those are finite and no -0 (a blend adds +0 to them, which keeps exactly such values).
+bool holds_still(const AnimationTrack& t) {
+    if (t.keys.empty()) return false;
+    const TrackValue& v = t.keys.front().value;
+    for (float f : v)
+        if (!std::isfinite(f) || (f == 0 && std::signbit(f))) return false;
+    for (const AnimationKey& k : t.keys)
+        if (std::memcmp(k.value.data(), v.data(), sizeof(TrackValue)) != 0) return false;
+    return true;
+}
+
+}  // namespace
+
 void Animation::add_clip(ClipRef c) {
     if (!c) return;
     int i = find(c->name);
@@ -19,9 +36,10 @@ void Animation::add_clip(ClipRef c) {
         s.clip = std::move(c);
         s.bound = false;
         s.channel.clear();
+        pose_valid_ = false;
         return;
     }
-    states_.push_back({std::move(c), 0, 1, false, {}});
+    states_.push_back({std::move(c), 0, 1, false, {}, {}});
 }
 
 void Animation::add_clip(std::string name, float length, bool loop) {
@@ -87,6 +105,7 @@ bool Animation::cross_fade(std::string_view name, float fade_seconds) {
 }
 
 void Animation::stop() {
+    pose_valid_ = false;
     playing_ = -1;
     previous_ = -1;
     previous_live_ = false;
@@ -170,6 +189,7 @@ void Animation::bind() {
 }
 
 void Animation::rebind() {
+    pose_valid_ = false;
     channels_.clear();
     for (ClipState& s : states_) {
         s.bound = false;
@@ -186,6 +206,13 @@ void Animation::bind_state(ClipState& s) {
     s.channel.clear();
     s.channel.reserve(s.clip->tracks.size());
     for (const AnimationTrack& t : s.clip->tracks) s.channel.push_back(bind_track(*s.clip, t));
+    s.still.assign(s.clip->tracks.size(), 0);
+    for (size_t i = 0; i < s.clip->tracks.size(); ++i) s.still[i] = holds_still(s.clip->tracks[i]);
+    // A pose writes each track of the clip in front and each channel of the one behind.
+    size_t most = channels_.size();
+    for (const ClipState& c : states_)
+        if (c.bound) most += c.channel.size();
+    pose_.reserve(most);
 }
 
 int Animation::bind_track(const AnimationClip& c, const AnimationTrack& t) {
@@ -321,8 +348,42 @@ void Animation::write(Channel& ch, const TrackValue& v) {
     }
 }
 
-void Animation::apply() {
+bool Animation::PoseInputs::operator==(const PoseInputs& o) const {
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    return playing == o.playing && previous == o.previous && previous_live == o.previous_live &&
+           same(time, o.time) && same(previous_time, o.previous_time) && same(fade, o.fade) &&
+           same(fade_elapsed, o.fade_elapsed);
+}
+
+Animation::PoseInputs Animation::pose_inputs() const {
+    PoseInputs in;
+    in.playing = playing_;
+    in.previous = previous_;
+    in.previous_live = previous_live_;
+    if (playing_ >= 0) in.time = states_[size_t(playing_)].time;
+    if (previous_ >= 0) in.previous_time = states_[size_t(previous_)].time;
+    in.fade = fade_;
+    in.fade_elapsed = fade_elapsed_;
+    return in;
+}
+
+void Animation::write_pose(int channel, const TrackValue& v) {
+    if (recording_) {
+        if (pose_.size() < pose_.capacity())
+            pose_.push_back({channel, v});
+        else
+            recording_ = false;
+    }
+    write(channels_[size_t(channel)], v);
+}
+
+void Animation::apply(bool record) {
+    pose_.clear();
+    pose_valid_ = false;
+    recording_ = false;
     if (playing_ < 0) return;
+    recording_ = record;
+    pose_from_ = pose_inputs();
     ClipState& cur = states_[size_t(playing_)];
     bind_state(cur);  // a clip replaced while it plays
     const AnimationClip& cc = *cur.clip;
@@ -330,7 +391,9 @@ void Animation::apply() {
     if (fade_ <= 0) {
         for (size_t i = 0; i < cc.tracks.size(); ++i)
             if (int c = cur.channel[i]; c >= 0)
-                write(channels_[size_t(c)], cc.tracks[i].sample(tc));
+                write_pose(
+                    c, cur.still[i] ? cc.tracks[i].keys.front().value : cc.tracks[i].sample(tc));
+        pose_valid_ = recording_;
         return;
     }
     unsigned stamp = ++stamp_;
@@ -360,11 +423,12 @@ void Animation::apply() {
         ch.done = stamp;
         const TrackValue& a = ch.has_a == stamp ? ch.a : ch.from;
         const TrackValue& b = ch.has_b == stamp ? ch.b : ch.from;
-        write(ch, mix_values(ch.property, a, b, w));
+        write_pose(c, mix_values(ch.property, a, b, w));
     };
     for (int c : cur.channel) mix(c);
     if (prev)
         for (int c : prev->channel) mix(c);
+    pose_valid_ = recording_;
 }
 
 void Animation::on_start() {
@@ -392,7 +456,16 @@ void Animation::update() {
     bool ended =
         cl.wrap == WrapMode::once && (cur.time >= cl.length || (rate < 0 && cur.time <= 0));
     if (ended) cur.time = cur.time <= 0 && rate < 0 ? 0 : cl.length;
-    apply();
+    if (dt == 0 && pose_inputs() == pose_from_) {
+        // Nothing moved since the last pose (game time stands): the same writes again, kept
+        // from the first such frame on.
+        if (pose_valid_)
+            for (const Written& p : pose_) write(channels_[size_t(p.channel)], p.value);
+        else
+            apply(true);
+    } else {
+        apply();
+    }
     if (fade_ > 0 && fade_elapsed_ >= fade_)
         fade_ = fade_elapsed_ = 0, previous_ = -1, previous_live_ = false;
     if (ended) stop();  // a clip played once stops at its end, its last pose kept

@@ -97,15 +97,25 @@ class Animation : public Component {
         float speed = 1;
         bool bound = false;
         std::vector<int> channel;  // per track; -1 when its target is missing
+        // Per track: every key holds the same value, which every sample then returns.
+        std::vector<unsigned char> still;
+    };
+    // One write of the last pose made, kept so that a frame in which no clip moves writes
+    // the same pose again without sampling it.
+    struct Written {
+        int channel;
+        TrackValue value;
     };
 
     int find(std::string_view name) const;
     void bind_state(ClipState& s);
     int bind_track(const AnimationClip& clip, const AnimationTrack& track);
     void snapshot(const ClipState& s);
-    void apply();
+    // Writes the pose of the clips' times; `record` keeps the writes in pose_.
+    void apply(bool record = false);
     bool read(Channel& ch, TrackValue& out);
     void write(Channel& ch, const TrackValue& v);
+    void write_pose(int channel, const TrackValue& v);
     float clamp_weight() const;
 
     std::vector<ClipState> states_;
@@ -114,6 +124,20 @@ class Animation : public Component {
     bool previous_live_ = false;  // the faded-out clip still plays (else its pose is frozen)
     float fade_ = 0, fade_elapsed_ = 0;
     unsigned stamp_ = 0;
+    // What the last apply() was made from: while these hold the same bits, apply() would
+    // write pose_ again.
+    struct PoseInputs {
+        int playing = -1, previous = -1;
+        bool previous_live = false;
+        double time = 0, previous_time = 0;
+        float fade = 0, fade_elapsed = 0;
+        bool operator==(const PoseInputs& o) const;
+    };
+    PoseInputs pose_inputs() const;
+    std::vector<Written> pose_;  // the writes of the last apply()
+    PoseInputs pose_from_;
+    bool recording_ = false;   // apply() is keeping its writes
+    bool pose_valid_ = false;  // pose_ holds every write of the last apply()
 };
 
 }  // namespace skv

@@ -7,11 +7,19 @@
 
 namespace skv {
 
-Component::Component() : life_(std::make_shared<const char>(0)) {}
+Component::Component() : life_(make_life_token()) {}
 Component::Component(ComponentKind kind) : Component() {
     kind_ = kind;
 }
 Component::~Component() = default;
+
+void* Component::operator new(std::size_t bytes) {
+    return BlockPool::allocate(bytes);
+}
+
+void Component::operator delete(void* p, std::size_t bytes) noexcept {
+    BlockPool::deallocate(p, bytes);
+}
 
 void Component::update() {
     has_update_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 // The unit of behaviour attached to a game object.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -52,6 +53,9 @@ class Component {
     virtual ~Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
+    // Components live in blocks of the block pool.
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* p, std::size_t bytes) noexcept;
 
     GameObject& game_object() const { return *object_; }
     World& world() const;

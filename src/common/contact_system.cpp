@@ -69,6 +69,7 @@ ContactSystem::ContactSystem() {
     present_.reserve(64);
     touching_.reserve(64);
     now_.reserve(64);
+    overlapped_.reserve(64);
     began_.reserve(64);
     ended_.reserve(64);
     delivering_.reserve(64);
@@ -79,6 +80,7 @@ void ContactSystem::add(BoxCollider* c) {
     if (c->contact_id_ == 0) c->contact_id_ = next_id_++;
     colliders_.push_back(c);
     made_.emplace_back();
+    spans_kept_ = false;
 }
 
 void ContactSystem::remove(BoxCollider* c) {
@@ -86,6 +88,7 @@ void ContactSystem::remove(BoxCollider* c) {
         if (colliders_[i] == c) {
             colliders_.erase(colliders_.begin() + std::ptrdiff_t(i));
             made_.erase(made_.begin() + std::ptrdiff_t(i));
+            spans_kept_ = false;
         } else {
             ++i;
         }
@@ -107,13 +110,18 @@ void ContactSystem::step() {
     boxes_.resize(n);
     reach_.resize(n);
     present_.resize(n);
-    spans_.clear();
     for (size_t i = 0; i < n; ++i) {
         // An object marked for destruction takes part in no contact.
         present_[i] = !colliders_[i]->game_object().destroyed();
-        if (!present_[i]) continue;
+        if (!present_[i]) {
+            boxes_[i] = made_[i].box;
+            reach_[i] = made_[i].reach;
+            continue;
+        }
         const BoxCollider& c = *colliders_[i];
         Made& m = made_[i];
+        m.fresh = m.trigger != c.is_trigger;
+        m.trigger = c.is_trigger;
         if (m.at == 0 || !c.game_object().chain_unchanged_since(m.at) || !(m.center == c.center) ||
             !(m.size == c.size)) {
             m.at = c.game_object().world().transform_stamp();
@@ -121,20 +129,41 @@ void ContactSystem::step() {
             m.size = c.size;
             m.box = c.world_box();
             m.reach = m.box.reach();
+            m.fresh = true;
         }
         boxes_[i] = m.box;
         reach_[i] = m.reach;
-        float cx = boxes_[i].center.x;
-        spans_.push_back({cx - reach_[i].x, cx + reach_[i].x, uint32_t(i)});
     }
-    std::sort(spans_.begin(), spans_.end());
+    // Every collider has a span (an absent one is passed over below). While the colliders
+    // are those of the last step, their spans are still nearly in order: an insertion sort
+    // puts them right in a pass or two.
+    const bool kept = spans_kept_ && spans_.size() == n;
+    if (!kept) {
+        spans_.clear();
+        for (size_t i = 0; i < n; ++i) spans_.push_back({0, 0, uint32_t(i)});
+    }
+    for (Span& sp : spans_) {
+        const float cx = boxes_[sp.index].center.x, rx = reach_[sp.index].x;
+        sp.lo = cx - rx;
+        sp.hi = cx + rx;
+    }
+    if (kept) {
+        for (size_t k = 1; k < spans_.size(); ++k)
+            for (size_t m = k; m > 0 && spans_[m] < spans_[m - 1]; --m)
+                std::swap(spans_[m], spans_[m - 1]);
+    } else {
+        std::sort(spans_.begin(), spans_.end());
+    }
+    spans_kept_ = true;
     now_.clear();
     for (size_t a = 0; a < spans_.size(); ++a) {
         const size_t i = spans_[a].index;
+        if (!present_[i]) continue;
         BoxCollider* x = colliders_[i];
         const Vec3 rx = reach_[i];
         for (size_t b = a + 1; b < spans_.size() && spans_[b].lo <= spans_[a].hi; ++b) {
             const size_t j = spans_[b].index;
+            if (!present_[j]) continue;
             BoxCollider* y = colliders_[j];
             if (!x->is_trigger && !y->is_trigger) continue;
             if (&x->game_object() == &y->game_object()) continue;
@@ -142,14 +171,19 @@ void ContactSystem::step() {
             const Vec3 d = boxes_[j].center - boxes_[i].center;
             const Vec3 ry = reach_[j];
             if (std::fabs(d.y) > rx.y + ry.y || std::fabs(d.z) > rx.z + ry.z) continue;
-            if (!boxes_[i].overlaps(boxes_[j])) continue;
-            if (x->contact_id_ < y->contact_id_)
-                now_.push_back({x->contact_id_, y->contact_id_, x, y});
-            else
-                now_.push_back({y->contact_id_, x->contact_id_, y, x});
+            const Pair p = x->contact_id_ < y->contact_id_
+                               ? Pair{x->contact_id_, y->contact_id_, x, y}
+                               : Pair{y->contact_id_, x->contact_id_, y, x};
+            if (made_[i].fresh || made_[j].fresh) {
+                if (!boxes_[i].overlaps(boxes_[j])) continue;
+            } else if (!std::binary_search(overlapped_.begin(), overlapped_.end(), p)) {
+                continue;
+            }
+            now_.push_back(p);
         }
     }
     std::sort(now_.begin(), now_.end());
+    overlapped_.assign(now_.begin(), now_.end());
 
     // Both lists are sorted: one walk finds what ended and what began.
     began_.clear();

@@ -57,8 +57,13 @@ class ContactSystem {
         Vec3 center, size;
         BoxCollider::WorldBox box;
         Vec3 reach;
+        bool trigger = false;  // is_trigger when last looked at
+        bool fresh = true;     // made again (or its trigger switched) in this step
     };
     std::vector<Made> made_;
+    // The pairs whose boxes overlapped at the last step, sorted by ids: two boxes that are
+    // both as they were overlap as they did.
+    std::vector<Pair> overlapped_;
     std::vector<BoxCollider::WorldBox> boxes_;
     std::vector<Vec3> reach_;  // half extents of the box around each turned box
     std::vector<unsigned char> present_;
@@ -70,6 +75,7 @@ class ContactSystem {
         bool operator<(const Span& o) const { return lo < o.lo || (lo == o.lo && index < o.index); }
     };
     std::vector<Span> spans_;
+    bool spans_kept_ = false;  // spans_ holds one span per collider of the last step
     std::vector<Pair> touching_, now_, began_;  // sorted by ids
     std::vector<Ended> ended_, delivering_;
 };

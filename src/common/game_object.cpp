@@ -9,10 +9,42 @@ namespace skv {
 GameObject::GameObject(World& world, std::string name)
     : world_(&world),
       name_(std::move(name)),
+      life_(make_life_token()),
       changed_at_(world.next_transform_stamp()),
-      life_(std::make_shared<const char>(0)) {}
+      turned_at_(changed_at_) {}
+
+GameObject::GameObject(World& world, std::string_view name, Buffers&& kept)
+    : world_(&world),
+      name_(std::move(kept.name)),
+      tag_(std::move(kept.tag)),
+      children_(std::move(kept.children)),
+      components_(std::move(kept.components)),
+      life_(make_life_token()),
+      changed_at_(world.next_transform_stamp()),
+      turned_at_(changed_at_) {
+    name_.assign(name);
+    tag_.assign("Untagged");
+    children_.clear();
+    components_.clear();
+}
 
 GameObject::~GameObject() = default;
+
+void GameObject::strip() {
+    // In the order of the destructor: the life token, the components, the children.
+    life_.reset();
+    components_.clear();
+    children_.clear();
+    parent_ = nullptr;
+    // Room for what a pickup copy's objects hold, so that a reuse needs no more.
+    name_.reserve(kKeptName);
+    children_.reserve(kKeptParts);
+    components_.reserve(kKeptParts);
+}
+
+GameObject::Buffers GameObject::take_buffers() {
+    return {std::move(name_), std::move(tag_), std::move(children_), std::move(components_)};
+}
 
 bool GameObject::active_in_hierarchy() const {
     for (const GameObject* o = this; o; o = o->parent_)
@@ -39,7 +71,7 @@ void GameObject::set_parent(GameObject* p, bool keep_world_position) {
     Quat wr = rotation();
     if (parent_) parent_->remove_child(this);
     parent_ = p;
-    changed();
+    turned();
     if (p) p->children_.push_back(this);
     if (keep_world_position) {
         set_position(wp);
@@ -86,17 +118,24 @@ GameObject* GameObject::root() {
 }
 
 void GameObject::set_local_euler(Vec3 e) {
-    local_euler_ = {wrap_degrees(e.x), wrap_degrees(e.y), wrap_degrees(e.z)};
-    changed();
+    Vec3 wrapped{wrap_degrees(e.x), wrap_degrees(e.y), wrap_degrees(e.z)};
+    if (same_bits(wrapped, local_euler_)) return;
+    local_euler_ = wrapped;
+    turned();
+}
+
+void GameObject::refresh_rotation() const {
+    local_rotation_ = Quat::euler(local_euler_);
+    rotation_dirty_ = false;
 }
 
 void GameObject::refresh_local() const {
-    local_rotation_ = Quat::euler(local_euler_);
+    if (rotation_dirty_) refresh_rotation();
     local_matrix_ = Mat4::trs(local_position_, local_rotation_, local_scale_);
     local_dirty_ = false;
 }
 
-void GameObject::changed() {
+void GameObject::moved() {
     local_dirty_ = true;
     changed_at_ = world_->next_transform_stamp();
 }
@@ -108,6 +147,15 @@ Mat4 GameObject::world_matrix() const {
     world_matrix_ = m;
     world_matrix_at_ = world_->transform_stamp();
     return m;
+}
+
+Vec3 GameObject::euler() const {
+    if (!parent_) return local_euler_;
+    if (world_euler_at_ == 0 || !chain_unturned_since(world_euler_at_)) {
+        world_euler_ = rotation().to_euler();
+        world_euler_at_ = world_->transform_stamp();
+    }
+    return world_euler_;
 }
 
 Vec3 GameObject::position() const {
@@ -124,8 +172,7 @@ void GameObject::set_position(Vec3 p) {
 }
 
 Quat GameObject::rotation() const {
-    if (world_rotation_at_ != 0 && chain_unchanged_since(world_rotation_at_))
-        return world_rotation_;
+    if (world_rotation_at_ != 0 && chain_unturned_since(world_rotation_at_)) return world_rotation_;
     Quat q = local_rotation();
     for (const GameObject* p = parent_; p; p = p->parent_) q = p->local_rotation() * q;
     world_rotation_ = q;

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, activation, hierarchy, transform and components.
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,18 +50,20 @@ class GameObject {
     // Transform. Euler angles are degrees, stored wrapped into [0, 360).
     Vec3 local_position() const { return local_position_; }
     void set_local_position(Vec3 p) {
+        if (same_bits(p, local_position_)) return;
         local_position_ = p;
-        changed();
+        moved();
     }
     Vec3 local_euler() const { return local_euler_; }
     void set_local_euler(Vec3 e);
     Vec3 local_scale() const { return local_scale_; }
     void set_local_scale(Vec3 s) {
+        if (same_bits(s, local_scale_)) return;
         local_scale_ = s;
-        changed();
+        moved();
     }
     const Quat& local_rotation() const {
-        if (local_dirty_) refresh_local();
+        if (rotation_dirty_) refresh_rotation();
         return local_rotation_;
     }
     void set_local_rotation(const Quat& q) { set_local_euler(q.to_euler()); }
@@ -69,7 +72,7 @@ class GameObject {
     void set_position(Vec3 p);
     Quat rotation() const;
     void set_rotation(const Quat& q);
-    Vec3 euler() const { return parent_ ? rotation().to_euler() : local_euler_; }
+    Vec3 euler() const;
     void set_euler(Vec3 e) {
         if (parent_)
             set_rotation(Quat::euler(e));
@@ -92,6 +95,12 @@ class GameObject {
     bool chain_unchanged_since(uint64_t stamp) const {
         for (const GameObject* o = this; o; o = o->parent_)
             if (o->changed_at_ > stamp) return false;
+        return true;
+    }
+    // The same for the rotations alone (a move that keeps the turn leaves them).
+    bool chain_unturned_since(uint64_t stamp) const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (o->turned_at_ > stamp) return false;
         return true;
     }
 
@@ -140,6 +149,18 @@ class GameObject {
 
   private:
     friend class World;
+    // The buffers of a freed object, kept by the world for the next object it makes: its
+    // name's, tag's, children's and components' storage.
+    struct Buffers {
+        std::string name, tag;
+        std::vector<GameObject*> children;
+        std::vector<std::unique_ptr<Component>> components;
+    };
+    static constexpr size_t kKeptName = 32, kKeptParts = 4;
+    GameObject(World& world, std::string_view name, Buffers&& kept);
+    // Frees what a destroyed object holds as its destructor would, keeping the buffers.
+    void strip();
+    Buffers take_buffers();
     void attach(std::unique_ptr<Component> c);
     void refresh_subtree();
     void remove_child(GameObject* c);
@@ -153,24 +174,38 @@ class GameObject {
     size_t slot_ = 0;  // place in the world's object list
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
+    // Beside the hierarchy, ahead of the transform: what a destruction walks.
+    std::vector<std::unique_ptr<Component>> components_;
+    LifeToken life_;
     Vec3 local_position_;
     Vec3 local_euler_;
     Vec3 local_scale_{1, 1, 1};
+    // True when the two hold the same bits: a write of the value already held (the same
+    // pose every frame) changes nothing and keeps what was made from it.
+    static bool same_bits(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
     // The local rotation and matrix, made again from the values above after they change.
+    void refresh_rotation() const;
     void refresh_local() const;
-    // A local value or the parent changed.
-    void changed();
+    // A local value or the parent changed; turned() also drops the local rotation.
+    void moved();
+    void turned() {
+        rotation_dirty_ = true;
+        moved();
+        turned_at_ = changed_at_;
+    }
     mutable Quat local_rotation_;
     mutable Mat4 local_matrix_;
     mutable bool local_dirty_ = true;
-    // The world matrix and rotation as last made, with the stamps they were made at; they
-    // hold while the chain up to the root is unchanged.
+    mutable bool rotation_dirty_ = true;
+    // The world matrix, the rotation and its Euler angles as last made, with the
+    // stamps they were made at; they hold while the chain up to the root is unchanged
+    // (unturned, for the rotation and the angles).
     uint64_t changed_at_;
-    mutable uint64_t world_matrix_at_ = 0, world_rotation_at_ = 0;
+    uint64_t turned_at_;
+    mutable uint64_t world_matrix_at_ = 0, world_rotation_at_ = 0, world_euler_at_ = 0;
     mutable Mat4 world_matrix_;
     mutable Quat world_rotation_;
-    std::vector<std::unique_ptr<Component>> components_;
-    LifeToken life_;
+    mutable Vec3 world_euler_;
 };
 
 template <class T>

@@ -3,10 +3,16 @@
 
 #include <memory>
 
+#include "common/block_pool.hpp"
+
 namespace skv {
 
 // Owned by every object and component; handles watch it.
 using LifeToken = std::shared_ptr<const char>;
+// A new token, drawn from the block pool.
+inline LifeToken make_life_token() {
+    return std::allocate_shared<const char>(PoolAllocator<char>(), char(0));
+}
 
 template <class T>
 class Handle {

@@ -9,9 +9,31 @@ Quat Quat::axis_angle(Vec3 axis, float degrees) {
     return {a.x * s, a.y * s, a.z * s, std::cos(h)};
 }
 
+namespace {
+
+// axis_angle about a unit axis, which needs no normalizing: the zero parts are still 0 * s, so
+// that their signs come out as axis_angle's do.
+Quat about_x(float degrees) {
+    float h = degrees * kDeg2Rad * 0.5f;
+    float s = std::sin(h);
+    return {1.0f * s, 0.0f * s, 0.0f * s, std::cos(h)};
+}
+Quat about_y(float degrees) {
+    float h = degrees * kDeg2Rad * 0.5f;
+    float s = std::sin(h);
+    return {0.0f * s, 1.0f * s, 0.0f * s, std::cos(h)};
+}
+Quat about_z(float degrees) {
+    float h = degrees * kDeg2Rad * 0.5f;
+    float s = std::sin(h);
+    return {0.0f * s, 0.0f * s, 1.0f * s, std::cos(h)};
+}
+
+}  // namespace
+
 Quat Quat::euler(Vec3 d) {
     // Applied z first, then x, then y: q = qy * qx * qz.
-    return axis_angle({0, 1, 0}, d.y) * axis_angle({1, 0, 0}, d.x) * axis_angle({0, 0, 1}, d.z);
+    return about_y(d.y) * about_x(d.x) * about_z(d.z);
 }
 
 Vec3 Quat::to_euler() const {

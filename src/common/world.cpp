@@ -1,6 +1,8 @@
 #include "common/world.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <new>
 
 #include "common/headless_device.hpp"
 #include "common/memory_store.hpp"
@@ -13,6 +15,7 @@ World::World(uint64_t seed) : random_(seed), routines_(*this) {
     store_ = own_store_.get();
     device_ = own_device_.get();
     components_.reserve(1024);
+    spare_objects_.reserve(kSpareObjects);
     starts_.items.reserve(256);
     updates_.items.reserve(256);
 }
@@ -25,6 +28,11 @@ World::~World() {
     objects_.clear();
 }
 
+size_t World::next_statics_slot() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1);
+}
+
 void World::set_store(SavedStore* s) {
     store_ = s ? s : own_store_.get();
 }
@@ -32,8 +40,18 @@ void World::set_device(Device* d) {
     device_ = d ? d : own_device_.get();
 }
 
-GameObject& World::create_object(std::string name, GameObject* parent) {
-    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+GameObject& World::create_object(std::string_view name, GameObject* parent) {
+    if (spare_objects_.empty()) {
+        objects_.push_back(std::make_unique<GameObject>(*this, std::string(name)));
+    } else {
+        std::unique_ptr<GameObject> o = std::move(spare_objects_.back());
+        spare_objects_.pop_back();
+        GameObject::Buffers kept = o->take_buffers();
+        GameObject* at = o.get();
+        at->~GameObject();
+        new (at) GameObject(*this, name, std::move(kept));
+        objects_.push_back(std::move(o));
+    }
     GameObject& o = *objects_.back();
     o.slot_ = objects_.size() - 1;
     if (parent) o.set_parent(parent, false);
@@ -231,12 +249,20 @@ void World::tear_down(GameObject& obj) {
 
 void World::free_tree(GameObject& obj) {
     for (GameObject* ch : obj.children_) free_tree(*ch);
-    objects_[obj.slot_].reset();
+    retire(objects_[obj.slot_]);
+}
+
+void World::retire(std::unique_ptr<GameObject>& slot) {
+    std::unique_ptr<GameObject> o = std::move(slot);
+    if (!keep_spares_ || spare_objects_.size() >= kSpareObjects) return;
+    o->strip();
+    spare_objects_.push_back(std::move(o));
 }
 
 void World::flush_destroyed() {
-    std::vector<Component*> comps;
-    std::vector<GameObject*> objs;
+    // The lists of a round swap with the world's own, so both keep their storage.
+    std::vector<Component*>& comps = flushing_components_;
+    std::vector<GameObject*>& objs = flushing_;
     while (!doomed_.empty() || !doomed_components_.empty()) {
         comps.swap(doomed_components_);
         doomed_components_.clear();
@@ -360,7 +386,11 @@ bool World::load_scene_now(std::string_view name) {
 void World::unload_scene() {
     for (const auto& o : objects_)
         if (o && !o->persistent_ && !o->parent_) destroy(*o);
+    // The next scene's objects come from fresh storage.
+    keep_spares_ = false;
     flush_destroyed();
+    keep_spares_ = true;
+    spare_objects_.clear();
     compact_step_lists();
 }
 

@@ -45,7 +45,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -76,7 +75,7 @@ class World {
     World& operator=(const World&) = delete;
 
     // Objects.
-    GameObject& create_object(std::string name, GameObject* parent = nullptr);
+    GameObject& create_object(std::string_view name, GameObject* parent = nullptr);
     // Copies a template into the scene at a world position and rotation.
     GameObject& instantiate(const Prefab& prefab, Vec3 position, Vec3 euler = {},
                             GameObject* parent = nullptr);
@@ -180,10 +179,11 @@ class World {
     // Values shared by the components of one run across its scene loads ("static" fields).
     template <class T>
     T& statics() {
-        auto it = statics_.find(std::type_index(typeid(T)));
-        if (it == statics_.end())
-            it = statics_.emplace(std::type_index(typeid(T)), std::make_shared<T>()).first;
-        return *static_cast<T*>(it->second.get());
+        const size_t slot = statics_slot<T>();
+        if (slot >= statics_.size()) statics_.resize(slot + 1);
+        std::shared_ptr<void>& p = statics_[slot];
+        if (!p) p = std::make_shared<T>();
+        return *static_cast<T*>(p.get());
     }
 
     // Called by the engine objects.
@@ -196,6 +196,14 @@ class World {
     uint64_t next_transform_stamp() { return ++transform_stamp_; }
 
   private:
+    // A place in statics_ for each kind of shared values, the same in every world.
+    static size_t next_statics_slot();
+    template <class T>
+    static size_t statics_slot() {
+        static const size_t slot = next_statics_slot();
+        return slot;
+    }
+
     // A walk list of steps 2 and 3: sorted, entries kept until the end of the frame once they
     // no longer qualify, so that a walk in progress only ever sees insertions.
     struct StepList {
@@ -217,6 +225,8 @@ class World {
     void tear_down(GameObject& obj);
     void tear_down(Component& c);
     void free_tree(GameObject& obj);
+    // Frees an object; within a scene its storage is kept for the next object made.
+    void retire(std::unique_ptr<GameObject>& slot);
     void unload_scene();
     void do_load(int index);
 
@@ -231,6 +241,10 @@ class World {
     EventLog events_;
     SceneRegistry scenes_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    // Freed objects whose storage create_object reuses; emptied when the scene unloads.
+    static constexpr size_t kSpareObjects = 1024;
+    std::vector<std::unique_ptr<GameObject>> spare_objects_;
+    bool keep_spares_ = true;
     std::vector<Component*> components_;  // creation order; null once destroyed
     std::vector<Component*> kinds_[size_t(ComponentKind::count)];
     StepList starts_, updates_;
@@ -240,6 +254,8 @@ class World {
     std::vector<Component*> pending_setup_;
     std::vector<GameObject*> doomed_;
     std::vector<Component*> doomed_components_;
+    std::vector<GameObject*> flushing_;  // the round flush_destroyed() is freeing
+    std::vector<Component*> flushing_components_;
     bool components_dirty_ = false;
     std::string scene_name_;
     int scene_index_ = -1;
@@ -249,7 +265,7 @@ class World {
     std::unique_ptr<Device> own_device_;
     SavedStore* store_ = nullptr;
     Device* device_ = nullptr;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> statics_;
+    std::vector<std::shared_ptr<void>> statics_;  // by statics_slot
 };
 
 }  // namespace skv

@@ -88,7 +88,12 @@ std::vector<Vec2> star_outline(float outer, float inner) {
 GameObject& shell(World& w, std::string name, std::string_view tag, bool upright, Vec3 box_centre,
                   Vec3 box_size) {
     GameObject& root = w.create_object(name);
-    GameObject& trigger = w.create_object(name + "_trigger", &root);
+    // The child's name is put together in place: a copy made mid-race allocates nothing.
+    constexpr std::string_view kSuffix = "_trigger";
+    char buffer[64];
+    const size_t kept = name.copy(buffer, sizeof buffer - kSuffix.size());
+    kSuffix.copy(buffer + kept, kSuffix.size());
+    GameObject& trigger = w.create_object(std::string_view(buffer, kept + kSuffix.size()), &root);
     trigger.set_tag(std::string(tag));
     if (upright) trigger.set_local_euler({90, 0, 0});
     BoxCollider& box = trigger.add_component<BoxCollider>();

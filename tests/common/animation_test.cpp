@@ -276,6 +276,41 @@ TEST(Animation, UnscaledPlaybackMovesWhileTimeStandsStill) {
     EXPECT_NEAR(r.arm.local_position().x, 0.75f, 1e-4);
 }
 
+TEST(Animation, APausedFadeKeepsWritingItsPoseAndResumesWhereItStood) {
+    // Two rigs play the same fade; one is paused for a while, then both run on: the paused
+    // one holds its pose against other writers, and ends where the other ends.
+    using P = TrackProperty;
+    auto rig = [](Rig& r) {
+        r.anim.add_clip(slide("slide", WrapMode::loop));
+        r.anim.add_clip(make_clip("still", 1, WrapMode::loop,
+                                  {track("body", P::position, {key(0, 4), key(1, 4)}),
+                                   track("body", P::rotation, {key3(0, {0, 30, 0})})}));
+        r.start();
+        r.anim.play("slide");
+        r.run(0.25f);
+        r.anim.cross_fade("still", 0.5f);
+        r.run(0.1f);
+    };
+    Rig paused, running;
+    rig(paused);
+    rig(running);
+    const Vec3 held = paused.body.local_position();
+    paused.w.clock().set_time_scale(0);
+    for (int i = 0; i < 5; ++i) {
+        paused.body.set_local_position({-50, 0, 0});
+        paused.body.set_local_euler({0, 90, 0});
+        paused.w.step(kFrame);
+        EXPECT_EQ(paused.body.local_position(), held) << "frame " << i;
+        EXPECT_NEAR(paused.body.local_euler().y, running.body.local_euler().y, 1e-6);
+    }
+    paused.w.clock().set_time_scale(1);
+    paused.run(0.6f);
+    running.run(0.6f);
+    EXPECT_EQ(paused.body.local_position(), running.body.local_position());
+    EXPECT_EQ(paused.body.local_euler(), running.body.local_euler());
+    EXPECT_EQ(paused.body.local_position().x, 4) << "a track whose keys agree holds their value";
+}
+
 TEST(Animation, MissingTargetsAreLoggedOnceAndLeftOut) {
     Rig r;
     using P = TrackProperty;

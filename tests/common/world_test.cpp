@@ -266,6 +266,42 @@ TEST(World, DestructionIsDeferredAndHandlesReadEmptyAfterwards) {
     EXPECT_TRUE(w.objects().empty());
 }
 
+TEST(World, AnObjectMadeInTheStorageOfADestroyedOneStartsFresh) {
+    World w;
+    std::vector<std::string> j;
+    GameObject& old = w.create_object("a_long_name_for_the_first_copy");
+    old.set_tag("Health_pack");
+    old.set_active(false);
+    old.set_position({5, 6, 7});
+    old.set_euler({0, 45, 0});
+    w.create_object("kid", &old);
+    add_recorder(old, j, "old");
+    w.finish_setup();
+    Handle<GameObject> gone(&old);
+    w.destroy(old);
+    w.step(test::kFrame);
+    ASSERT_FALSE(gone);
+
+    GameObject& fresh = w.create_object("b");
+    add_recorder(fresh, j, "new");
+    w.finish_setup();
+    w.step(test::kFrame);
+    EXPECT_FALSE(gone) << "a handle to the destroyed object stays empty";
+    EXPECT_EQ(fresh.name(), "b");
+    EXPECT_EQ(fresh.tag(), "Untagged");
+    EXPECT_TRUE(fresh.active_self());
+    EXPECT_EQ(fresh.parent(), nullptr);
+    EXPECT_EQ(fresh.child_count(), 0u);
+    EXPECT_EQ(fresh.components().size(), 1u);
+    EXPECT_EQ(fresh.position(), Vec3{});
+    EXPECT_EQ(fresh.local_euler(), Vec3{});
+    EXPECT_EQ(fresh.local_scale(), (Vec3{1, 1, 1}));
+    EXPECT_EQ(fresh.world_matrix().transform_point({1, 2, 3}), (Vec3{1, 2, 3}));
+    EXPECT_EQ(w.objects().size(), 1u);
+    EXPECT_EQ(j, (std::vector<std::string>{"old:destroy", "new:awake", "new:enable", "new:start",
+                                           "new:update"}));
+}
+
 TEST(World, FindsByNameTagAndPath) {
     World w;
     GameObject& a = w.create_object("heavy_parnt");
@@ -300,6 +336,39 @@ TEST(World, TransformsComposeThroughTheHierarchy) {
     q.set_position({0, 0, 0});
     q.look_at({0, 0, -10});
     EXPECT_NEAR(q.euler().y, 180, 1e-3);
+}
+
+TEST(World, KeptMatricesFollowEveryChangeUpTheChain) {
+    // World values are kept between changes; each kind of change reaches the descendants.
+    World w;
+    GameObject& a = w.create_object("a");
+    GameObject& b = w.create_object("b", &a);
+    GameObject& c = w.create_object("c", &b);
+    c.set_local_position({0, 0, 1});
+    auto near = [](Vec3 p, Vec3 q) { return distance(p, q) < 1e-4f; };
+    EXPECT_TRUE(near(c.position(), {0, 0, 1}));
+    const Vec3 first_euler = c.euler();
+    a.set_position({10, 0, 0});  // a move keeps the turn
+    EXPECT_TRUE(near(c.position(), {10, 0, 1}));
+    EXPECT_EQ(c.euler(), first_euler);
+    b.set_local_euler({0, 90, 0});  // a turn in the middle of the chain
+    EXPECT_TRUE(near(c.position(), {11, 0, 0}));
+    EXPECT_NEAR(c.euler().y, 90, 1e-3);
+    EXPECT_NEAR(c.forward().x, 1, 1e-5);
+    b.set_local_euler({0, 90, 0});  // the same value again changes nothing
+    EXPECT_TRUE(near(c.position(), {11, 0, 0}));
+    a.set_local_scale({2, 2, 2});
+    EXPECT_TRUE(near(c.position(), {12, 0, 0}));
+    c.set_position({0, 0, 0});  // through the kept inverse of the parent
+    EXPECT_TRUE(near(c.position(), {0, 0, 0}));
+    b.set_parent(nullptr);  // a new parent chain, without a's scale
+    EXPECT_NEAR(c.euler().y, 90, 1e-3);
+    EXPECT_TRUE(near(c.position(), b.position() + b.rotation().rotate(c.local_position())));
+    a.set_euler({0, 180, 0});
+    EXPECT_NEAR(c.euler().y, 90, 1e-3) << "no longer under a";
+    c.set_euler({0, 30, 0});
+    EXPECT_NEAR(c.euler().y, 30, 1e-3);
+    EXPECT_NEAR(c.local_euler().y, 300, 1e-3);
 }
 
 TEST(World, SceneLoadReplacesTheSceneKeepsSurvivorsAndResetsTimeScale) {

@@ -34,18 +34,6 @@ namespace skv {
 
 namespace {
 
-// Lane changes every few seconds, left and right.
-constexpr const char* kDemoInput = R"(# demo race
-240 swipe right
-600 swipe left
-900 swipe left
-1300 swipe right
-1700 swipe right
-2200 swipe left
-2600 swipe left
-3000 swipe right
-)";
-
 int no_such_level(int level, const LevelList& levels, std::FILE* err) {
     std::fprintf(
         err,
@@ -305,20 +293,24 @@ int Simulation::demo(const CommandLine& cmd, std::FILE* out, std::FILE* err) {
     int level = 0;
     if (int code = levels_for(cmd, levels, level, err)) return code;
     if (level == 0) level = levels.front()->number;
-    InputScript input;
-    InputScript::parse(kDemoInput, "demo", input, error);
-    // The demo rides as a returning player would: no tutorial pages stop it.
+    // The bot rides the demo as a player just past the tutorial pages would, with what they
+    // give, to the race's end.
     MemoryStore store;
     store.set_int(keys::play_help_boost_motion, 1);
     store.set_int(keys::play_help_slow_motion, 1);
+    store.set_int(keys::Revive_chance, 2);
+    store.set_int(keys::boost_motion, 3);
+    store.set_int(keys::slow_motion, 3);
     store.set_int(keys::privacyPolicyAccepted, 1);
     std::unique_ptr<HouseAdProvider> ads = make_ads(cmd, "", err);
+    BotRider bot(kDemoSkill, 1);
     SimulationOptions o;
     o.ads = ads.get();
     o.level = level;
     o.seconds = kDemoSeconds;
-    o.input = &input;
     o.store = &store;
+    o.before_step = [&bot](World& world) { bot.drive(world); };
+    o.stop_at_end = true;
     // Mixed without output, so that clips end when they would in the game.
     AudioClipBank bank = AudioClipBank::synthesized(kAudioRate);
     AudioMixer mixer(bank, kAudioRate);
@@ -328,8 +320,8 @@ int Simulation::demo(const CommandLine& cmd, std::FILE* out, std::FILE* err) {
         std::fprintf(err, "skarvello: %s\n", error.c_str());
         return 1;
     }
-    std::fprintf(out, "Demo race of %s, %.0f game seconds:\n%s\n",
-                 SceneCatalog::level_scene_name(level).c_str(), kDemoSeconds,
+    std::fprintf(out, "Demo race of %s, ridden by the bot, %.0f game seconds:\n%s\n",
+                 SceneCatalog::level_scene_name(level).c_str(), summary.game_seconds,
                  summary.to_json().c_str());
     return finish_output(out, err);
 }

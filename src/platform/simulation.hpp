@@ -19,7 +19,8 @@ using LevelList = std::vector<std::shared_ptr<const LevelSettings>>;
 class Simulation {
   public:
     // Game seconds of the demo race.
-    static constexpr double kDemoSeconds = 60;
+    static constexpr double kDemoSeconds = 600;  // the longest the demo race may run
+    static constexpr float kDemoSkill = 0.9f;    // the demo bot's skill
     // --audio-out: 48 kHz stereo, one world step's worth of samples per step.
     static constexpr int kAudioRate = 48000;
     static constexpr int kAudioFramesPerStep = kAudioRate / 60;

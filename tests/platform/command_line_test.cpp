@@ -707,7 +707,8 @@ TEST_F(Cli, WithoutADisplayPlayRunsTheHeadlessDemo) {
               std::string::npos)
         << r.err;
     EXPECT_NE(r.out.find("Demo race of Level_1"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\"frames\":3600"), std::string::npos) << r.out;
+    // The bot rides the demo to the race's end.
+    EXPECT_EQ(r.out.find("\"outcome\":\"racing\""), std::string::npos) << r.out;
     Result shot =
         run({"--screenshot", (dir / "a.png").string()}, "env -u DISPLAY -u WAYLAND_DISPLAY");
     EXPECT_EQ(shot.code, 1);

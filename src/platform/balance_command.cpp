@@ -25,29 +25,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string shown(const std::string& s) {
-    std::string out = "'";
-    for (unsigned char c : s.substr(0, 80)) out += (c >= 0x20 && c < 0x7f) ? char(c) : '?';
-    if (s.size() > 80) out += "...";
-    return out + "'";
-}
-
 bool to_int(const std::string& s, long long lo, long long hi, long long& out) {
     if (s.empty() || s.size() > 12) return false;
     long long v = 0;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     if (r.ec != std::errc() || r.ptr != s.data() + s.size() || v < lo || v > hi) return false;
-    out = v;
-    return true;
-}
-
-bool to_seconds(const std::string& s, double& out) {
-    if (s.empty() || s.size() > 24) return false;
-    double v = 0;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v) || v <= 0 ||
-        v > 86400)
-        return false;
     out = v;
     return true;
 }
@@ -202,8 +184,9 @@ bool BalanceCommand::parse(const std::vector<std::string>& args, Args& out, std:
                 out.shard_dirs.push_back(a);
                 continue;
             }
-            error = out.merge ? "balance merge: expected a folder, found " + shown(a)
-                              : "balance: unexpected argument " + shown(a);
+            error = out.merge
+                        ? "balance merge: expected a folder, found " + CommandLine::shown_arg(a)
+                        : "balance: unexpected argument " + CommandLine::shown_arg(a);
             return false;
         }
         std::string name = a, value;
@@ -217,7 +200,7 @@ bool BalanceCommand::parse(const std::vector<std::string>& args, Args& out, std:
                           name == "--races" || name == "--jobs" || name == "--shard" ||
                           name == "--seconds";
         if (!sweep_only && name != "--out") {
-            error = "balance: unknown option " + shown(name);
+            error = "balance: unknown option " + CommandLine::shown_arg(name);
             return false;
         }
         if (out.merge && sweep_only) {
@@ -258,15 +241,16 @@ bool BalanceCommand::parse(const std::vector<std::string>& args, Args& out, std:
         } else if (name == "--races") {
             if (!to_int(value, 1, BalancePlan::kMaxRaces, n)) {
                 error = where + "expected races per level, bike and skill from 1 to " +
-                        std::to_string(BalancePlan::kMaxRaces) + ", found " + shown(value);
+                        std::to_string(BalancePlan::kMaxRaces) + ", found " +
+                        CommandLine::shown_arg(value);
                 return false;
             }
             out.plan.races = int(n);
             have_races = true;
         } else if (name == "--jobs") {
             if (!to_int(value, 1, 1024, n)) {
-                error =
-                    where + "expected a number of threads from 1 to 1024, found " + shown(value);
+                error = where + "expected a number of threads from 1 to 1024, found " +
+                        CommandLine::shown_arg(value);
                 return false;
             }
             out.jobs = int(n);
@@ -276,9 +260,9 @@ bool BalanceCommand::parse(const std::vector<std::string>& args, Args& out, std:
                 return false;
             }
         } else if (name == "--seconds") {
-            if (!to_seconds(value, out.seconds)) {
-                error =
-                    where + "expected seconds more than 0 and at most 86400, found " + shown(value);
+            if (!CommandLine::to_seconds(value, out.seconds)) {
+                error = where + "expected seconds more than 0 and at most 86400, found " +
+                        CommandLine::shown_arg(value);
                 return false;
             }
         } else if (name == "--out") {
@@ -353,7 +337,7 @@ bool BalanceCommand::parse_sweep(const std::string& text, BalancePlan& out, doub
                 why = "expected races from 1 to " + std::to_string(BalancePlan::kMaxRaces);
                 break;
             case 4:
-                ok = to_seconds(value, seconds);
+                ok = CommandLine::to_seconds(value, seconds);
                 why = "expected seconds more than 0 and at most 86400";
                 break;
             default:

@@ -45,17 +45,6 @@ bool to_u64(const std::string& s, uint64_t& out) {
     return true;
 }
 
-bool to_seconds(const std::string& s, double& out) {
-    if (s.empty() || s.size() > 32) return false;
-    double v = 0;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v) || v <= 0 ||
-        v > 86400)
-        return false;
-    out = v;
-    return true;
-}
-
 bool scene_name_ok(const std::string& s) {
     if (s.empty() || s.size() > 64) return false;
     for (unsigned char c : s)
@@ -93,14 +82,25 @@ bool to_date(const std::string& s, LocalDate& out) {
     return true;
 }
 
-std::string shown_arg(const std::string& s) {
+}  // namespace
+
+bool CommandLine::to_seconds(const std::string& s, double& out) {
+    if (s.empty() || s.size() > 32) return false;
+    double v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v) || v <= 0 ||
+        v > 86400)
+        return false;
+    out = v;
+    return true;
+}
+
+std::string CommandLine::shown_arg(const std::string& s) {
     std::string out = "'";
     for (unsigned char c : s.substr(0, 80)) out += (c >= 0x20 && c < 0x7f) ? char(c) : '?';
     if (s.size() > 80) out += "...";
     return out + "'";
 }
-
-}  // namespace
 
 std::string CommandLine::help() {
     return R"(Skarvello: a motorbike lane-racing game.
@@ -280,8 +280,8 @@ std::string CommandLine::output_overwrites_input() const {
             if (!same && out_exists && ::stat(i.path.c_str(), &in_st) == 0)
                 same = in_st.st_dev == out_st.st_dev && in_st.st_ino == out_st.st_ino;
             if (same)
-                return std::string(o.option) + " " + shown_arg(o.path) + " and " + i.option + " " +
-                       shown_arg(i.path) +
+                return std::string(o.option) + " " + CommandLine::shown_arg(o.path) + " and " +
+                       i.option + " " + CommandLine::shown_arg(i.path) +
                        " are the same file; writing one would destroy the other";
         }
     }
@@ -329,8 +329,8 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
                 continue;
             }
             error = out.mode == Mode::validate
-                        ? "validate takes one FILE; unexpected " + shown_arg(a)
-                        : "unexpected argument " + shown_arg(a);
+                        ? "validate takes one FILE; unexpected " + CommandLine::shown_arg(a)
+                        : "unexpected argument " + CommandLine::shown_arg(a);
             return false;
         }
         std::string name = a, value;
@@ -352,7 +352,7 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
         known = known || bot_option;
         flag = flag || name == "--bot";
         if (!known) {
-            error = "unknown option " + shown_arg(name);
+            error = "unknown option " + CommandLine::shown_arg(name);
             return false;
         }
         for (const std::string& s : seen)
@@ -399,7 +399,8 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
             auto r = std::from_chars(value.data(), value.data() + value.size(), v);
             if (value.empty() || r.ec != std::errc() || r.ptr != value.data() + value.size() ||
                 !(v >= 0 && v <= 1)) {
-                error = "--bot-skill: expected a skill from 0 to 1, found " + shown_arg(value);
+                error = "--bot-skill: expected a skill from 0 to 1, found " +
+                        CommandLine::shown_arg(value);
                 return false;
             }
             out.bot_skill = float(v);
@@ -407,7 +408,8 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
         }
         if (name == "--bike") {
             if (!to_int(value, 1, 5, n)) {
-                error = "--bike: expected a bike number from 1 to 5, found " + shown_arg(value);
+                error = "--bike: expected a bike number from 1 to 5, found " +
+                        CommandLine::shown_arg(value);
                 return false;
             }
             out.bike = int(n);
@@ -415,34 +417,35 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
         }
         if (name == "--level") {
             if (!to_int(value, 1, 9, n)) {
-                error = "--level: expected a level number from 1 to 9, found " + shown_arg(value);
+                error = "--level: expected a level number from 1 to 9, found " +
+                        CommandLine::shown_arg(value);
                 return false;
             }
             out.level = int(n);
         } else if (name == "--frames") {
             if (!to_int(value, 1, 1000000, n)) {
                 error = "--frames: expected a number of frames from 1 to 1000000, found " +
-                        shown_arg(value);
+                        CommandLine::shown_arg(value);
                 return false;
             }
             out.frames = int(n);
         } else if (name == "--render-scale") {
             if (!to_render_scale(value, out.render_scale)) {
                 error = "--render-scale: expected a scale from 0.5 to 1 or 'auto', found " +
-                        shown_arg(value);
+                        CommandLine::shown_arg(value);
                 return false;
             }
         } else if (name == "--seconds") {
-            if (!to_seconds(value, out.seconds)) {
+            if (!CommandLine::to_seconds(value, out.seconds)) {
                 error = "--seconds: expected game seconds more than 0 and at most 86400, found " +
-                        shown_arg(value);
+                        CommandLine::shown_arg(value);
                 return false;
             }
             have_seconds = true;
         } else if (name == "--seed") {
             if (!to_u64(value, out.seed)) {
                 error = "--seed: expected a whole number from 0 to 18446744073709551615, found " +
-                        shown_arg(value);
+                        CommandLine::shown_arg(value);
                 return false;
             }
         } else if (name == "--scene") {
@@ -450,7 +453,7 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
                 error =
                     "--scene: expected a scene name of letters, digits and _ (at most 64), "
                     "found " +
-                    shown_arg(value);
+                    CommandLine::shown_arg(value);
                 return false;
             }
             out.scene = value;
@@ -458,7 +461,7 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
             LocalDate d;
             if (!to_date(value, d)) {
                 error = "--now: expected a local date and time YYYY-MM-DDTHH:MM:SS, found " +
-                        shown_arg(value);
+                        CommandLine::shown_arg(value);
                 return false;
             }
             out.now = d;
@@ -468,7 +471,7 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
             if (value.empty() || value.size() > 16 || r.ec != std::errc() ||
                 r.ptr != value.data() + value.size() || !(f >= 0 && f <= 1)) {
                 error = "--ads-fill: expected a share of filled ad requests from 0 to 1, found " +
-                        shown_arg(value);
+                        CommandLine::shown_arg(value);
                 return false;
             }
             out.ads_fill = float(f);

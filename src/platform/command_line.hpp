@@ -70,6 +70,10 @@ class CommandLine {
     static bool parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);
     static bool parse(int argc, char** argv, CommandLine& out, std::string& error);
     static std::string help();
+    // Seconds more than 0 and at most 86400, written as a plain number; false otherwise.
+    static bool to_seconds(const std::string& s, double& out);
+    // An argument as a message shows it: quoted, printable, cut at 80 characters.
+    static std::string shown_arg(const std::string& s);
     // "" when no file written is the same file as one read (compared by device and inode, so
     // that "d/in.txt", "d/./in.txt", a hard link and a symlink all match); else the problem.
     std::string output_overwrites_input() const;

@@ -20,6 +20,7 @@
 #include "common/world.hpp"
 #include "menus/model_selection.hpp"
 #include "menus/saved_keys.hpp"
+#include "ride/help_boost_slowdown.hpp"
 #include "scenes/race_simulation.hpp"
 #include "scenes/scene_catalog.hpp"
 
@@ -89,15 +90,13 @@ void BalanceRunner::read_events(const std::string& lines, BalanceResult& into, l
 
 RaceRunner BalanceRunner::standard(const LevelList& levels, double seconds) {
     return [&levels, seconds](const BalanceJob& job) {
-        // A player just past the tutorial pages, holding what they give (two revive tokens,
-        // three charges of each), with the job's bike chosen and owned.
+        // A player just past the tutorial pages, holding what they give, with the job's
+        // bike chosen and owned.
         MemoryStore store;
         store.set_int(keys::play_help_boost_motion, 1);
         store.set_int(keys::play_help_slow_motion, 1);
         store.set_int(keys::play_help, 1);
-        store.set_int(keys::Revive_chance, 2);
-        store.set_int(keys::boost_motion, 3);
-        store.set_int(keys::slow_motion, 3);
+        help_boost_slowdown::give_tutorial_gifts(store);
         store.set_int(keys::Player, job.bike);
         store.set_int(keys::Health, model_selection::full_health(job.bike - 1));
         store.set_int(keys::player_unlocked(job.bike), 1);

@@ -21,6 +21,7 @@
 #include "platform/replay_check.hpp"
 #include "platform/sqlite_store.hpp"
 #include "platform/wav_writer.hpp"
+#include "ride/help_boost_slowdown.hpp"
 #include "scenes/input_script.hpp"
 #include "scenes/level_file.hpp"
 #include "scenes/race_simulation.hpp"
@@ -298,9 +299,7 @@ int Simulation::demo(const CommandLine& cmd, std::FILE* out, std::FILE* err) {
     MemoryStore store;
     store.set_int(keys::play_help_boost_motion, 1);
     store.set_int(keys::play_help_slow_motion, 1);
-    store.set_int(keys::Revive_chance, 2);
-    store.set_int(keys::boost_motion, 3);
-    store.set_int(keys::slow_motion, 3);
+    help_boost_slowdown::give_tutorial_gifts(store);
     store.set_int(keys::privacyPolicyAccepted, 1);
     std::unique_ptr<HouseAdProvider> ads = make_ads(cmd, "", err);
     BotRider bot(kDemoSkill, 1);

@@ -48,6 +48,12 @@ void help_boost_slowdown::awake() {
     }
 }
 
+void help_boost_slowdown::give_tutorial_gifts(SavedStore& store) {
+    store.add_int(keys::Revive_chance, 2);
+    store.add_int(keys::boost_motion, 3);
+    store.add_int(keys::slow_motion, 3);
+}
+
 void help_boost_slowdown::boost_motion_help() {
     if (!in_play()) {
         invoke("boost_motion_help", 2);
@@ -59,9 +65,7 @@ void help_boost_slowdown::boost_motion_help() {
     show(help_cat_main, true);
     show(help_nested_cats[0], true);
     show(boost_pallet, true);
-    st.add_int(keys::Revive_chance, 2);
-    st.add_int(keys::boost_motion, 3);
-    st.add_int(keys::slow_motion, 3);
+    give_tutorial_gifts(st);
     st.set_int(keys::no_more_boost, 1);
     st.set_int(keys::no_more_slowmotion, 1);
     st.sync_frame();  // a reward: it must survive a power loss

@@ -9,6 +9,8 @@
 
 namespace skv {
 
+class SavedStore;
+
 class help_boost_slowdown : public Component {
   public:
     // Settings.
@@ -22,6 +24,8 @@ class help_boost_slowdown : public Component {
     void slow_motion_help();
 
     bool boost_help_scheduled() const { return flag; }
+    // What the boost page gives a player: two revive tokens and three charges of each kind.
+    static void give_tutorial_gifts(SavedStore& store);
 
     void awake() override;
     void update() override;

@@ -64,6 +64,7 @@ void Component::invoke(std::string_view name, float seconds) {
 }
 
 void Component::invoke_repeating(std::string_view name, float seconds, float rate) {
+    if (destroying_) return;  // its calls end with it
     const OpEntry* e = find_op(name);
     if (!e || e->kind != ArgKind::none) {
         world().log().warning("Trying to invoke " + std::string(name) + " on " +

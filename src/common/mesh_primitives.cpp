@@ -44,8 +44,13 @@ class MeshBuilder {
     MeshData mesh_;
 };
 
+// Clamps to 0..1 and rounds half away from zero, as std::lround does, without branches or
+// the library call: the product is in [0, 255], and adding one half to it in double precision
+// is exact. Not a number is 0.
 uint8_t to_byte(float v) {
-    return uint8_t(std::lround(clamp01(v) * 255.0f));
+    float lo = v > 0.0f ? v : 0.0f;
+    float x = (lo < 1.0f ? lo : 1.0f) * 255.0f;
+    return uint8_t(int(double(x) + 0.5));
 }
 
 void put_pixel(TextureData& t, int x, int y, Color c) {

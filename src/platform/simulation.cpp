@@ -188,11 +188,13 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
         if (events) std::fclose(events);
         return 1;
     }
-    AudioClipBank bank = AudioClipBank::synthesized(kAudioRate);
+    const bool audio_out = !cmd.audio_out.empty();
+    // Without --audio-out nothing is heard: the clips need their lengths, not their sound.
+    AudioClipBank bank =
+        audio_out ? AudioClipBank::synthesized(kAudioRate) : AudioClipBank::silent(kAudioRate);
     for (const std::string& p : bank.problems()) std::fprintf(err, "skarvello: %s\n", p.c_str());
     AudioMixer mixer(bank, kAudioRate);
     std::vector<float> samples(size_t(kAudioFramesPerStep) * 2);
-    const bool audio_out = !cmd.audio_out.empty();
     SimulationOptions o;
     o.level = level;
     o.seconds = cmd.seconds;
@@ -311,7 +313,7 @@ int Simulation::demo(const CommandLine& cmd, std::FILE* out, std::FILE* err) {
     o.before_step = [&bot](World& world) { bot.drive(world); };
     o.stop_at_end = true;
     // Mixed without output, so that clips end when they would in the game.
-    AudioClipBank bank = AudioClipBank::synthesized(kAudioRate);
+    AudioClipBank bank = AudioClipBank::silent(kAudioRate);
     AudioMixer mixer(bank, kAudioRate);
     o.after_step = [&mixer](World& world) { mixer.update(world, nullptr, kAudioFramesPerStep); };
     SimulationSummary summary;

@@ -20,8 +20,10 @@ enum class Wave { sine, square, saw, triangle };
 
 class Synth {
   public:
-    Synth(int rate, float seconds)
-        : rate_(rate), buf_(size_t(std::max(seconds, 0.001f) * float(rate))) {}
+    Synth(int rate, float seconds) : rate_(rate), buf_(frames(rate, seconds)) {}
+    static size_t frames(int rate, float seconds) {
+        return size_t(std::max(seconds, 0.001f) * float(rate));
+    }
 
     // A note gliding from f0 to f1 (exponentially), struck at `at` and dying away over `dur`.
     void note(float at, float dur, float f0, float f1, float amp, Wave w, float attack = 0.004f,
@@ -438,8 +440,8 @@ size_t words_lead(int rate) {
     return size_t(0.12 * rate);
 }
 
-size_t spoken_frames(const std::vector<float>& sting, const std::vector<float>& words, int rate) {
-    return std::max(sting.size(), words_lead(rate) + words.size());
+size_t spoken_frames(size_t sting, size_t words, int rate) {
+    return std::max(sting, words_lead(rate) + words);
 }
 
 // The sting, and the words 0.12 s after it starts, with a short fade at both ends of the
@@ -452,7 +454,7 @@ std::vector<float> with_words(const std::vector<float>& sting, std::vector<float
         words[words.size() - 1 - i] *= g;
     }
     normalize(words, 1.0f);
-    std::vector<float> out(spoken_frames(sting, words, rate), 0.0f);
+    std::vector<float> out(spoken_frames(sting.size(), words.size(), rate), 0.0f);
     for (size_t i = 0; i < sting.size(); ++i) out[i] += sting[i] * 0.45f;
     for (size_t i = 0; i < words.size(); ++i) out[lead + i] += words[i];
     normalize(out, 0.75f);
@@ -481,18 +483,21 @@ AudioClipBank AudioClipBank::made(int sample_rate, const std::string& speech, bo
     AudioClipBank bank;
     bank.clips_.reserve(table().size() + std::size(kCommentary));
     for (const ClipSpec& spec : table()) {
-        Synth s(sample_rate, spec.seconds);
-        if (sound) {
-            spec.make(s);
-            normalize(s.data(), spec.peak);
-        } else if (spec.frames) {
-            s.data().assign(spec.frames(sample_rate), 0.0f);
+        if (!sound) {
+            size_t n =
+                spec.frames ? spec.frames(sample_rate) : Synth::frames(sample_rate, spec.seconds);
+            bank.clips_.push_back({spec.name, sample_rate, {}, n});
+            continue;
         }
+        Synth s(sample_rate, spec.seconds);
+        spec.make(s);
+        normalize(s.data(), spec.peak);
         bank.clips_.push_back({spec.name, sample_rate, std::move(s.data())});
     }
     for (const Commentary& c : kCommentary) {
         const AudioClip* sting = bank.find(c.sting);
-        AudioClip clip{c.name, sample_rate, sting ? sting->samples : std::vector<float>{}};
+        AudioClip clip{c.name, sample_rate, sting ? sting->samples : std::vector<float>{},
+                       sting ? sting->silent_frames : 0};
         std::string path = speech.empty() ? "" : speech + "/" + c.name + ".wav";
         std::vector<float> words;
         std::string problem;
@@ -501,7 +506,7 @@ AudioClipBank AudioClipBank::made(int sample_rate, const std::string& speech, bo
                 if (sound)
                     clip.samples = with_words(clip.samples, std::move(words), sample_rate);
                 else
-                    clip.samples.assign(spoken_frames(clip.samples, words, sample_rate), 0.0f);
+                    clip.silent_frames = spoken_frames(clip.frames(), words.size(), sample_rate);
                 ++bank.spoken_;
             } else if (!problem.empty()) {
                 bank.problems_.push_back(problem);

@@ -17,8 +17,8 @@ class AudioClipBank {
     // found in `speech` (none: the stings alone).
     static AudioClipBank synthesized(int sample_rate = 44100,
                                      const std::string& speech = speech_dir());
-    // The same clips at the same lengths, every sample silent: for a mixer that mixes without
-    // output, whose clips end when they would, at a fraction of the cost.
+    // The same clips at the same lengths without their samples (silent_frames): for a mixer
+    // that mixes without output, whose clips end when they would, at a fraction of the cost.
     static AudioClipBank silent(int sample_rate = 44100, const std::string& speech = speech_dir());
     // The names of the table, in order.
     static std::vector<std::string_view> names();

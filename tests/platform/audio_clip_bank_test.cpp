@@ -79,7 +79,7 @@ TEST(AudioClipBankRace, ABrokenSpeechFileIsNamedAndTheStingPlaysAlone) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(AudioClipBankRace, TheSilentBankHasEveryClipAtItsLengthAndNoSound) {
+TEST(AudioClipBankRace, TheSilentBankHasEveryClipAtItsLengthWithoutSamples) {
     for (const std::string& speech : {std::string(), AudioClipBank::speech_dir()}) {
         AudioClipBank heard = AudioClipBank::synthesized(48000, speech);
         AudioClipBank silent = AudioClipBank::silent(48000, speech);
@@ -91,8 +91,8 @@ TEST(AudioClipBankRace, TheSilentBankHasEveryClipAtItsLengthAndNoSound) {
             const AudioClip* b = silent.find(n);
             ASSERT_TRUE(a && b) << n;
             EXPECT_EQ(b->sample_rate, a->sample_rate) << n;
-            EXPECT_EQ(b->samples.size(), a->samples.size()) << n;
-            EXPECT_EQ(rms(b->samples), 0.0f) << n;
+            EXPECT_EQ(b->frames(), a->samples.size()) << n;
+            EXPECT_TRUE(b->samples.empty()) << n;
         }
     }
 }

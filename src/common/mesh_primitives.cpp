@@ -192,6 +192,8 @@ MeshRef make_ribbon(const std::vector<Vec3>& centre, float width, bool closed, f
     auto seg_dir = [&](size_t i) { return flat_dir(pts[i], pts[(i + 1) % n]); };
 
     const size_t rows = closed ? n + 1 : n;
+    b.mesh().vertices.reserve(rows * 2);
+    b.mesh().indices.reserve((rows - 1) * 6);
     float half = width * 0.5f;
     float v = 0;
     for (size_t r = 0; r < rows; ++r) {

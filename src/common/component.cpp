@@ -81,7 +81,7 @@ void Component::cancel_invoke() {
     world().invokes().cancel_owner(this);
 }
 bool Component::is_invoking(std::string_view name) const {
-    return world().invokes().pending(this, name);
+    return !calls_dropped_ && world().invokes().pending(this, name);
 }
 
 RoutineHandle Component::start_routine(Routine r) {

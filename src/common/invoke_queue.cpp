@@ -1,14 +1,13 @@
 #include "common/invoke_queue.hpp"
 
 #include <algorithm>
-#include <functional>
 
 #include "common/component.hpp"
 
 namespace skv {
 
 void InvokeQueue::add(Component* owner, const OpEntry* op, double due, float rate) {
-    calls_.push_back({owner, op, due, rate, seq_++, batching_ && gone(owner)});
+    calls_.push_back({owner, op, due, rate, seq_++, false});
 }
 
 void InvokeQueue::cancel(const Component* owner, std::string_view name) {
@@ -22,34 +21,13 @@ void InvokeQueue::cancel_owner(const Component* owner) {
 }
 
 void InvokeQueue::drop_owner(const Component* owner) {
-    if (batching_)
-        gone_.push_back(owner);
-    else
+    if (!batching_)
         cancel_owner(owner);
-}
-
-void InvokeQueue::begin_batch() {
-    batching_ = true;
-    gone_.clear();
-}
-
-void InvokeQueue::end_batch() {
-    batching_ = false;
-    if (gone_.empty()) return;
-    const std::less<const Component*> before;
-    std::sort(gone_.begin(), gone_.end(), before);
-    for (auto& c : calls_)
-        if (!c.dead && std::binary_search(gone_.begin(), gone_.end(), c.owner, before))
-            c.dead = true;
-    gone_.clear();
-}
-
-bool InvokeQueue::gone(const Component* owner) const {
-    return std::find(gone_.begin(), gone_.end(), owner) != gone_.end();
+    else if (!calls_.empty())
+        dropped_ = true;
 }
 
 bool InvokeQueue::pending(const Component* owner, std::string_view name) const {
-    if (batching_ && gone(owner)) return false;
     for (const auto& c : calls_)
         if (!c.dead && c.owner == owner && c.op->name == name) return true;
     return false;

@@ -21,11 +21,18 @@ class InvokeQueue {
     void cancel(const Component* owner, std::string_view name);
     void cancel_owner(const Component* owner);
     // Ends the calls of an owner that is going away. Between begin_batch and end_batch it only
-    // notes the owner, whose calls (and any it is given meanwhile) read as gone, and end_batch
-    // ends them all in one pass over the queue.
+    // notes that owners went; end_batch ends, in one pass over the queue, the calls of every
+    // owner for which gone(owner) holds (the owners of live calls still exist then).
     void drop_owner(const Component* owner);
-    void begin_batch();
-    void end_batch();
+    void begin_batch() { batching_ = true; }
+    template <class Gone>
+    void end_batch(Gone gone) {
+        batching_ = false;
+        if (!dropped_) return;
+        dropped_ = false;
+        for (auto& c : calls_)
+            if (!c.dead && gone(c.owner)) c.dead = true;
+    }
     bool pending(const Component* owner, std::string_view name) const;
     void clear() { calls_.clear(); }
     // Fires the calls due at the given game time in due order (frame step 6).
@@ -43,9 +50,8 @@ class InvokeQueue {
     };
     std::vector<Call> calls_;
     std::vector<size_t> due_;
-    std::vector<const Component*> gone_;  // owners dropped in the batch under way
     bool batching_ = false;
-    bool gone(const Component* owner) const;
+    bool dropped_ = false;  // an owner with calls went in the batch under way
     uint64_t seq_ = 0;
 };
 

@@ -221,6 +221,7 @@ void World::tear_down(Component& c) {
     }
     routines_.stop_owner(&c);
     invokes_.drop_owner(&c);
+    c.calls_dropped_ = true;
     components_[c.slot_] = nullptr;
     if (c.kind_ != ComponentKind::other) kinds_[size_t(c.kind_)][c.kind_slot_] = nullptr;
     components_dirty_ = true;
@@ -274,7 +275,7 @@ void World::flush_destroyed() {
         // freeing, so that nothing freed is touched.
         invokes_.begin_batch();
         for (GameObject* o : objs) tear_down(*o);
-        invokes_.end_batch();
+        invokes_.end_batch([](const Component* c) { return c->calls_dropped_; });
         compact_step_lists();
         if (!pending_setup_.empty())
             std::erase_if(pending_setup_, [](Component* c) { return c->destroying_; });

@@ -25,14 +25,7 @@ class InvokeQueue {
     // owner for which gone(owner) holds (the owners of live calls still exist then).
     void drop_owner(const Component* owner);
     void begin_batch() { batching_ = true; }
-    template <class Gone>
-    void end_batch(Gone gone) {
-        batching_ = false;
-        if (!dropped_) return;
-        dropped_ = false;
-        for (auto& c : calls_)
-            if (!c.dead && gone(c.owner)) c.dead = true;
-    }
+    void end_batch(bool (*gone)(const Component* owner));
     bool pending(const Component* owner, std::string_view name) const;
     void clear() { calls_.clear(); }
     // Fires the calls due at the given game time in due order (frame step 6).

@@ -295,6 +295,59 @@ void BM_SceneUnload(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneUnload)->Arg(4000)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
 
+// ---- Scene loads and unloads ----
+
+// Loads the race scene of level 1 as a run starts it (track, scenery, rig, HUD, traffic,
+// pickups and their templates); the unload of the scene before it is not timed.
+void BM_SceneLoadRace(benchmark::State& state) {
+    LevelList levels;
+    std::string error;
+    if (!SceneCatalog::load_levels(SKV_CONTENT_DIR, levels, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    World w(7);
+    SceneCatalog::register_scenes(w, levels);
+    w.scenes().add("empty", [](World&) {});
+    uint64_t allocs = 0;
+    size_t objects = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.load_scene_now("empty");
+        uint64_t before = bench::allocation_count();
+        state.ResumeTiming();
+        w.load_scene_now("Level_1");
+        state.PauseTiming();
+        allocs += bench::allocation_count() - before;
+        objects = w.objects().size();
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = double(objects);
+    state.counters["allocs_per_load"] =
+        double(allocs) / double(std::max<int64_t>(state.iterations(), 1));
+}
+BENCHMARK(BM_SceneLoadRace)->Unit(benchmark::kMillisecond);
+
+// Unloads the race scene of level 1 (the load before it is not timed).
+void BM_SceneUnloadRace(benchmark::State& state) {
+    LevelList levels;
+    std::string error;
+    if (!SceneCatalog::load_levels(SKV_CONTENT_DIR, levels, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    World w(7);
+    SceneCatalog::register_scenes(w, levels);
+    w.scenes().add("empty", [](World&) {});
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.load_scene_now("Level_1");
+        state.ResumeTiming();
+        w.load_scene_now("empty");
+    }
+}
+BENCHMARK(BM_SceneUnloadRace)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

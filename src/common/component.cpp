@@ -64,6 +64,7 @@ void Component::invoke(std::string_view name, float seconds) {
 }
 
 void Component::invoke_repeating(std::string_view name, float seconds, float rate) {
+    if (destroying_) return;  // its calls end with it
     const OpEntry* e = find_op(name);
     if (!e || e->kind != ArgKind::none) {
         world().log().warning("Trying to invoke " + std::string(name) + " on " +
@@ -80,7 +81,7 @@ void Component::cancel_invoke() {
     world().invokes().cancel_owner(this);
 }
 bool Component::is_invoking(std::string_view name) const {
-    return world().invokes().pending(this, name);
+    return !calls_dropped_ && world().invokes().pending(this, name);
 }
 
 RoutineHandle Component::start_routine(Routine r) {

@@ -121,6 +121,7 @@ class Component {
     bool started_ = false;
     bool live_ = false;
     bool destroying_ = false;
+    bool calls_dropped_ = false;  // its delayed calls ended with its teardown
     // The world's bookkeeping: creation number, update order, places in its lists.
     ComponentKind kind_ = ComponentKind::other;
     bool has_update_ = true;

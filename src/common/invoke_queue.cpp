@@ -20,6 +20,21 @@ void InvokeQueue::cancel_owner(const Component* owner) {
         if (c.owner == owner) c.dead = true;
 }
 
+void InvokeQueue::drop_owner(const Component* owner) {
+    if (!batching_)
+        cancel_owner(owner);
+    else if (!calls_.empty())
+        dropped_ = true;
+}
+
+void InvokeQueue::end_batch(bool (*gone)(const Component* owner)) {
+    batching_ = false;
+    if (!dropped_) return;
+    dropped_ = false;
+    for (auto& c : calls_)
+        if (!c.dead && gone(c.owner)) c.dead = true;
+}
+
 bool InvokeQueue::pending(const Component* owner, std::string_view name) const {
     for (const auto& c : calls_)
         if (!c.dead && c.owner == owner && c.op->name == name) return true;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "common/mesh_data.hpp"
 
@@ -44,8 +45,13 @@ class MeshBuilder {
     MeshData mesh_;
 };
 
+// Clamps to 0..1 and rounds half away from zero, as std::lround does, without branches or
+// the library call: the product is in [0, 255], and adding one half to it in double precision
+// is exact. Not a number is 0.
 uint8_t to_byte(float v) {
-    return uint8_t(std::lround(clamp01(v) * 255.0f));
+    float lo = v > 0.0f ? v : 0.0f;
+    float x = (lo < 1.0f ? lo : 1.0f) * 255.0f;
+    return uint8_t(int(double(x) + 0.5));
 }
 
 void put_pixel(TextureData& t, int x, int y, Color c) {
@@ -186,6 +192,8 @@ MeshRef make_ribbon(const std::vector<Vec3>& centre, float width, bool closed, f
     auto seg_dir = [&](size_t i) { return flat_dir(pts[i], pts[(i + 1) % n]); };
 
     const size_t rows = closed ? n + 1 : n;
+    b.mesh().vertices.reserve(rows * 2);
+    b.mesh().indices.reserve((rows - 1) * 6);
     float half = width * 0.5f;
     float v = 0;
     for (size_t r = 0; r < rows; ++r) {
@@ -243,20 +251,40 @@ TextureRef make_road_texture(int size) {
     constexpr float kRoadWidth = 44.0f;
     constexpr float kLaneLine = 7.25f, kEdgeLine = 20.5f, kLineHalf = 0.35f, kShoulder = 21.3f;
     const Color asphalt{0.22f, 0.23f, 0.25f, 1}, shoulder{0.30f, 0.29f, 0.27f, 1};
-    const Color paint{0.93f, 0.93f, 0.90f, 1};
+    const uint8_t paint[4] = {to_byte(0.93f), to_byte(0.93f), to_byte(0.90f), to_byte(1)};
+    // What each column shows: its ground (asphalt or shoulder), and whether a line runs there.
+    enum Column : uint8_t { ground, lane_line, edge_line };
+    std::vector<Column> column(static_cast<size_t>(size));
+    std::vector<Color> base(static_cast<size_t>(size));
+    for (int x = 0; x < size; ++x) {
+        float across = (float(x) + 0.5f) / float(size) * kRoadWidth - kRoadWidth * 0.5f;
+        float a = std::fabs(across);
+        base[size_t(x)] = a > kShoulder ? shoulder : asphalt;
+        column[size_t(x)] = std::fabs(a - kEdgeLine) <= kLineHalf   ? edge_line
+                            : std::fabs(a - kLaneLine) <= kLineHalf ? lane_line
+                                                                    : ground;
+    }
     for (int y = 0; y < size; ++y) {
         // The lane lines are dashed: painted on the first half of each repeat.
         bool dash = y < size / 2;
+        uint8_t* row = &t.rgba[size_t(y) * size_t(size) * 4];
         for (int x = 0; x < size; ++x) {
-            float across = (float(x) + 0.5f) / float(size) * kRoadWidth - kRoadWidth * 0.5f;
-            float a = std::fabs(across);
-            Color c = a > kShoulder ? shoulder : asphalt;
+            uint8_t* p = row + size_t(x) * 4;
+            Column k = column[size_t(x)];
+            if (k == edge_line || (k == lane_line && dash)) {
+                p[0] = paint[0];
+                p[1] = paint[1];
+                p[2] = paint[2];
+                p[3] = paint[3];
+                continue;
+            }
+            // Grain in the ground.
+            const Color& c = base[size_t(x)];
             float g = (grain(x, y) - 0.5f) * 0.05f;
-            c = {c.r + g, c.g + g, c.b + g, 1};
-            bool lane_line = std::fabs(a - kLaneLine) <= kLineHalf && dash;
-            bool edge_line = std::fabs(a - kEdgeLine) <= kLineHalf;
-            if (lane_line || edge_line) c = paint;
-            put_pixel(t, x, y, c);
+            p[0] = to_byte(c.r + g);
+            p[1] = to_byte(c.g + g);
+            p[2] = to_byte(c.b + g);
+            p[3] = 255;
         }
     }
     return std::make_shared<const TextureData>(std::move(t));

@@ -220,7 +220,8 @@ void World::tear_down(Component& c) {
         c.on_destroy();
     }
     routines_.stop_owner(&c);
-    invokes_.cancel_owner(&c);
+    invokes_.drop_owner(&c);
+    c.calls_dropped_ = true;
     components_[c.slot_] = nullptr;
     if (c.kind_ != ComponentKind::other) kinds_[size_t(c.kind_)][c.kind_slot_] = nullptr;
     components_dirty_ = true;
@@ -272,7 +273,9 @@ void World::flush_destroyed() {
         std::erase_if(objs, [](GameObject* o) { return o->parent_ && o->parent_->destroyed_; });
         // First every hook (which may destroy more, handled in the next round), then the
         // freeing, so that nothing freed is touched.
+        invokes_.begin_batch();
         for (GameObject* o : objs) tear_down(*o);
+        invokes_.end_batch([](const Component* c) { return c->calls_dropped_; });
         compact_step_lists();
         if (!pending_setup_.empty())
             std::erase_if(pending_setup_, [](Component* c) { return c->destroying_; });

@@ -20,8 +20,10 @@ enum class Wave { sine, square, saw, triangle };
 
 class Synth {
   public:
-    Synth(int rate, float seconds)
-        : rate_(rate), buf_(size_t(std::max(seconds, 0.001f) * float(rate))) {}
+    Synth(int rate, float seconds) : rate_(rate), buf_(frames(rate, seconds)) {}
+    static size_t frames(int rate, float seconds) {
+        return size_t(std::max(seconds, 0.001f) * float(rate));
+    }
 
     // A note gliding from f0 to f1 (exponentially), struck at `at` and dying away over `dur`.
     void note(float at, float dur, float f0, float f1, float amp, Wave w, float attack = 0.004f,
@@ -126,11 +128,16 @@ float midi(int note) {
     return 440.0f * std::pow(2.0f, float(note - 69) / 12.0f);
 }
 
+// The engine's loop: 30 whole firing cycles near 63 Hz.
+size_t engine_frames(int rate) {
+    return size_t(std::lround(rate / 63.0)) * 30;
+}
+
 // The engine: a loop of whole firing cycles so that it repeats without a seam; its pitch
 // follows the source's pitch through resampling.
 void engine(Synth& s) {
     auto& b = s.data();
-    b.assign(size_t(std::lround(s.rate() / 63.0)) * 30, 0.0f);  // 30 whole cycles near 63 Hz
+    b.assign(engine_frames(s.rate()), 0.0f);
     const double period = double(b.size()) / 30.0;
     float low = 0;
     for (size_t i = 0; i < b.size(); ++i) {
@@ -196,13 +203,14 @@ struct ClipSpec {
     float seconds;
     float peak;
     std::function<void(Synth&)> make;
+    size_t (*frames)(int rate) = nullptr;  // the length, where `seconds` does not give it
 };
 
 // The game's sounds. Scenes name these in AudioSource::clip and play_one_shot.
 const std::vector<ClipSpec>& table() {
     static const std::vector<ClipSpec> t = {
         // Ride.
-        {"engine", 30.0f / 63.0f, 0.6f, engine},
+        {"engine", 30.0f / 63.0f, 0.6f, engine, engine_frames},
         {"bike_pass", 2.5f, 0.6f,
          [](Synth& s) {
              s.note(0, 2.5f, 120, 80, 0.6f, Wave::saw, 0.9f, 0.3f);
@@ -427,17 +435,26 @@ bool read_speech(const std::string& path, int rate, std::vector<float>& out, std
     return ok;
 }
 
+// The words start this far into the sting.
+size_t words_lead(int rate) {
+    return size_t(0.12 * rate);
+}
+
+size_t spoken_frames(size_t sting, size_t words, int rate) {
+    return std::max(sting, words_lead(rate) + words);
+}
+
 // The sting, and the words 0.12 s after it starts, with a short fade at both ends of the
 // words so that the cut of the synthesizer's silence never clicks.
 std::vector<float> with_words(const std::vector<float>& sting, std::vector<float> words, int rate) {
-    const size_t lead = size_t(0.12 * rate), fade = size_t(0.006 * rate);
+    const size_t lead = words_lead(rate), fade = size_t(0.006 * rate);
     for (size_t i = 0; i < fade && i < words.size(); ++i) {
         float g = float(i) / float(fade);
         words[i] *= g;
         words[words.size() - 1 - i] *= g;
     }
     normalize(words, 1.0f);
-    std::vector<float> out(std::max(sting.size(), lead + words.size()), 0.0f);
+    std::vector<float> out(spoken_frames(sting.size(), words.size(), rate), 0.0f);
     for (size_t i = 0; i < sting.size(); ++i) out[i] += sting[i] * 0.45f;
     for (size_t i = 0; i < words.size(); ++i) out[lead + i] += words[i];
     normalize(out, 0.75f);
@@ -455,9 +472,23 @@ std::string AudioClipBank::speech_dir() {
 }
 
 AudioClipBank AudioClipBank::synthesized(int sample_rate, const std::string& speech) {
+    return made(sample_rate, speech, true);
+}
+
+AudioClipBank AudioClipBank::silent(int sample_rate, const std::string& speech) {
+    return made(sample_rate, speech, false);
+}
+
+AudioClipBank AudioClipBank::made(int sample_rate, const std::string& speech, bool sound) {
     AudioClipBank bank;
     bank.clips_.reserve(table().size() + std::size(kCommentary));
     for (const ClipSpec& spec : table()) {
+        if (!sound) {
+            size_t n =
+                spec.frames ? spec.frames(sample_rate) : Synth::frames(sample_rate, spec.seconds);
+            bank.clips_.push_back({spec.name, sample_rate, {}, n});
+            continue;
+        }
         Synth s(sample_rate, spec.seconds);
         spec.make(s);
         normalize(s.data(), spec.peak);
@@ -465,13 +496,17 @@ AudioClipBank AudioClipBank::synthesized(int sample_rate, const std::string& spe
     }
     for (const Commentary& c : kCommentary) {
         const AudioClip* sting = bank.find(c.sting);
-        AudioClip clip{c.name, sample_rate, sting ? sting->samples : std::vector<float>{}};
+        AudioClip clip{c.name, sample_rate, sting ? sting->samples : std::vector<float>{},
+                       sting ? sting->silent_frames : 0};
         std::string path = speech.empty() ? "" : speech + "/" + c.name + ".wav";
         std::vector<float> words;
         std::string problem;
         if (!path.empty() && std::filesystem::exists(path)) {
             if (read_speech(path, sample_rate, words, problem) && !words.empty()) {
-                clip.samples = with_words(clip.samples, std::move(words), sample_rate);
+                if (sound)
+                    clip.samples = with_words(clip.samples, std::move(words), sample_rate);
+                else
+                    clip.silent_frames = spoken_frames(clip.frames(), words.size(), sample_rate);
                 ++bank.spoken_;
             } else if (!problem.empty()) {
                 bank.problems_.push_back(problem);

@@ -17,6 +17,9 @@ class AudioClipBank {
     // found in `speech` (none: the stings alone).
     static AudioClipBank synthesized(int sample_rate = 44100,
                                      const std::string& speech = speech_dir());
+    // The same clips at the same lengths without their samples (silent_frames): for a mixer
+    // that mixes without output, whose clips end when they would, at a fraction of the cost.
+    static AudioClipBank silent(int sample_rate = 44100, const std::string& speech = speech_dir());
     // The names of the table, in order.
     static std::vector<std::string_view> names();
     // The commentary clips, each spoken from "<name>.wav" of the speech folder.
@@ -33,6 +36,7 @@ class AudioClipBank {
     const std::vector<std::string>& problems() const { return problems_; }
 
   private:
+    static AudioClipBank made(int sample_rate, const std::string& speech, bool sound);
     std::vector<AudioClip> clips_;
     int spoken_ = 0;
     std::vector<std::string> problems_;

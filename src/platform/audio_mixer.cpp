@@ -17,7 +17,7 @@ AudioMixer::AudioMixer(const AudioClipBank& bank, int sample_rate)
 void AudioMixer::start(Voice& v, const std::string& clip) {
     v.clip = bank_.find(clip);
     v.position = 0;
-    v.playing = v.clip && !v.clip->samples.empty();
+    v.playing = v.clip && v.clip->frames() > 0;
     // An unknown clip plays as silence: once, it ends at once; looping, it plays on.
     v.ended = !v.playing && !v.loop;
 }
@@ -69,7 +69,8 @@ void AudioMixer::sync(World& world) {
 
 void AudioMixer::render(Voice& v, float* out, int frames, float gain) {
     const std::vector<float>& s = v.clip->samples;
-    const double len = double(s.size());
+    const double len = double(v.clip->frames());
+    if (s.empty()) out = nullptr;  // a silent clip only advances
     const double step = std::clamp(double(v.pitch), 0.0, 8.0) * v.clip->sample_rate / rate_;
     if (step <= 0) return;  // a pitch of zero holds the clip where it is
     const float g = gain * std::max(v.volume, 0.0f);

@@ -78,10 +78,14 @@ std::unique_ptr<HouseAdProvider> Simulation::make_ads(const CommandLine& cmd,
     return std::make_unique<HouseAdProvider>(std::move(settings));
 }
 
-int Simulation::levels_for(const CommandLine& cmd, LevelList& levels, int& level, std::FILE* err) {
+int Simulation::levels_for(const CommandLine& cmd, LevelList& levels, int& level, std::FILE* err,
+                           std::shared_ptr<const ContentFiles>* files) {
     std::string error;
     level = cmd.level;
-    if (!SceneCatalog::load_levels(CommandLine::content_dir(), levels, error)) {
+    bool loaded = files
+                      ? SceneCatalog::load_levels(CommandLine::content_dir(), levels, *files, error)
+                      : SceneCatalog::load_levels(CommandLine::content_dir(), levels, error);
+    if (!loaded) {
         std::fprintf(err, "skarvello: %s\n", error.c_str());
         return 1;
     }
@@ -125,7 +129,8 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
     LevelList levels;
     std::string error;
     int level = 0;
-    if (int code = levels_for(cmd, levels, level, err)) return code;
+    std::shared_ptr<const ContentFiles> content_files;
+    if (int code = levels_for(cmd, levels, level, err, &content_files)) return code;
     InputScript input;
     if (!cmd.input.empty() && !InputScript::load(cmd.input, input, error)) {
         std::fprintf(err, "skarvello: %s\n", error.c_str());
@@ -188,11 +193,13 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
         if (events) std::fclose(events);
         return 1;
     }
-    AudioClipBank bank = AudioClipBank::synthesized(kAudioRate);
+    const bool audio_out = !cmd.audio_out.empty();
+    // Without --audio-out nothing is heard: the clips need their lengths, not their sound.
+    AudioClipBank bank =
+        audio_out ? AudioClipBank::synthesized(kAudioRate) : AudioClipBank::silent(kAudioRate);
     for (const std::string& p : bank.problems()) std::fprintf(err, "skarvello: %s\n", p.c_str());
     AudioMixer mixer(bank, kAudioRate);
     std::vector<float> samples(size_t(kAudioFramesPerStep) * 2);
-    const bool audio_out = !cmd.audio_out.empty();
     SimulationOptions o;
     o.level = level;
     o.seconds = cmd.seconds;
@@ -201,6 +208,7 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
     o.trace = trace;
     o.events = events;
     o.store = store.get();
+    o.content = content_files;
     o.after_step = [&](World& world) {
         mixer.update(world, audio_out ? samples.data() : nullptr, kAudioFramesPerStep);
         if (audio_out) wav.write(samples.data(), kAudioFramesPerStep);
@@ -292,7 +300,8 @@ int Simulation::demo(const CommandLine& cmd, std::FILE* out, std::FILE* err) {
     LevelList levels;
     std::string error;
     int level = 0;
-    if (int code = levels_for(cmd, levels, level, err)) return code;
+    std::shared_ptr<const ContentFiles> content_files;
+    if (int code = levels_for(cmd, levels, level, err, &content_files)) return code;
     if (level == 0) level = levels.front()->number;
     // The bot rides the demo as a player just past the tutorial pages would, with what they
     // give, to the race's end.
@@ -308,10 +317,11 @@ int Simulation::demo(const CommandLine& cmd, std::FILE* out, std::FILE* err) {
     o.level = level;
     o.seconds = kDemoSeconds;
     o.store = &store;
+    o.content = content_files;
     o.before_step = [&bot](World& world) { bot.drive(world); };
     o.stop_at_end = true;
     // Mixed without output, so that clips end when they would in the game.
-    AudioClipBank bank = AudioClipBank::synthesized(kAudioRate);
+    AudioClipBank bank = AudioClipBank::silent(kAudioRate);
     AudioMixer mixer(bank, kAudioRate);
     o.after_step = [&mixer](World& world) { mixer.update(world, nullptr, kAudioFramesPerStep); };
     SimulationSummary summary;

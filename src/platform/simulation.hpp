@@ -10,6 +10,7 @@
 namespace skv {
 
 class CommandLine;
+class ContentFiles;
 class SqliteStore;
 class HouseAdProvider;
 struct LevelSettings;
@@ -33,7 +34,9 @@ class Simulation {
     // The shipped levels, a --level-file in the place of the shipped level of its number,
     // and the level to start at in `level` (0: none asked for). Returns 0, or the exit code
     // after saying why on `err`.
-    static int levels_for(const CommandLine& cmd, LevelList& levels, int& level, std::FILE* err);
+    // With `files`, also the UI layouts and clip files, for the run to share.
+    static int levels_for(const CommandLine& cmd, LevelList& levels, int& level, std::FILE* err,
+                          std::shared_ptr<const ContentFiles>* files = nullptr);
     // The summary as simulate prints it: its JSON line with the store's status last ("memory"
     // without a saved file).
     static std::string summary_line(const SimulationSummary& summary, const SqliteStore* store);

@@ -13,6 +13,7 @@
 #include "menus/model_selection.hpp"
 #include "scenes/animation_clip_file.hpp"
 #include "scenes/bike_looks.hpp"
+#include "scenes/content_files.hpp"
 #include "scenes/low_poly_models.hpp"
 #include "scenes/menu_stage.hpp"
 #include "scenes/ui_screens.hpp"
@@ -72,7 +73,7 @@ const std::vector<ClipRef>& menu_bike_clips(World& w) {
         std::string path =
             (std::filesystem::path(w.statics<UiScreens>().content_dir) / "clips" / "menu_bike.toml")
                 .string();
-        ClipFileLoad load = AnimationClipFile::load(path);
+        ClipFileLoad load = ContentFiles::clip_file(w, path);
         if (!load.ok())
             w.log().error(load.error + "; the display bikes stand still");
         else

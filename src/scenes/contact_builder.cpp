@@ -11,6 +11,7 @@
 #include "common/mesh_renderer.hpp"
 #include "common/world.hpp"
 #include "scenes/animation_clip_file.hpp"
+#include "scenes/content_files.hpp"
 #include "scenes/low_poly_models.hpp"
 #include "scenes/race_rig.hpp"
 #include "scenes/ui_builder.hpp"
@@ -37,19 +38,19 @@ struct ContactClips {
     };
     std::vector<File> files;
 
-    const File& get(const std::string& name) {
+    const File& get(World& w, const std::string& name) {
         for (const File& f : files)
             if (f.name == name) return f;
         std::string path =
             (std::filesystem::path(UiScreens::default_content_dir()) / "clips" / name).string();
-        ClipFileLoad load = AnimationClipFile::load(path);
+        ClipFileLoad load = ContentFiles::clip_file(w, path);
         files.push_back({name, std::move(load.clips), std::move(load.error)});
         return files.back();
     }
 };
 
 Animation* clips_on(World& w, GameObject& o, const std::string& file) {
-    const ContactClips::File& f = w.statics<ContactClips>().get(file);
+    const ContactClips::File& f = w.statics<ContactClips>().get(w, file);
     if (!f.error.empty()) {
         w.log().error(f.error + "; its clips are not played");
         return nullptr;

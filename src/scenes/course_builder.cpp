@@ -39,7 +39,11 @@ void build_road(World& world, const LevelSettings& level, const std::vector<Vec3
     MeshRenderer& r = road.add_component<MeshRenderer>();
     r.mesh = make_ribbon(centre, RaceSceneBuilder::kRoadWidth, level.closed,
                          1 / RaceSceneBuilder::kRoadWidth, 0.05f);
-    r.material.main_texture = make_road_texture();
+    // The textures of the road are the same on every track: made once.
+    static const TextureRef kRoad = make_road_texture();
+    static const TextureRef kKerb =
+        make_checker_texture({0.85f, 0.12f, 0.10f, 1}, {0.95f, 0.95f, 0.95f, 1}, 2, 16);
+    r.material.main_texture = kRoad;
     r.cast_shadow = false;
     // Kerbs along both edges.
     for (float side : {-1.0f, 1.0f}) {
@@ -57,8 +61,7 @@ void build_road(World& world, const LevelSettings& level, const std::vector<Vec3
         GameObject& kerb = world.create_object(side < 0 ? "Kerb_left" : "Kerb_right", &road);
         MeshRenderer& k = kerb.add_component<MeshRenderer>();
         k.mesh = make_ribbon(edge, 2, level.closed, 0.25f, 0.08f);
-        k.material.main_texture =
-            make_checker_texture({0.85f, 0.12f, 0.10f, 1}, {0.95f, 0.95f, 0.95f, 1}, 2, 16);
+        k.material.main_texture = kKerb;
         k.cast_shadow = false;
     }
 }
@@ -75,8 +78,9 @@ GameObject& build_lap_line(World& world, const LevelSettings& level, const Track
     GameObject& strip =
         LowPolyModels::add_mesh(world, &line, "lap_strip", LowPolyModels::unit_box(), {1, 1, 1, 1},
                                 {0, 0.08f, 0}, {}, {RaceSceneBuilder::kRoadWidth, 0.1f, 4});
-    strip.get_component<MeshRenderer>()->material.main_texture =
+    static const TextureRef kChequer =
         make_checker_texture({0.05f, 0.05f, 0.05f, 1}, {0.95f, 0.95f, 0.95f, 1}, 8);
+    strip.get_component<MeshRenderer>()->material.main_texture = kChequer;
     float half = RaceSceneBuilder::kRoadWidth * 0.5f + 2;
     for (float side : {-1.0f, 1.0f})
         LowPolyModels::add_mesh(world, &line, "lap_post", LowPolyModels::unit_box(),

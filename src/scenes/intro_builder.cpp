@@ -23,6 +23,7 @@
 #include "race_flow/player_intro_anim.hpp"
 #include "ride/Handle_child_Behavior.hpp"
 #include "scenes/animation_clip_file.hpp"
+#include "scenes/content_files.hpp"
 #include "scenes/level_settings.hpp"
 #include "scenes/low_poly_models.hpp"
 #include "scenes/race_rig.hpp"
@@ -51,7 +52,7 @@ struct IntroClips {
             if (f.name == name) return f;
         std::string dir = w.statics<UiScreens>().content_dir;
         std::string path = (std::filesystem::path(dir) / "clips" / name).string();
-        ClipFileLoad load = AnimationClipFile::load(path);
+        ClipFileLoad load = ContentFiles::clip_file(w, path);
         files.push_back({name, std::move(load.clips), std::move(load.error)});
         return files.back();
     }

@@ -61,6 +61,14 @@ MeshRef LowPolyModels::unit_cone() {
 MeshRef LowPolyModels::merge(std::string name, const std::vector<Part>& parts) {
     auto out = std::make_shared<MeshData>();
     out->name = std::move(name);
+    size_t vertices = 0, indices = 0;
+    for (const Part& p : parts)
+        if (p.mesh) {
+            vertices += p.mesh->vertices.size();
+            indices += p.mesh->indices.size();
+        }
+    out->vertices.reserve(vertices);
+    out->indices.reserve(indices);
     for (const Part& p : parts) {
         if (!p.mesh) continue;
         Quat r = Quat::euler(p.euler);

@@ -11,6 +11,7 @@
 #include "race_flow/play_animations.hpp"
 #include "race_flow/random_anim_at_start.hpp"
 #include "scenes/animation_clip_file.hpp"
+#include "scenes/content_files.hpp"
 #include "scenes/race_rig.hpp"
 #include "scenes/ui_builder.hpp"
 #include "scenes/ui_screens.hpp"
@@ -30,18 +31,18 @@ struct RaceEndClips {
     };
     std::vector<File> files;
 
-    const File& get(const std::string& name) {
+    const File& get(World& w, const std::string& name) {
         for (const File& f : files)
             if (f.name == name) return f;
         std::string path = UiScreens::default_content_dir() + "/clips/" + name;
-        ClipFileLoad load = AnimationClipFile::load(path);
+        ClipFileLoad load = ContentFiles::clip_file(w, path);
         files.push_back({name, std::move(load.clips), std::move(load.error)});
         return files.back();
     }
 };
 
 Animation* clips_on(World& w, GameObject& o, const std::string& file) {
-    const RaceEndClips::File& f = w.statics<RaceEndClips>().get(file);
+    const RaceEndClips::File& f = w.statics<RaceEndClips>().get(w, file);
     if (!f.error.empty()) {
         w.log().error(f.error + "; its clips are not played");
         return nullptr;

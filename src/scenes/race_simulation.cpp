@@ -20,6 +20,7 @@
 #include "scenes/input_script.hpp"
 #include "scenes/level_settings.hpp"
 #include "scenes/race_trace.hpp"
+#include "scenes/ui_screens.hpp"
 #include "track/colission.hpp"
 #include "track/set_forward_if_crossed_by_player.hpp"
 
@@ -177,6 +178,7 @@ bool RaceSimulation::run_in(World& world, const LevelList& levels, const Simulat
         log.clear();
     };
     SceneCatalog::register_scenes(world, levels);
+    if (options.content) world.statics<UiScreens>().preread = options.content;
     const int score_at_start = keys::read_int(world.store(), keys::Score);
     if (!options.intro) handle_intro_and_play::ist_time(world) = false;
     if (options.now)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,6 +23,8 @@ class InputScript;
 class SavedStore;
 class World;
 
+class ContentFiles;
+
 struct SimulationOptions {
     int level = 1;
     double seconds = 60;
@@ -30,6 +33,8 @@ struct SimulationOptions {
     std::FILE* trace = nullptr;          // none: no trace
     std::FILE* events = nullptr;         // none: no event log
     SavedStore* store = nullptr;         // none: the world's own memory store
+    // UI layouts and clip files read at start-up; none: the world reads each at its first use.
+    std::shared_ptr<const ContentFiles> content;
     // Called after every step with the world (the platform's audio mixer reads it here).
     std::function<void(World&)> after_step;
     // Presentation.

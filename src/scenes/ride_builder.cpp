@@ -95,8 +95,9 @@ GameObject& finish_banner(World& w, GameObject& line) {
     float span = RaceSceneBuilder::kRoadWidth + 5.5f;
     GameObject& b = LowPolyModels::add_mesh(w, &line, "finish_lane", LowPolyModels::unit_box(),
                                             kWhite, {0, 15.5f, 0}, {}, {span, 3, 0.7f});
-    b.get_component<MeshRenderer>()->material.main_texture =
+    static const TextureRef kChequer =
         make_checker_texture({0.05f, 0.05f, 0.05f, 1}, {0.95f, 0.95f, 0.95f, 1}, 8);
+    b.get_component<MeshRenderer>()->material.main_texture = kChequer;
     return b;
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "common/world.hpp"
+#include "scenes/content_files.hpp"
 #include "scenes/level_file.hpp"
 #include "scenes/level_selection_builder.hpp"
 #include "scenes/links_file.hpp"
@@ -14,6 +15,16 @@
 namespace skv {
 
 bool SceneCatalog::load_levels(const std::string& content_dir, LevelList& out, std::string& error) {
+    return read_levels(content_dir, out, nullptr, error);
+}
+
+bool SceneCatalog::load_levels(const std::string& content_dir, LevelList& out,
+                               std::shared_ptr<const ContentFiles>& files, std::string& error) {
+    return read_levels(content_dir, out, &files, error);
+}
+
+bool SceneCatalog::read_levels(const std::string& content_dir, LevelList& out,
+                               std::shared_ptr<const ContentFiles>* shared, std::string& error) {
     namespace fs = std::filesystem;
     out.clear();
     fs::path dir = fs::path(content_dir) / "levels";
@@ -48,8 +59,15 @@ bool SceneCatalog::load_levels(const std::string& content_dir, LevelList& out, s
         }
         out.push_back(r.level);
     }
-    // The screens are read when their scenes are built; a bad one is refused here, at start.
-    if (!UiScreens::check_all(content_dir, error)) {
+    // The screens are read when their scenes are built (or kept from here); a bad one is
+    // refused here, at start.
+    if (shared) {
+        *shared = ContentFiles::read(content_dir, error);
+        if (!*shared) {
+            out.clear();
+            return false;
+        }
+    } else if (!UiScreens::check_all(content_dir, error)) {
         out.clear();
         return false;
     }

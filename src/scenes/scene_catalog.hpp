@@ -10,6 +10,7 @@
 
 namespace skv {
 
+class ContentFiles;
 class World;
 
 using LevelList = std::vector<std::shared_ptr<const LevelSettings>>;
@@ -20,6 +21,10 @@ class SceneCatalog {
     // UI layouts of content_dir/ui. On a bad file (or no level at all) returns false with the
     // message in `error`.
     static bool load_levels(const std::string& content_dir, LevelList& out, std::string& error);
+    // The same, keeping what the check of the UI layouts read, with the clip files, for the
+    // worlds of the run to share (UiScreens::preread).
+    static bool load_levels(const std::string& content_dir, LevelList& out,
+                            std::shared_ptr<const ContentFiles>& files, std::string& error);
     // Registers every scene of the game in the world.
     static void register_scenes(World& world, const LevelList& levels);
     static std::string level_scene_name(int number) { return "Level_" + std::to_string(number); }
@@ -27,6 +32,10 @@ class SceneCatalog {
     static std::string level_numbers(const LevelList& levels);
     // The level of a number, or null.
     static std::shared_ptr<const LevelSettings> find_level(const LevelList& levels, int number);
+
+  private:
+    static bool read_levels(const std::string& content_dir, LevelList& out,
+                            std::shared_ptr<const ContentFiles>* shared, std::string& error);
 };
 
 }  // namespace skv

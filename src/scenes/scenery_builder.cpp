@@ -108,6 +108,20 @@ SceneryBuilder::SceneryBuilder(World& world, const LevelSettings& level,
         hi_ = {std::max(hi_.x, p.x), 0, std::max(hi_.z, p.z)};
     }
     if (centre.empty()) lo_ = hi_ = {};
+    if (centre.empty() || !(hi_.x - lo_.x < 1e6f && hi_.z - lo_.z < 1e6f)) return;
+    grid_w_ = long((hi_.x - lo_.x) / kGridCell) + 1;
+    grid_h_ = long((hi_.z - lo_.z) / kGridCell) + 1;
+    auto cell_of = [&](const Vec3& p) {
+        long x = std::clamp(long((p.x - lo_.x) / kGridCell), 0L, grid_w_ - 1);
+        long z = std::clamp(long((p.z - lo_.z) / kGridCell), 0L, grid_h_ - 1);
+        return size_t(z * grid_w_ + x);
+    };
+    grid_start_.assign(size_t(grid_w_ * grid_h_) + 1, 0);
+    for (const Vec3& p : centre) ++grid_start_[cell_of(p) + 1];
+    for (size_t k = 1; k < grid_start_.size(); ++k) grid_start_[k] += grid_start_[k - 1];
+    grid_points_.resize(centre.size());
+    std::vector<uint32_t> fill(grid_start_.begin(), grid_start_.end() - 1);
+    for (const Vec3& p : centre) grid_points_[fill[cell_of(p)]++] = p;
 }
 
 void SceneryBuilder::build() {
@@ -172,8 +186,25 @@ Vec3 SceneryBuilder::beside(const TrackWaypoint& w, float side, float off, float
 
 bool SceneryBuilder::clear_of_road(Vec3 p, float radius) const {
     float need = RaceSceneBuilder::kRoadWidth * 0.5f + radius + 4;
-    for (const Vec3& c : centre_)
-        if ((c - p).length_sq() < need * need) return false;
+    auto near = [&](const Vec3& c) { return (c - p).length_sq() < need * need; };
+    // Only the cells within reach can hold a nearer point; one ring more covers the rounding.
+    const float reach = std::floor(need / kGridCell) + 2;
+    const float fx = std::floor((p.x - lo_.x) / kGridCell);
+    const float fz = std::floor((p.z - lo_.z) / kGridCell);
+    if (grid_start_.empty() || !(reach < 1e5f && std::fabs(fx) < 1e6f && std::fabs(fz) < 1e6f)) {
+        for (const Vec3& c : centre_)
+            if (near(c)) return false;
+        return true;
+    }
+    const long r = long(reach), cx = long(fx), cz = long(fz);
+    const long x0 = std::max(cx - r, 0L), x1 = std::min(cx + r, grid_w_ - 1);
+    const long z0 = std::max(cz - r, 0L), z1 = std::min(cz + r, grid_h_ - 1);
+    for (long z = z0; z <= z1; ++z)
+        for (long x = x0; x <= x1; ++x) {
+            const size_t k = size_t(z * grid_w_ + x);
+            for (uint32_t i = grid_start_[k]; i < grid_start_[k + 1]; ++i)
+                if (near(grid_points_[i])) return false;
+        }
     return true;
 }
 

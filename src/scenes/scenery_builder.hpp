@@ -98,7 +98,13 @@ class SceneryBuilder {
     const std::vector<Vec3>& centre_;
     GameObject* root_ = nullptr;
     Random rnd_;
-    Vec3 lo_, hi_;          // the road's bounds in x and z
+    Vec3 lo_, hi_;  // the road's bounds in x and z
+    // The centre line's points by square cells of the xz plane from lo_, row by row: cell k
+    // holds grid_points_[grid_start_[k] .. grid_start_[k + 1]).
+    static constexpr float kGridCell = 64;
+    long grid_w_ = 0, grid_h_ = 0;
+    std::vector<uint32_t> grid_start_;
+    std::vector<Vec3> grid_points_;
     float water_edge_ = 0;  // x of the shore when the setting has water
     bool has_water_ = false;
     std::vector<Batch> batches_;

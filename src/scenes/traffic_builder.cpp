@@ -9,6 +9,7 @@
 #include "ride/PathManager.hpp"
 #include "scenes/animation_clip_file.hpp"
 #include "scenes/blob_shadow.hpp"
+#include "scenes/content_files.hpp"
 #include "scenes/level_settings.hpp"
 #include "scenes/race_rig.hpp"
 #include "scenes/ui_screens.hpp"
@@ -35,7 +36,7 @@ const std::vector<ClipRef>& vehicle_clips(World& world) {
     if (!vc.read) {
         vc.read = true;
         std::string path = UiScreens::default_content_dir() + "/clips/vehicle.toml";
-        ClipFileLoad load = AnimationClipFile::load(path);
+        ClipFileLoad load = ContentFiles::clip_file(world, path);
         if (load.ok())
             vc.clips = std::move(load.clips);
         else

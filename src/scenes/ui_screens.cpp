@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "scenes/content_files.hpp"
 #include "scenes/ui_layout_file.hpp"
 
 namespace skv {
@@ -26,7 +27,8 @@ std::shared_ptr<const UiLayout> UiScreens::get(std::string_view name, std::strin
             return e.layout;
         }
     std::string path = (fs::path(content_dir) / "ui" / (std::string(name) + ".toml")).string();
-    UiLayoutLoad load = UiLayoutFile::load(path);
+    const UiLayoutLoad* shared = preread ? preread->layout_at(path) : nullptr;
+    UiLayoutLoad load = shared ? *shared : UiLayoutFile::load(path);
     read_.push_back({std::string(name), load.layout, load.error});
     error = load.error;
     return load.layout;

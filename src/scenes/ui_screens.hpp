@@ -11,12 +11,16 @@
 
 namespace skv {
 
+class ContentFiles;
+
 class UiScreens {
   public:
     UiScreens();
 
     // The folder the layouts are read from; the game's content folder by default.
     std::string content_dir;
+    // Layouts and clip files read before the run; a file found there is not read again.
+    std::shared_ptr<const ContentFiles> preread;
 
     // The layout content_dir/ui/NAME.toml, read at its first use; null with the problem in
     // `error` when it cannot be used.

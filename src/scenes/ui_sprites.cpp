@@ -21,12 +21,15 @@ TextureRef make_disc(std::string name, float inner) {
     const float c = kSize * 0.5f, outer = c - 1;
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
-            float d = std::hypot(float(x) + 0.5f - c, float(y) + 0.5f - c);
+            // The offsets are halves, so the sum of their squares is exact and its root the
+            // correctly rounded distance.
+            float dx = float(x) + 0.5f - c, dy = float(y) + 0.5f - c;
+            float d = std::sqrt(dx * dx + dy * dy);
             float a = std::clamp(outer - d, 0.0f, 1.0f);
             if (inner > 0) a = std::min(a, std::clamp(d - inner * outer, 0.0f, 1.0f));
             uint8_t* p = &t->rgba[(size_t(y) * kSize + size_t(x)) * 4];
             p[0] = p[1] = p[2] = 255;
-            p[3] = uint8_t(std::lround(a * 255));
+            p[3] = uint8_t(int(double(a * 255) + 0.5));  // a is in 0..1: std::lround's result
         }
     return t;
 }

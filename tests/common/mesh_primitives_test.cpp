@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/mesh_data.hpp"
 
@@ -169,6 +171,22 @@ TEST(MeshPrimitives, GeneratedTexturesAreRgba8) {
     EXPECT_EQ(pixel(*c, 0, 0)[0], 0);
     EXPECT_EQ(pixel(*c, 16, 0)[0], 255);
     EXPECT_EQ(pixel(*c, 16, 16)[0], 0);
+}
+
+TEST(MeshPrimitives, ChannelsRoundToTheNearestByteWithHalvesUp) {
+    // Values at and next to every half step between two bytes, and outside 0..1.
+    std::vector<float> values = {-1.0f, 0.0f, 1.0f, 2.0f, std::nanf("")};
+    for (int k = 0; k < 255; ++k) {
+        float half = (float(k) + 0.5f) / 255.0f;
+        for (float v : {std::nextafter(half, 0.0f), half, std::nextafter(half, 1.0f)})
+            values.push_back(v);
+    }
+    for (float v : values) {
+        TextureRef t = make_solid_texture({v, v, v, 1});
+        float x = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+        long want = std::isnan(v) ? 0 : std::lround(x);
+        EXPECT_EQ(long(pixel(*t, 1, 1)[0]), want) << v;
+    }
 }
 
 TEST(MeshPrimitives, RoadTextureHasLaneAndEdgeLines) {

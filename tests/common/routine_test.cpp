@@ -306,5 +306,41 @@ TEST_F(RoutineFixture, CancelledAndOrphanedDelayedCallsDoNotFire) {
     EXPECT_EQ(w.invokes().size(), 0u) << "a destroyed component's calls are dropped";
 }
 
+// Asks a component that goes in the same teardown for a delayed call, and whether it has one.
+class Prodder : public Component {
+  public:
+    Script* target = nullptr;
+    std::vector<std::string>* seen = nullptr;
+    void on_destroy() override {
+        target->invoke("poke", 0);
+        seen->push_back(target->is_invoking("game_wait") ? "invoking" : "none");
+    }
+};
+
+TEST_F(RoutineFixture, ATornDownComponentTakesNoNewDelayedCalls) {
+    // Both go with one teardown, the script first; its calls are gone for the prodder's hook,
+    // and the call the hook asks for never fires on the freed script.
+    s->invoke_repeating("game_wait", 0.1f, 0.1f);
+    std::vector<std::string> seen;
+    auto& p = w.create_object("prodder").add_component<Prodder>();
+    p.target = s;
+    p.seen = &seen;
+    w.finish_setup();
+    w.destroy(s->game_object());
+    w.destroy(p.game_object());
+    test::run_frames(w, 10);
+    EXPECT_EQ(seen, (std::vector<std::string>{"none"}));
+    EXPECT_EQ(w.invokes().size(), 0u);
+
+    // A component destroyed alone, mid-frame, and given a call before the frame ends.
+    Script& lone = w.create_object("lone").add_component<Script>();
+    w.finish_setup();
+    w.destroy(lone);
+    lone.invoke("poke", 0);
+    EXPECT_FALSE(lone.is_invoking("poke"));
+    test::run_frames(w, 10);
+    EXPECT_EQ(w.invokes().size(), 0u);
+}
+
 }  // namespace
 }  // namespace skv

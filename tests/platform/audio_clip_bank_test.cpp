@@ -79,6 +79,24 @@ TEST(AudioClipBankRace, ABrokenSpeechFileIsNamedAndTheStingPlaysAlone) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(AudioClipBankRace, TheSilentBankHasEveryClipAtItsLengthWithoutSamples) {
+    for (const std::string& speech : {std::string(), AudioClipBank::speech_dir()}) {
+        AudioClipBank heard = AudioClipBank::synthesized(48000, speech);
+        AudioClipBank silent = AudioClipBank::silent(48000, speech);
+        ASSERT_EQ(silent.size(), heard.size());
+        EXPECT_EQ(silent.spoken(), heard.spoken());
+        EXPECT_EQ(silent.problems(), heard.problems());
+        for (std::string_view n : AudioClipBank::names()) {
+            const AudioClip* a = heard.find(n);
+            const AudioClip* b = silent.find(n);
+            ASSERT_TRUE(a && b) << n;
+            EXPECT_EQ(b->sample_rate, a->sample_rate) << n;
+            EXPECT_EQ(b->frames(), a->samples.size()) << n;
+            EXPECT_TRUE(b->samples.empty()) << n;
+        }
+    }
+}
+
 TEST(AudioClipBankRace, TheRaceMusicLoopsWithoutAClick) {
     AudioClipBank bank = AudioClipBank::synthesized(48000, "");
     const AudioClip* m = bank.find("race_music");

@@ -177,6 +177,17 @@ TEST_F(AudioMixerTest, WithoutADeviceClipsStillEnd) {
     EXPECT_FALSE(src->is_playing());
 }
 
+TEST_F(AudioMixerTest, AClipKeptWithoutSamplesIsSilentAndEndsAtItsLength) {
+    bank.add({"timed", kRate, {}, 10});
+    src->clip = "timed";
+    src->play();
+    expect_near(run(6), {0, 0, 0, 0, 0, 0});
+    EXPECT_TRUE(src->is_playing());
+    EXPECT_NEAR(src->time, 0.06f, 1e-5f);
+    mixer.update(world, nullptr, 4);
+    EXPECT_FALSE(src->is_playing());
+}
+
 TEST_F(AudioMixerTest, DestroyedSourceStops) {
     src->loop = true;
     src->play();

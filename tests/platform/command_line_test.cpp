@@ -558,6 +558,15 @@ TEST_F(Cli, SimulateWritesTheRaceSoundAsA48kHzStereoWav) {
     };
     EXPECT_EQ(u32(24), 48000u);
     EXPECT_EQ(u32(40), 480u * 800u * 4u);
+    // Without the file the clips are only timed: the run is the same.
+    Result quiet = run({"simulate", "--level", "1", "--seconds", "8"});
+    ASSERT_EQ(quiet.code, 0) << quiet.err;
+    auto without_wall = [](std::string s) {
+        size_t at = s.find("\"wall_seconds\":");
+        if (at != std::string::npos) s.erase(at, s.find_first_of(",}", at) - at);
+        return s;
+    };
+    EXPECT_EQ(without_wall(quiet.out), without_wall(r.out));
     Result bad = run({"simulate", "--level", "1", "--seconds", "1", "--audio-out",
                       (dir / "no_dir" / "x.wav").string()});
     EXPECT_EQ(bad.code, 1);

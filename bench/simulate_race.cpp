@@ -1,10 +1,15 @@
 // `skarvello simulate --level 1 --seconds 180` in-process: reading the level files, building
 // the race scene and stepping it 10800 times at 1/60 s, with a lane change every few seconds.
-// Reports game seconds per wall-clock second.
+// Reports game seconds per wall-clock second. A second case rides the scripted three-lap race
+// of the flow tests to its finish and on into the next level, as `simulate --seconds 180
+// --input tests/data/level1_finish.txt` does.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "alloc_counter.hpp"
@@ -72,6 +77,54 @@ void BM_SimulateRace(benchmark::State& state) {
     state.counters["loops"] = double(last.loops);
 }
 BENCHMARK(BM_SimulateRace)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// A fresh store with the intro and both help pages, raced to "complete" by the script.
+void BM_SimulateFinishedRace(benchmark::State& state) {
+    const auto file =
+        std::filesystem::path(SKV_CONTENT_DIR).parent_path() / "tests/data/level1_finish.txt";
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    InputScript input;
+    std::string error;
+    if (!in || !InputScript::parse(text.str(), file.string(), input, error)) {
+        state.SkipWithError(error.empty() ? "cannot read the race script" : error.c_str());
+        return;
+    }
+    LevelList levels;
+    if (!SceneCatalog::load_levels(SKV_CONTENT_DIR, levels, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    double real = 0, wall = 0, completed = 0;
+    uint64_t allocs = 0, runs = 0;
+    SimulationSummary last;
+    for (auto _ : state) {
+        uint64_t a0 = bench::allocation_count();
+        MemoryStore store;
+        SimulationOptions o;
+        o.level = 1;
+        o.seconds = kSeconds;
+        o.seed = 1;
+        o.input = &input;
+        o.store = &store;
+        if (!RaceSimulation::run(levels, o, last, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        allocs += bench::allocation_count() - a0;
+        wall += last.wall_seconds;
+        real += last.real_seconds;
+        completed += last.scene == "Level_2" ? 1 : 0;  // level 1 finished, the next one begun
+        ++runs;
+    }
+    const double n = double(runs ? runs : 1);
+    state.counters["steps_per_wall"] = real / wall;  // real time simulated per wall second
+    state.counters["allocs_per_run"] = double(allocs) / n;
+    state.counters["completed"] = completed / n;
+    state.counters["loops"] = double(last.loops);
+}
+BENCHMARK(BM_SimulateFinishedRace)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 

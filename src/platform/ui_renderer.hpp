@@ -36,10 +36,18 @@ class UiRenderer {
     void draw(const World& world, GpuResourceCache& cache, int width, int height);
 
     int last_quad_count() const { return quads_; }
+    // Draw calls of the last frame (one per run of quads with the same texture).
+    int last_batch_count() const { return int(batches_.size()); }
 
   private:
     struct UiVertex {
         float x, y, u, v, r, g, b, a;
+    };
+    // A run of the frame's vertices drawn with one texture.
+    struct Batch {
+        GLuint texture;
+        GLint first;
+        GLsizei count;
     };
     struct Line {
         size_t begin, end, next;
@@ -54,7 +62,9 @@ class UiRenderer {
     void use_texture(GLuint tex);
     void push(float x, float y, float u, float v, Color c);
     void rect_point(const ScreenRect& r, float fx, float fy, Color c);
-    void flush();
+    // Closes the open batch; draw_batches() uploads the frame's vertices once and draws.
+    void end_batch();
+    void draw_batches();
 
     // Textured quads (sprites, glyphs) and plain colour ones (the white texture's batches).
     ShaderProgram shader_, plain_shader_;
@@ -62,8 +72,9 @@ class UiRenderer {
     GLuint white_ = 0;
     bool plain_in_use_ = false;
     GLuint vao_ = 0, vbo_ = 0;
-    size_t vbo_capacity_ = 0;
     std::vector<UiVertex> verts_;
+    std::vector<Batch> batches_;
+    size_t batch_start_ = 0;
     GLuint texture_ = 0;
     GpuResourceCache* cache_ = nullptr;
     float screen_w_ = 0, screen_h_ = 0;

@@ -116,12 +116,45 @@ FontAtlas* UiRenderer::font(bool bold, float pixel_size) {
     return slot.get();
 }
 
+int UiRenderer::baked_font_count() const {
+    int n = 0;
+    for (const auto& weight : fonts_)
+        for (const auto& f : weight) n += f ? 1 : 0;
+    return n;
+}
+
+void UiRenderer::warm_fonts(const World& world) {
+    size_t texts = 0;
+    for (const UiText* t : world.all_of<UiText>()) texts += t ? 1 : 0;
+    if (texts == warmed_texts_ && world.scene_index() == warmed_scene_ && screen_w_ == warmed_w_ &&
+        screen_h_ == warmed_h_)
+        return;
+    warmed_texts_ = texts;
+    warmed_scene_ = world.scene_index();
+    warmed_w_ = screen_w_;
+    warmed_h_ = screen_h_;
+    const Vec2 screen{screen_w_, screen_h_};
+    for (const UiText* t : world.all_of<UiText>()) {
+        if (t->game_object().destroyed()) continue;
+        // The nearest canvas up the hierarchy sets the scale, as when the text is drawn.
+        float scale = 1;
+        for (const GameObject* o = &t->game_object(); o; o = o->parent())
+            if (const Canvas* c = o->get_of_kind<Canvas>()) {
+                scale = c->scale_factor(screen);
+                break;
+            }
+        const float px = t->font_size * scale;
+        if (px >= 1) font(t->bold, px);
+    }
+}
+
 void UiRenderer::draw(const World& world, GpuResourceCache& cache, int width, int height) {
     cache_ = &cache;
     quads_ = 0;
     batches_.clear();
     screen_w_ = float(width);
     screen_h_ = float(height);
+    warm_fonts(world);
     // Root canvases (no canvas above them), steady in creation order within a sort order.
     canvases_.clear();
     size_t n = 0;

@@ -314,6 +314,13 @@ void BM_RaceLevel1_3min_1280x720(benchmark::State& state) {
         state.counters["frames_under_60fps"] =
             double(std::count_if(t.begin(), t.end(), [](double s) { return s > 1.0 / 60; }));
         state.counters["frames"] = double(t.size());
+        // Where the worst hitch is: its length and its time into the race (after the load).
+        const size_t worst = size_t(std::max_element(frame_seconds.begin(), frame_seconds.end()) -
+                                    frame_seconds.begin());
+        state.counters["slowest_frame_ms"] = frame_seconds[worst] * 1000;
+        state.counters["slowest_frame_at_s"] = double(worst + kLoadFrames) / 60.0;
+        state.counters["frames_over_25ms"] =
+            double(std::count_if(t.begin(), t.end(), [](double s) { return s > 0.025; }));
         state.counters["scale"] = renderer.render_scale().scale();
         state.counters["scale_changes"] = renderer.render_scale().changes();
     }

@@ -3,6 +3,9 @@
 //
 //   build/bench/render_frame --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //
+// The "Empty" cases draw a world without a scene: the fixed cost of a frame at full and at
+// half scale (the clear, the stretch of the small image, the present).
+//
 // The "auto" cases let the render scale follow the frame rate (warmed up until it settles);
 // the counter "scale" is the 3D pass's scale at the end.
 //
@@ -51,7 +54,9 @@ double process_cpu_seconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// Steps the world and draws it, one frame per iteration; the world keeps running.
+// Steps the world and draws it, one frame per iteration; the world keeps running. A null
+// scene leaves the world empty: what remains is the frame's fixed cost (clear, stretch,
+// present).
 void render_scene(benchmark::State& state, const char* scene, int width, int height,
                   float render_scale = 1) {
     std::string error;
@@ -87,7 +92,7 @@ void render_scene(benchmark::State& state, const char* scene, int width, int hei
         world.set_store(&store);
         handle_intro_and_play::ist_time(world) = false;
         SceneCatalog::register_scenes(world, levels);
-        if (!world.load_scene_now(scene)) {
+        if (scene && !world.load_scene_now(scene)) {
             state.SkipWithError("scene not found");
             SDL_Quit();
             return;
@@ -153,6 +158,7 @@ void render_scene(benchmark::State& state, const char* scene, int width, int hei
         state.counters["draws"] = renderer.scene().last_draw_count();
         state.counters["culled"] = renderer.scene().last_culled_count();
         state.counters["ui_quads"] = renderer.ui().last_quad_count();
+        state.counters["ui_batches"] = renderer.ui().last_batch_count();
         state.counters["draw_allocs_per_frame"] = double(draw_allocs) / double(frames ? frames : 1);
         state.counters["mix_allocs_per_frame"] = double(mix_allocs) / double(frames ? frames : 1);
     }
@@ -170,6 +176,12 @@ void BM_RenderLevel1_1280x720_Auto(benchmark::State& s) {
 }
 void BM_RenderLevel1_1280x720_Half(benchmark::State& s) {
     render_scene(s, "Level_1", 1280, 720, 0.5f);
+}
+void BM_RenderEmpty_1280x720(benchmark::State& s) {
+    render_scene(s, nullptr, 1280, 720);
+}
+void BM_RenderEmpty_1280x720_Half(benchmark::State& s) {
+    render_scene(s, nullptr, 1280, 720, 0.5f);
 }
 void BM_RenderMenu_1280x720(benchmark::State& s) {
     render_scene(s, "menu", 1280, 720);
@@ -302,6 +314,13 @@ void BM_RaceLevel1_3min_1280x720(benchmark::State& state) {
         state.counters["frames_under_60fps"] =
             double(std::count_if(t.begin(), t.end(), [](double s) { return s > 1.0 / 60; }));
         state.counters["frames"] = double(t.size());
+        // Where the worst hitch is: its length and its time into the race (after the load).
+        const size_t worst = size_t(std::max_element(frame_seconds.begin(), frame_seconds.end()) -
+                                    frame_seconds.begin());
+        state.counters["slowest_frame_ms"] = frame_seconds[worst] * 1000;
+        state.counters["slowest_frame_at_s"] = double(worst + kLoadFrames) / 60.0;
+        state.counters["frames_over_25ms"] =
+            double(std::count_if(t.begin(), t.end(), [](double s) { return s > 0.025; }));
         state.counters["scale"] = renderer.render_scale().scale();
         state.counters["scale_changes"] = renderer.render_scale().changes();
     }
@@ -318,6 +337,8 @@ BENCHMARK(BM_RenderLevel1_1280x720_Half)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
+BENCHMARK(BM_RenderEmpty_1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_RenderEmpty_1280x720_Half)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_RenderMenu_1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_RaceLevel1_3min_1280x720)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 

@@ -7,6 +7,7 @@
 #include "platform/gpu_resource_cache.hpp"
 #include "platform/render_scale.hpp"
 #include "platform/scene_renderer.hpp"
+#include "platform/shader_program.hpp"
 #include "platform/ui_renderer.hpp"
 
 namespace skv {
@@ -41,6 +42,8 @@ class Renderer {
     // The offscreen target of a 3D pass drawn smaller than the window.
     void make_target(int width, int height);
     void release_target();
+    // Draws the offscreen image over the whole window.
+    void stretch(int width, int height);
 
     // Declared first so that it outlives the renderers that draw with it.
     GpuResourceCache cache_;
@@ -49,7 +52,9 @@ class Renderer {
     RenderScale scale_;
     std::string gl_renderer_;
     bool software_ = false;
-    GLuint fbo_ = 0, colour_ = 0, depth_ = 0;
+    GLuint fbo_ = 0, colour_ = 0, depth_ = 0;  // colour_ is a texture
+    ShaderProgram stretch_;
+    GLuint stretch_vao_ = 0;
     int target_w_ = 0, target_h_ = 0;
     int scene_w_ = 0, scene_h_ = 0;
     std::chrono::steady_clock::time_point last_frame_{};

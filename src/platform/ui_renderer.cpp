@@ -92,6 +92,7 @@ bool UiRenderer::init(std::string& error) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(16));
     glBindVertexArray(0);
     verts_.reserve(24 * 1024);
+    batches_.reserve(256);
     canvases_.reserve(16);
     return true;
 }
@@ -115,11 +116,45 @@ FontAtlas* UiRenderer::font(bool bold, float pixel_size) {
     return slot.get();
 }
 
+int UiRenderer::baked_font_count() const {
+    int n = 0;
+    for (const auto& weight : fonts_)
+        for (const auto& f : weight) n += f ? 1 : 0;
+    return n;
+}
+
+void UiRenderer::warm_fonts(const World& world) {
+    size_t texts = 0;
+    for (const UiText* t : world.all_of<UiText>()) texts += t ? 1 : 0;
+    if (texts == warmed_texts_ && world.scene_index() == warmed_scene_ && screen_w_ == warmed_w_ &&
+        screen_h_ == warmed_h_)
+        return;
+    warmed_texts_ = texts;
+    warmed_scene_ = world.scene_index();
+    warmed_w_ = screen_w_;
+    warmed_h_ = screen_h_;
+    const Vec2 screen{screen_w_, screen_h_};
+    for (const UiText* t : world.all_of<UiText>()) {
+        if (t->game_object().destroyed()) continue;
+        // The nearest canvas up the hierarchy sets the scale, as when the text is drawn.
+        float scale = 1;
+        for (const GameObject* o = &t->game_object(); o; o = o->parent())
+            if (const Canvas* c = o->get_of_kind<Canvas>()) {
+                scale = c->scale_factor(screen);
+                break;
+            }
+        const float px = t->font_size * scale;
+        if (px >= 1) font(t->bold, px);
+    }
+}
+
 void UiRenderer::draw(const World& world, GpuResourceCache& cache, int width, int height) {
     cache_ = &cache;
     quads_ = 0;
+    batches_.clear();
     screen_w_ = float(width);
     screen_h_ = float(height);
+    warm_fonts(world);
     // Root canvases (no canvas above them), steady in creation order within a sort order.
     canvases_.clear();
     size_t n = 0;
@@ -137,26 +172,25 @@ void UiRenderer::draw(const World& world, GpuResourceCache& cache, int width, in
                    : a.order < b.order;
     });
 
+    // The quads of all canvases first (fonts and sprites are uploaded as they are met), then
+    // one upload and a draw per run of one texture.
+    white_ = cache.white_texture();
+    texture_ = 0;
+    verts_.clear();
+    batch_start_ = 0;
+    for (const CanvasEntry& e : canvases_)
+        draw_tree(e.canvas->game_object(), e.canvas->scale_factor({screen_w_, screen_h_}));
+    end_batch();
+    if (batches_.empty()) return;
+
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    plain_shader_.use();
-    glUniform2f(u_plain_screen_, screen_w_, screen_h_);
-    shader_.use();
-    glUniform2f(u_screen_, screen_w_, screen_h_);
-    glUniform1i(u_tex_, 0);
-    plain_in_use_ = false;
-    white_ = cache.white_texture();
-    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    texture_ = 0;
-    verts_.clear();
-    for (const CanvasEntry& e : canvases_)
-        draw_tree(e.canvas->game_object(), e.canvas->scale_factor({screen_w_, screen_h_}));
-    flush();
+    draw_batches();
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }
@@ -193,12 +227,19 @@ void UiRenderer::draw_tree(const GameObject& o, float scale) {
     for (const GameObject* ch : o.children()) draw_tree(*ch, scale);
 }
 
-// The batch keeps the texture it was built for; flush() binds it, so that a font or sprite
-// uploaded in the middle of a batch cannot change what the pending quads sample.
+// Each batch keeps the texture it was built for, so that a font or sprite uploaded in the
+// middle of the frame cannot change what earlier quads sample.
 void UiRenderer::use_texture(GLuint tex) {
     if (tex == texture_) return;
-    flush();
+    end_batch();
     texture_ = tex;
+}
+
+void UiRenderer::end_batch() {
+    const size_t end = verts_.size();
+    if (end > batch_start_)
+        batches_.push_back({texture_, GLint(batch_start_), GLsizei(end - batch_start_)});
+    batch_start_ = end;
 }
 
 void UiRenderer::push(float x, float y, float u, float v, Color c) {
@@ -342,24 +383,38 @@ void UiRenderer::draw_text(const UiText& t, const ScreenRect& r, float scale) {
     }
 }
 
-void UiRenderer::flush() {
-    if (verts_.empty()) return;
-    size_t bytes = verts_.size() * sizeof(UiVertex);
-    vbo_capacity_ = std::max({vbo_capacity_, bytes, size_t(256 * 1024)});
-    // Fresh storage each batch, so the driver need not wait for the last draw.
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vbo_capacity_), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), verts_.data());
-    const bool plain = texture_ == white_;
-    if (plain != plain_in_use_) {
-        (plain ? plain_shader_ : shader_).use();
-        plain_in_use_ = plain;
+void UiRenderer::draw_batches() {
+    // Fresh storage of the frame's own size: the driver need not wait for the last frame's
+    // draws, and a small block is reused by its allocator instead of mapped anew.
+    const size_t bytes = verts_.size() * sizeof(UiVertex);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), verts_.data(), GL_STREAM_DRAW);
+    bool uniforms_set[2] = {false, false};
+    plain_in_use_ = false;
+    bool any_program = false;
+    GLuint bound = 0;
+    for (const Batch& b : batches_) {
+        const bool plain = b.texture == white_;
+        if (!any_program || plain != plain_in_use_) {
+            (plain ? plain_shader_ : shader_).use();
+            plain_in_use_ = plain;
+            any_program = true;
+            if (!uniforms_set[plain ? 1 : 0]) {
+                if (plain) {
+                    glUniform2f(u_plain_screen_, screen_w_, screen_h_);
+                } else {
+                    glUniform2f(u_screen_, screen_w_, screen_h_);
+                    glUniform1i(u_tex_, 0);
+                }
+                uniforms_set[plain ? 1 : 0] = true;
+            }
+        }
+        if (!plain && b.texture != bound) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, b.texture);
+            bound = b.texture;
+        }
+        glDrawArrays(GL_TRIANGLES, b.first, b.count);
     }
-    if (!plain) {
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture_);
-    }
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(verts_.size()));
-    verts_.clear();
 }
 
 }  // namespace skv

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <filesystem>
 
 #include "common/canvas.hpp"
@@ -11,6 +13,9 @@
 #include "common/ui_image.hpp"
 #include "common/ui_rect.hpp"
 #include "common/ui_text.hpp"
+#include "platform/leak_check_pause.hpp"
+#include "platform/renderer.hpp"
+#include "platform/sdl_window.hpp"
 #include "platform/window_app.hpp"
 #include "render_test_support.hpp"
 
@@ -224,6 +229,57 @@ TEST(RenderUi, FirstFrameIsDrawnLikeTheNext) {
     for (size_t i = 0; i < first.rgba.size(); ++i)
         if (first.rgba[i] != second.rgba[i]) ++differ;
     EXPECT_EQ(differ, 0u);
+}
+
+// A text that shows later (a popup, a result) must not bake its font in the frame it appears.
+TEST(RenderUi, FontsOfHiddenTextsAreBakedBeforeTheyShow) {
+    std::string why;
+    if (!test::ensure_display(why)) GTEST_SKIP() << "no display: " << why;
+    {
+        LeakCheckPause pause;  // the system libraries' own start-up
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    }
+    {
+        SdlWindow window;
+        ASSERT_TRUE(window.open("fonts", 1280, 720, false, false, why)) << why;
+        Renderer renderer;
+        ASSERT_TRUE(renderer.init(why)) << why;
+        int dw = 0, dh = 0;
+        window.drawable_size(dw, dh);
+        World w;
+        GameObject& top = canvas(w, "top", 0);
+        auto text = [&](const char* name, float size, bool bold) -> GameObject& {
+            GameObject& o = element(w, top, name, 0, 0, 600, 100);
+            auto& t = o.add_component<UiText>();
+            t.text = "Level 1";
+            t.font_size = size;
+            t.bold = bold;
+            return o;
+        };
+        text("shown", 20, false);
+        GameObject& popup = text("popup", 80, true);
+        popup.set_active(false);
+        w.finish_setup();
+        auto draw = [&] {
+            LeakCheckPause pause;  // the GL driver builds and keeps state as it draws
+            renderer.draw(w, dw, dh);
+        };
+        draw();
+        EXPECT_EQ(renderer.ui().baked_font_count(), 2);
+        const int shown_quads = renderer.ui().last_quad_count();
+        popup.set_active(true);
+        draw();
+        EXPECT_EQ(renderer.ui().baked_font_count(), 2);
+        EXPECT_GT(renderer.ui().last_quad_count(), shown_quads);
+        // A text made later is warmed in its first frame too, and the same size twice is one
+        // atlas.
+        text("late", 40, false);
+        text("late twin", 40, false);
+        draw();
+        EXPECT_EQ(renderer.ui().baked_font_count(), 3);
+    }
+    LeakCheckPause pause;
+    SDL_Quit();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "common/game_object.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "common/world.hpp"
 
@@ -132,6 +134,8 @@ void GameObject::refresh_rotation() const {
 void GameObject::refresh_local() const {
     if (rotation_dirty_) refresh_rotation();
     local_matrix_ = Mat4::trs(local_position_, local_rotation_, local_scale_);
+    static const Mat4 identity;
+    local_identity_ = std::memcmp(local_matrix_.m, identity.m, sizeof identity.m) == 0;
     local_dirty_ = false;
 }
 
@@ -140,10 +144,34 @@ void GameObject::moved() {
     changed_at_ = world_->next_transform_stamp();
 }
 
+namespace {
+
+bool finite(const Mat4& m) {
+    bool ok = true;
+    for (float v : m.m) ok &= std::isfinite(v);
+    return ok;
+}
+
+}  // namespace
+
 Mat4 GameObject::world_matrix() const {
     if (world_matrix_at_ != 0 && chain_unchanged_since(world_matrix_at_)) return world_matrix_;
     Mat4 m = local_matrix();
-    for (const GameObject* p = parent_; p; p = p->parent_) m = p->local_matrix() * m;
+    // An identity ancestor gives back a finite matrix unchanged, except that a -0 becomes +0
+    // (the sums start at +0): a product has no -0 left, and the local matrix is given the
+    // same +0 before it would have been multiplied the first time.
+    bool multiplied = false;
+    for (const GameObject* p = parent_; p; p = p->parent_) {
+        const Mat4& l = p->local_matrix();
+        if (p->local_identity_ && finite(m)) {
+            if (!multiplied)
+                for (float& v : m.m) v += 0.0f;
+            multiplied = true;
+            continue;
+        }
+        m = l * m;
+        multiplied = true;
+    }
     world_matrix_ = m;
     world_matrix_at_ = world_->transform_stamp();
     return m;

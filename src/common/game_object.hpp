@@ -197,6 +197,8 @@ class GameObject {
     mutable Mat4 local_matrix_;
     mutable bool local_dirty_ = true;
     mutable bool rotation_dirty_ = true;
+    // The local matrix is the identity, bit for bit (a grouping object at the origin).
+    mutable bool local_identity_ = false;
     // The world matrix, the rotation and its Euler angles as last made, with the
     // stamps they were made at; they hold while the chain up to the root is unchanged
     // (unturned, for the rotation and the angles).

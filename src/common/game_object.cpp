@@ -191,12 +191,30 @@ Vec3 GameObject::position() const {
     return parent_->world_matrix().transform_point(local_position_);
 }
 
+bool GameObject::chain_is_identity() const {
+    for (const GameObject* o = this; o; o = o->parent_) {
+        o->local_matrix();
+        if (!o->local_identity_) return false;
+    }
+    return true;
+}
+
+const Mat4& GameObject::parent_inverse(Mat4& scratch) const {
+    // Under a chain of identities the world matrix is the identity itself, whose inverse is
+    // made once.
+    static const Mat4 identity_inverse = Mat4{}.inverse_affine();
+    if (parent_->chain_is_identity()) return identity_inverse;
+    scratch = parent_->world_matrix().inverse_affine();
+    return scratch;
+}
+
 void GameObject::set_position(Vec3 p) {
     if (!parent_) {
         set_local_position(p);
         return;
     }
-    set_local_position(parent_->world_matrix().inverse_affine().transform_point(p));
+    Mat4 scratch;
+    set_local_position(parent_inverse(scratch).transform_point(p));
 }
 
 Quat GameObject::rotation() const {

@@ -164,6 +164,10 @@ class GameObject {
     void attach(std::unique_ptr<Component> c);
     void refresh_subtree();
     void remove_child(GameObject* c);
+    // True when this object's and every ancestor's local matrix is the identity.
+    bool chain_is_identity() const;
+    // The inverse of the parent's world matrix (made in `scratch` unless it is a known one).
+    const Mat4& parent_inverse(Mat4& scratch) const;
 
     World* world_;
     std::string name_;

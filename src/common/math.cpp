@@ -11,22 +11,43 @@ Quat Quat::axis_angle(Vec3 axis, float degrees) {
 
 namespace {
 
+// The sine and cosine of half the angle. At a half angle of ±0 they are ±0 and 1, exactly
+// what the library gives there; a turn about one axis has that on the other two.
+void half_sin_cos(float degrees, float& s, float& c) {
+    const float h = degrees * kDeg2Rad * 0.5f;
+    if (h == 0) {
+        s = h;
+        c = 1;
+        return;
+    }
+    s = std::sin(h);
+    c = std::cos(h);
+}
+
 // axis_angle about a unit axis, which needs no normalizing: the zero parts are still 0 * s, so
 // that their signs come out as axis_angle's do.
 Quat about_x(float degrees) {
-    float h = degrees * kDeg2Rad * 0.5f;
-    float s = std::sin(h);
-    return {1.0f * s, 0.0f * s, 0.0f * s, std::cos(h)};
+    float s, c;
+    half_sin_cos(degrees, s, c);
+    return {1.0f * s, 0.0f * s, 0.0f * s, c};
 }
 Quat about_y(float degrees) {
-    float h = degrees * kDeg2Rad * 0.5f;
-    float s = std::sin(h);
-    return {0.0f * s, 1.0f * s, 0.0f * s, std::cos(h)};
+    float s, c;
+    half_sin_cos(degrees, s, c);
+    return {0.0f * s, 1.0f * s, 0.0f * s, c};
 }
 Quat about_z(float degrees) {
-    float h = degrees * kDeg2Rad * 0.5f;
-    float s = std::sin(h);
-    return {0.0f * s, 0.0f * s, 1.0f * s, std::cos(h)};
+    float s, c;
+    half_sin_cos(degrees, s, c);
+    return {0.0f * s, 0.0f * s, 1.0f * s, c};
+}
+
+// atan2 and asin where the answer is known: atan2(±0, x > 0) and asin(±0) are ±0.
+float atan2_of(float y, float x) {
+    return y == 0 && x > 0 ? y : std::atan2(y, x);
+}
+float asin_of(float v) {
+    return v == 0 ? v : std::asin(v);
 }
 
 }  // namespace
@@ -43,12 +64,12 @@ Vec3 Quat::to_euler() const {
     float ex, ey, ez;
     if (std::fabs(sinx) > 0.99999f) {
         ex = std::copysign(90.0f, sinx);
-        ey = std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z)) * kRad2Deg;
+        ey = atan2_of(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z)) * kRad2Deg;
         ez = 0;
     } else {
-        ex = std::asin(sinx) * kRad2Deg;
-        ey = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y)) * kRad2Deg;
-        ez = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z)) * kRad2Deg;
+        ex = asin_of(sinx) * kRad2Deg;
+        ey = atan2_of(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y)) * kRad2Deg;
+        ez = atan2_of(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z)) * kRad2Deg;
     }
     return {wrap_degrees(ex), wrap_degrees(ey), wrap_degrees(ez)};
 }

@@ -186,6 +186,20 @@ Vec3 GameObject::euler() const {
     return world_euler_;
 }
 
+void GameObject::set_euler(Vec3 e) {
+    if (!parent_) {
+        set_local_euler(e);
+        return;
+    }
+    if (euler_given_at_ != 0 && turned_at_ == euler_given_turned_ && same_bits(e, euler_given_) &&
+        parent_->chain_unturned_since(euler_given_at_))
+        return;
+    set_rotation(Quat::euler(e));
+    euler_given_ = e;
+    euler_given_at_ = world_->transform_stamp();
+    euler_given_turned_ = turned_at_;
+}
+
 Vec3 GameObject::position() const {
     if (!parent_) return local_position_;
     return parent_->world_matrix().transform_point(local_position_);

@@ -73,12 +73,7 @@ class GameObject {
     Quat rotation() const;
     void set_rotation(const Quat& q);
     Vec3 euler() const;
-    void set_euler(Vec3 e) {
-        if (parent_)
-            set_rotation(Quat::euler(e));
-        else
-            set_local_euler(e);
-    }
+    void set_euler(Vec3 e);
     const Mat4& local_matrix() const {
         if (local_dirty_) refresh_local();
         return local_matrix_;
@@ -212,6 +207,10 @@ class GameObject {
     mutable Mat4 world_matrix_;
     mutable Quat world_rotation_;
     mutable Vec3 world_euler_;
+    // The angles last given to set_euler under a parent, the stamp after it and this
+    // object's turn stamp then: the same angles under an unturned chain give the same turn.
+    Vec3 euler_given_;
+    uint64_t euler_given_at_ = 0, euler_given_turned_ = 0;
 };
 
 template <class T>

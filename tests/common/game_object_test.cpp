@@ -59,6 +59,40 @@ TEST(GameObject, WorldValuesFollowEveryChangeUpTheChainAndAReparenting) {
 
 // Grouping objects at the origin are passed over when world matrices are made; what comes
 // out must still be the long way's bits, signed zeros and non-finite values included.
+// A repeated set_euler is passed over only while nothing it depends on changed: each call
+// leaves the local angles that a fresh object under the same parent would get.
+TEST(GameObject, RepeatedSetEulerFollowsTheParentAndOwnTurns) {
+    World w;
+    GameObject& root = w.create_object("root");
+    GameObject& mid = w.create_object("mid", &root);
+    GameObject& leaf = w.create_object("leaf", &mid);
+    root.set_local_euler({0, 30, 0});
+    mid.set_local_euler({10, 0, 5});
+    const Vec3 given{20, 45, 12};
+    auto expect_fresh = [&](const char* what) {
+        GameObject& fresh = w.create_object("fresh", &mid);
+        fresh.set_euler(given);
+        const Vec3 a = leaf.local_euler(), b = fresh.local_euler();
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(a[i], b[i]) << what << " axis " << i;
+        w.destroy(fresh);
+    };
+    leaf.set_euler(given);
+    expect_fresh("first");
+    leaf.set_euler(given);
+    expect_fresh("repeated");
+    root.set_local_euler({0, 31, 0});  // the grandparent turns
+    leaf.set_euler(given);
+    expect_fresh("grandparent turned");
+    leaf.set_local_euler({1, 2, 3});  // the object itself is turned another way
+    leaf.set_euler(given);
+    expect_fresh("own turn");
+    leaf.set_parent(&root);  // a new parent
+    leaf.set_parent(&mid);
+    leaf.set_local_euler({1, 2, 3});
+    leaf.set_euler(given);
+    expect_fresh("reparented");
+}
+
 TEST(GameObject, IdentityAncestorsKeepTheLongWaysBits) {
     const float inf = std::numeric_limits<float>::infinity();
     struct Case {

@@ -1,6 +1,8 @@
 #include "common/game_object.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "common/world.hpp"
 
@@ -132,6 +134,8 @@ void GameObject::refresh_rotation() const {
 void GameObject::refresh_local() const {
     if (rotation_dirty_) refresh_rotation();
     local_matrix_ = Mat4::trs(local_position_, local_rotation_, local_scale_);
+    static const Mat4 identity;
+    local_identity_ = std::memcmp(local_matrix_.m, identity.m, sizeof identity.m) == 0;
     local_dirty_ = false;
 }
 
@@ -140,10 +144,34 @@ void GameObject::moved() {
     changed_at_ = world_->next_transform_stamp();
 }
 
+namespace {
+
+bool finite(const Mat4& m) {
+    bool ok = true;
+    for (float v : m.m) ok &= std::isfinite(v);
+    return ok;
+}
+
+}  // namespace
+
 Mat4 GameObject::world_matrix() const {
     if (world_matrix_at_ != 0 && chain_unchanged_since(world_matrix_at_)) return world_matrix_;
     Mat4 m = local_matrix();
-    for (const GameObject* p = parent_; p; p = p->parent_) m = p->local_matrix() * m;
+    // An identity ancestor gives back a finite matrix unchanged, except that a -0 becomes +0
+    // (the sums start at +0): a product has no -0 left, and the local matrix is given the
+    // same +0 before it would have been multiplied the first time.
+    bool multiplied = false;
+    for (const GameObject* p = parent_; p; p = p->parent_) {
+        const Mat4& l = p->local_matrix();
+        if (p->local_identity_ && finite(m)) {
+            if (!multiplied)
+                for (float& v : m.m) v += 0.0f;
+            multiplied = true;
+            continue;
+        }
+        m = l * m;
+        multiplied = true;
+    }
     world_matrix_ = m;
     world_matrix_at_ = world_->transform_stamp();
     return m;
@@ -158,9 +186,40 @@ Vec3 GameObject::euler() const {
     return world_euler_;
 }
 
+void GameObject::set_euler(Vec3 e) {
+    if (!parent_) {
+        set_local_euler(e);
+        return;
+    }
+    if (euler_given_at_ != 0 && turned_at_ == euler_given_turned_ && same_bits(e, euler_given_) &&
+        parent_->chain_unturned_since(euler_given_at_))
+        return;
+    set_rotation(Quat::euler(e));
+    euler_given_ = e;
+    euler_given_at_ = world_->transform_stamp();
+    euler_given_turned_ = turned_at_;
+}
+
 Vec3 GameObject::position() const {
     if (!parent_) return local_position_;
     return parent_->world_matrix().transform_point(local_position_);
+}
+
+bool GameObject::chain_is_identity() const {
+    for (const GameObject* o = this; o; o = o->parent_) {
+        o->local_matrix();
+        if (!o->local_identity_) return false;
+    }
+    return true;
+}
+
+const Mat4& GameObject::parent_inverse(Mat4& scratch) const {
+    // Under a chain of identities the world matrix is the identity itself, whose inverse is
+    // made once.
+    static const Mat4 identity_inverse = Mat4{}.inverse_affine();
+    if (parent_->chain_is_identity()) return identity_inverse;
+    scratch = parent_->world_matrix().inverse_affine();
+    return scratch;
 }
 
 void GameObject::set_position(Vec3 p) {
@@ -168,7 +227,8 @@ void GameObject::set_position(Vec3 p) {
         set_local_position(p);
         return;
     }
-    set_local_position(parent_->world_matrix().inverse_affine().transform_point(p));
+    Mat4 scratch;
+    set_local_position(parent_inverse(scratch).transform_point(p));
 }
 
 Quat GameObject::rotation() const {

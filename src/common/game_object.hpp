@@ -73,12 +73,7 @@ class GameObject {
     Quat rotation() const;
     void set_rotation(const Quat& q);
     Vec3 euler() const;
-    void set_euler(Vec3 e) {
-        if (parent_)
-            set_rotation(Quat::euler(e));
-        else
-            set_local_euler(e);
-    }
+    void set_euler(Vec3 e);
     const Mat4& local_matrix() const {
         if (local_dirty_) refresh_local();
         return local_matrix_;
@@ -164,6 +159,10 @@ class GameObject {
     void attach(std::unique_ptr<Component> c);
     void refresh_subtree();
     void remove_child(GameObject* c);
+    // True when this object's and every ancestor's local matrix is the identity.
+    bool chain_is_identity() const;
+    // The inverse of the parent's world matrix (made in `scratch` unless it is a known one).
+    const Mat4& parent_inverse(Mat4& scratch) const;
 
     World* world_;
     std::string name_;
@@ -197,6 +196,8 @@ class GameObject {
     mutable Mat4 local_matrix_;
     mutable bool local_dirty_ = true;
     mutable bool rotation_dirty_ = true;
+    // The local matrix is the identity, bit for bit (a grouping object at the origin).
+    mutable bool local_identity_ = false;
     // The world matrix, the rotation and its Euler angles as last made, with the
     // stamps they were made at; they hold while the chain up to the root is unchanged
     // (unturned, for the rotation and the angles).
@@ -206,6 +207,10 @@ class GameObject {
     mutable Mat4 world_matrix_;
     mutable Quat world_rotation_;
     mutable Vec3 world_euler_;
+    // The angles last given to set_euler under a parent, the stamp after it and this
+    // object's turn stamp then: the same angles under an unturned chain give the same turn.
+    Vec3 euler_given_;
+    uint64_t euler_given_at_ = 0, euler_given_turned_ = 0;
 };
 
 template <class T>

@@ -11,22 +11,43 @@ Quat Quat::axis_angle(Vec3 axis, float degrees) {
 
 namespace {
 
+// The sine and cosine of half the angle. At a half angle of ±0 they are ±0 and 1, exactly
+// what the library gives there; a turn about one axis has that on the other two.
+void half_sin_cos(float degrees, float& s, float& c) {
+    const float h = degrees * kDeg2Rad * 0.5f;
+    if (h == 0) {
+        s = h;
+        c = 1;
+        return;
+    }
+    s = std::sin(h);
+    c = std::cos(h);
+}
+
 // axis_angle about a unit axis, which needs no normalizing: the zero parts are still 0 * s, so
 // that their signs come out as axis_angle's do.
 Quat about_x(float degrees) {
-    float h = degrees * kDeg2Rad * 0.5f;
-    float s = std::sin(h);
-    return {1.0f * s, 0.0f * s, 0.0f * s, std::cos(h)};
+    float s, c;
+    half_sin_cos(degrees, s, c);
+    return {1.0f * s, 0.0f * s, 0.0f * s, c};
 }
 Quat about_y(float degrees) {
-    float h = degrees * kDeg2Rad * 0.5f;
-    float s = std::sin(h);
-    return {0.0f * s, 1.0f * s, 0.0f * s, std::cos(h)};
+    float s, c;
+    half_sin_cos(degrees, s, c);
+    return {0.0f * s, 1.0f * s, 0.0f * s, c};
 }
 Quat about_z(float degrees) {
-    float h = degrees * kDeg2Rad * 0.5f;
-    float s = std::sin(h);
-    return {0.0f * s, 0.0f * s, 1.0f * s, std::cos(h)};
+    float s, c;
+    half_sin_cos(degrees, s, c);
+    return {0.0f * s, 0.0f * s, 1.0f * s, c};
+}
+
+// atan2 and asin where the answer is known: atan2(±0, x > 0) and asin(±0) are ±0.
+float atan2_of(float y, float x) {
+    return y == 0 && x > 0 ? y : std::atan2(y, x);
+}
+float asin_of(float v) {
+    return v == 0 ? v : std::asin(v);
 }
 
 }  // namespace
@@ -43,59 +64,14 @@ Vec3 Quat::to_euler() const {
     float ex, ey, ez;
     if (std::fabs(sinx) > 0.99999f) {
         ex = std::copysign(90.0f, sinx);
-        ey = std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z)) * kRad2Deg;
+        ey = atan2_of(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z)) * kRad2Deg;
         ez = 0;
     } else {
-        ex = std::asin(sinx) * kRad2Deg;
-        ey = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y)) * kRad2Deg;
-        ez = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z)) * kRad2Deg;
+        ex = asin_of(sinx) * kRad2Deg;
+        ey = atan2_of(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y)) * kRad2Deg;
+        ez = atan2_of(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z)) * kRad2Deg;
     }
     return {wrap_degrees(ex), wrap_degrees(ey), wrap_degrees(ez)};
-}
-
-Quat Quat::operator*(const Quat& o) const {
-    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
-            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vec3 Quat::rotate(Vec3 v) const {
-    Vec3 u{x, y, z};
-    Vec3 t = cross(u, v) * 2.0f;
-    return v + t * w + cross(u, t);
-}
-
-Mat4 Mat4::trs(Vec3 t, const Quat& r, Vec3 s) {
-    Vec3 ax = r.rotate({1, 0, 0}) * s.x;
-    Vec3 ay = r.rotate({0, 1, 0}) * s.y;
-    Vec3 az = r.rotate({0, 0, 1}) * s.z;
-    Mat4 out;
-    out.m[0] = ax.x, out.m[1] = ax.y, out.m[2] = ax.z, out.m[3] = 0;
-    out.m[4] = ay.x, out.m[5] = ay.y, out.m[6] = ay.z, out.m[7] = 0;
-    out.m[8] = az.x, out.m[9] = az.y, out.m[10] = az.z, out.m[11] = 0;
-    out.m[12] = t.x, out.m[13] = t.y, out.m[14] = t.z, out.m[15] = 1;
-    return out;
-}
-
-Mat4 Mat4::operator*(const Mat4& o) const {
-    Mat4 r;
-    for (int c = 0; c < 4; ++c)
-        for (int rr = 0; rr < 4; ++rr) {
-            float s = 0;
-            for (int k = 0; k < 4; ++k) s += m[k * 4 + rr] * o.m[c * 4 + k];
-            r.m[c * 4 + rr] = s;
-        }
-    return r;
-}
-
-Vec3 Mat4::transform_point(Vec3 p) const {
-    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
-            m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
-}
-
-Vec3 Mat4::transform_vector(Vec3 v) const {
-    return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
-            m[2] * v.x + m[6] * v.y + m[10] * v.z};
 }
 
 Mat4 Mat4::inverse_affine() const {
@@ -114,24 +90,6 @@ Mat4 Mat4::inverse_affine() const {
     Vec3 it = r.transform_vector(t);
     r.m[12] = -it.x, r.m[13] = -it.y, r.m[14] = -it.z;
     return r;
-}
-
-float wrap_degrees(float a) {
-    a = std::fmod(a, 360.0f);
-    if (a < 0) a += 360.0f;
-    if (a >= 360.0f) a -= 360.0f;
-    return a;
-}
-
-float delta_angle(float from, float to) {
-    float d = std::fmod(to - from, 360.0f);
-    if (d > 180.0f) d -= 360.0f;
-    if (d < -180.0f) d += 360.0f;
-    return d;
-}
-
-float lerp_angle(float from, float to, float t) {
-    return from + delta_angle(from, to) * clamp01(t);
 }
 
 float map_interval(float val, float src_min, float src_max, float dst_min, float dst_max) {

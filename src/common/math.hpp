@@ -66,18 +66,51 @@ struct Quat {
     // Euler angles in degrees, applied roll (z), then pitch (x), then yaw (y).
     static Quat euler(Vec3 degrees);
     Vec3 to_euler() const;  // degrees, each in [0, 360)
-    Quat operator*(const Quat& o) const;
-    Vec3 rotate(Vec3 v) const;
+    Quat operator*(const Quat& o) const {
+        return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+                w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+    }
+    Vec3 rotate(Vec3 v) const {
+        Vec3 u{x, y, z};
+        Vec3 t = cross(u, v) * 2.0f;
+        return v + t * w + cross(u, t);
+    }
     Quat inverse() const { return {-x, -y, -z, w}; }
 };
 
 // Column-major 4x4 matrix, used for world transforms and the renderer.
 struct Mat4 {
     float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    static Mat4 trs(Vec3 t, const Quat& r, Vec3 s);
-    Mat4 operator*(const Mat4& o) const;
-    Vec3 transform_point(Vec3 p) const;
-    Vec3 transform_vector(Vec3 v) const;
+    static Mat4 trs(Vec3 t, const Quat& r, Vec3 s) {
+        Vec3 ax = r.rotate({1, 0, 0}) * s.x;
+        Vec3 ay = r.rotate({0, 1, 0}) * s.y;
+        Vec3 az = r.rotate({0, 0, 1}) * s.z;
+        Mat4 out;
+        out.m[0] = ax.x, out.m[1] = ax.y, out.m[2] = ax.z, out.m[3] = 0;
+        out.m[4] = ay.x, out.m[5] = ay.y, out.m[6] = ay.z, out.m[7] = 0;
+        out.m[8] = az.x, out.m[9] = az.y, out.m[10] = az.z, out.m[11] = 0;
+        out.m[12] = t.x, out.m[13] = t.y, out.m[14] = t.z, out.m[15] = 1;
+        return out;
+    }
+    Mat4 operator*(const Mat4& o) const {
+        Mat4 r;
+        for (int c = 0; c < 4; ++c)
+            for (int rr = 0; rr < 4; ++rr) {
+                float s = 0;
+                for (int k = 0; k < 4; ++k) s += m[k * 4 + rr] * o.m[c * 4 + k];
+                r.m[c * 4 + rr] = s;
+            }
+        return r;
+    }
+    Vec3 transform_point(Vec3 p) const {
+        return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
+                m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+    }
+    Vec3 transform_vector(Vec3 v) const {
+        return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
+                m[2] * v.x + m[6] * v.y + m[10] * v.z};
+    }
     Mat4 inverse_affine() const;
 };
 
@@ -91,12 +124,30 @@ inline Vec3 lerp(Vec3 a, Vec3 b, float t) {
     t = clamp01(t);
     return a + (b - a) * t;
 }
+// The remainder of a by 360 with a's sign, as fmod gives it; a value already inside
+// (-360, 360) is its own remainder and needs no call.
+inline float fmod_360(float a) {
+    return a > -360.0f && a < 360.0f ? a : std::fmod(a, 360.0f);
+}
 // Signed shortest difference from a to b in degrees, in [-180, 180].
-float delta_angle(float from, float to);
+inline float delta_angle(float from, float to) {
+    float d = fmod_360(to - from);
+    if (d > 180.0f) d -= 360.0f;
+    if (d < -180.0f) d += 360.0f;
+    return d;
+}
 // Moves an angle toward another along the shorter way round, by a clamped fraction.
-float lerp_angle(float from, float to, float t);
+inline float lerp_angle(float from, float to, float t) {
+    return from + delta_angle(from, to) * clamp01(t);
+}
 // Wraps an angle in degrees into [0, 360).
-float wrap_degrees(float a);
+inline float wrap_degrees(float a) {
+    if (a >= 0.0f && a < 360.0f) return a;  // -0 stays -0, as fmod leaves it
+    a = std::fmod(a, 360.0f);
+    if (a < 0) a += 360.0f;
+    if (a >= 360.0f) a -= 360.0f;
+    return a;
+}
 // Clamped linear map of val from [src_min, src_max] onto [dst_min, dst_max].
 float map_interval(float val, float src_min, float src_max, float dst_min, float dst_max);
 

@@ -1,7 +1,9 @@
 #include "platform/audio_mixer.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "common/world.hpp"
 
@@ -67,12 +69,69 @@ void AudioMixer::sync(World& world) {
     std::erase_if(sources_, [](const SourceVoice& s) { return !s.seen || !s.source.get(); });
 }
 
+namespace {
+
+// The exponent of the lowest set bit of a positive finite double: x = odd * 2^result.
+int low_bit(double x) {
+    int e;
+    const double m = std::frexp(x, &e);             // x = m * 2^e with 0.5 <= m < 1
+    const auto bits = uint64_t(std::ldexp(m, 53));  // exact: a 53-bit integer
+    return e - 53 + std::countr_zero(bits);
+}
+
+}  // namespace
+
+bool AudioMixer::advance(Voice& v, int frames, double step, double len) {
+    // The sample loop adds `step` once per frame and looks at the end before each add and
+    // after the last. While the position and the step lie on a common grid of 2^g and the
+    // sums stay below 2^(53+g), every add is exact, so k adds are pos + k * step, and the
+    // frame where the end comes is found without walking the samples. Otherwise nothing is
+    // changed and the caller walks them.
+    if (!(step > 0) || !std::isfinite(step) || !(len > 0) || !std::isfinite(len)) return false;
+    double pos = v.position;
+    if (!(pos >= 0) || !std::isfinite(pos)) return false;
+    const int gs = low_bit(step);
+    const double step_bound = std::ldexp(1.0, 53 + gs);
+    int i = 0;  // the frame of the next look at the end
+    for (;;) {
+        const int g = pos > 0 ? std::min(low_bit(pos), gs) : gs;
+        const double bound = std::ldexp(1.0, 53 + g);
+        // Below their bounds as computed, the product and the sum are exact (rounding is
+        // monotonic and the bounds are doubles).
+        const double run = double(frames - i) * step;
+        if (!(run < step_bound)) return false;
+        const double last = pos + run;
+        if (!(last < bound)) return false;
+        if (pos < len && last < len) {
+            pos = last;
+            break;
+        }
+        int j = 0;  // adds before the end is seen
+        if (pos < len) {
+            j = int(std::min(std::ceil((len - pos) / step), double(frames - i)));
+            while (j > 0 && pos + double(j - 1) * step >= len) --j;
+            while (pos + double(j) * step < len) ++j;
+        }
+        if (!v.loop) {
+            v.playing = false;
+            v.ended = true;
+            v.position = len;
+            return true;
+        }
+        pos = std::fmod(pos + double(j) * step, len);
+        i += j;
+    }
+    v.position = pos;
+    return true;
+}
+
 void AudioMixer::render(Voice& v, float* out, int frames, float gain) {
     const std::vector<float>& s = v.clip->samples;
     const double len = double(v.clip->frames());
     if (s.empty()) out = nullptr;  // a silent clip only advances
     const double step = std::clamp(double(v.pitch), 0.0, 8.0) * v.clip->sample_rate / rate_;
     if (step <= 0) return;  // a pitch of zero holds the clip where it is
+    if (!out && advance(v, frames, step, len)) return;
     const float g = gain * std::max(v.volume, 0.0f);
     double pos = v.position;
     for (int i = 0; i < frames; ++i) {

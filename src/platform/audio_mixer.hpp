@@ -61,6 +61,9 @@ class AudioMixer {
     void start(Voice& v, const std::string& clip);
     // Adds one voice into the mix; false once a clip played once has ended.
     void render(Voice& v, float* out, int frames, float gain);
+    // Moves a voice on by `frames` without mixing it, to the very position the sample loop
+    // reaches; false (and the voice untouched) where that cannot be shown exact.
+    bool advance(Voice& v, int frames, double step, double len);
     void limit(float* out, int frames);
 
     const AudioClipBank& bank_;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <limits>
+
 #include "common/world.hpp"
 
 namespace skv {
@@ -50,6 +55,85 @@ TEST(GameObject, WorldValuesFollowEveryChangeUpTheChainAndAReparenting) {
     EXPECT_NEAR(q.y, want.y, 1e-6);
     mid.set_parent(nullptr, true);
     expect_same(leaf.world_matrix(), fold_matrix(leaf), "made a root, keeping its place");
+}
+
+// Grouping objects at the origin are passed over when world matrices are made; what comes
+// out must still be the long way's bits, signed zeros and non-finite values included.
+// A repeated set_euler is passed over only while nothing it depends on changed: each call
+// leaves the local angles that a fresh object under the same parent would get.
+TEST(GameObject, RepeatedSetEulerFollowsTheParentAndOwnTurns) {
+    World w;
+    GameObject& root = w.create_object("root");
+    GameObject& mid = w.create_object("mid", &root);
+    GameObject& leaf = w.create_object("leaf", &mid);
+    root.set_local_euler({0, 30, 0});
+    mid.set_local_euler({10, 0, 5});
+    const Vec3 given{20, 45, 12};
+    auto expect_fresh = [&](const char* what) {
+        GameObject& fresh = w.create_object("fresh", &mid);
+        fresh.set_euler(given);
+        const Vec3 a = leaf.local_euler(), b = fresh.local_euler();
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(a[i], b[i]) << what << " axis " << i;
+        w.destroy(fresh);
+    };
+    leaf.set_euler(given);
+    expect_fresh("first");
+    leaf.set_euler(given);
+    expect_fresh("repeated");
+    root.set_local_euler({0, 31, 0});  // the grandparent turns
+    leaf.set_euler(given);
+    expect_fresh("grandparent turned");
+    leaf.set_local_euler({1, 2, 3});  // the object itself is turned another way
+    leaf.set_euler(given);
+    expect_fresh("own turn");
+    leaf.set_parent(&root);  // a new parent
+    leaf.set_parent(&mid);
+    leaf.set_local_euler({1, 2, 3});
+    leaf.set_euler(given);
+    expect_fresh("reparented");
+}
+
+TEST(GameObject, IdentityAncestorsKeepTheLongWaysBits) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        Vec3 position, euler, scale;
+        bool turned_middle;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 180, 0}, {1, 1, 1}, false},  // a turn that leaves -0 in the matrix
+        {{-0.0f, 2, -3}, {90, 0, 0}, {1, 1, 1}, false},
+        {{1, 2, 3}, {10, 20, 30}, {-1, 2, 0.5f}, false},
+        {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}, false},  // identities all the way down
+        {{inf, 0, 0}, {0, 45, 0}, {1, 1, 1}, false},
+        {{1, 2, 3}, {0, 180, 0}, {1, 1, 1}, true},  // a turned object between the identities
+    };
+    auto bits_of = [](const Mat4& m) {
+        std::array<uint32_t, 16> b{};
+        for (int i = 0; i < 16; ++i) b[size_t(i)] = std::bit_cast<uint32_t>(m.m[i]);
+        return b;
+    };
+    for (const Case& c : cases) {
+        World w;
+        GameObject& root = w.create_object("root");
+        GameObject& group = w.create_object("group", &root);
+        GameObject& mid = w.create_object("mid", &group);
+        GameObject& leaf = w.create_object("leaf", &mid);
+        if (c.turned_middle) mid.set_local_euler({0, 30, 0});
+        leaf.set_local_position(c.position);
+        leaf.set_local_euler(c.euler);
+        leaf.set_local_scale(c.scale);
+        EXPECT_EQ(bits_of(leaf.world_matrix()), bits_of(fold_matrix(leaf)))
+            << "leaf at " << c.position.x << " turned " << c.euler.y;
+        EXPECT_EQ(bits_of(mid.world_matrix()), bits_of(fold_matrix(mid)));
+        // Placing in world space goes through the parent's inverse.
+        const Vec3 to{-0.0f, 5, -7};
+        const Vec3 want = fold_matrix(mid).inverse_affine().transform_point(to);
+        leaf.set_position(to);
+        for (int a = 0; a < 3; ++a)
+            EXPECT_EQ(std::bit_cast<uint32_t>(leaf.local_position()[a]),
+                      std::bit_cast<uint32_t>(want[a]))
+                << "axis " << a;
+    }
 }
 
 }  // namespace

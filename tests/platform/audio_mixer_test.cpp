@@ -2,7 +2,9 @@
 
 #include "race_flow/handle_intro_and_play.hpp"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -196,6 +198,58 @@ TEST_F(AudioMixerTest, DestroyedSourceStops) {
     world.step(1.0 / 60);
     expect_near(run(2), {0, 0});
     EXPECT_EQ(mixer.playing_count(), 0);
+}
+
+// Without a device the mixer moves its voices on without walking their samples: the play
+// positions and the frames where clips end must be those of a mix that is written out.
+TEST(AudioMixerSilent, AdvancesExactlyAsTheWrittenMix) {
+    constexpr int kMixRate = 44100, kFrames = 735;
+    struct Case {
+        int clip_rate;
+        int length;
+        bool loop;
+        std::vector<float> pitches;  // one per update, the last repeated
+    };
+    const Case cases[] = {
+        {44100, 30000, false, {1.0f}},
+        {44100, 30000, true, {1.0f}},
+        {44100, 7001, true, {1.37f, 0.61f, 2.9f, 1.0f / 3}},
+        {22050, 5000, true, {0.013f, 7.9f, 1.25f}},
+        {44100, 12345, false, {0.77f, 1.91f}},
+        {48000, 9000, true, {1.1f}},              // a step off every short grid
+        {44100, 300, true, {8.0f}},               // wraps several times a frame
+        {44100, 700, false, {0.999f}},            // ends inside the second frame
+        {44100, 735, false, {1.0f}},              // ends on a frame's last look
+        {44100, 4000, true, {1.5f, 0.0f, 1.5f}},  // a pitch of zero holds
+    };
+    for (const Case& c : cases) {
+        AudioClipBank bank;
+        AudioClip clip{"tone", c.clip_rate, {}};
+        for (int i = 0; i < c.length; ++i) clip.samples.push_back(float(i % 17) / 20);
+        bank.add(clip);
+        World written_world, silent_world;
+        AudioMixer written(bank, kMixRate), silent(bank, kMixRate);
+        AudioSource* src[2];
+        World* worlds[2] = {&written_world, &silent_world};
+        for (int k = 0; k < 2; ++k) {
+            src[k] = &worlds[k]->create_object("speaker").add_component<AudioSource>();
+            src[k]->clip = "tone";
+            src[k]->loop = c.loop;
+            worlds[k]->finish_setup();
+            src[k]->play();
+        }
+        std::vector<float> out(size_t(kFrames) * 2);
+        for (int u = 0; u < 120; ++u) {
+            const float pitch = c.pitches[std::min(size_t(u), c.pitches.size() - 1)];
+            src[0]->pitch = src[1]->pitch = pitch;
+            written.update(written_world, out.data(), kFrames);
+            silent.update(silent_world, nullptr, kFrames);
+            ASSERT_EQ(src[0]->is_playing(), src[1]->is_playing())
+                << "clip rate " << c.clip_rate << " length " << c.length << " update " << u;
+            ASSERT_EQ(std::bit_cast<uint32_t>(src[0]->time), std::bit_cast<uint32_t>(src[1]->time))
+                << "clip rate " << c.clip_rate << " length " << c.length << " update " << u;
+        }
+    }
 }
 
 TEST(AudioClipBank, SynthesisesEveryClipOfTheTable) {

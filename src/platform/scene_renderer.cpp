@@ -192,10 +192,9 @@ void SceneRenderer::draw(const World& world, GpuResourceCache& cache, int width,
     const GameObject& co = cam->game_object();
     view_.set(co.position(), co.rotation(), cam->field_of_view,
               float(width) / float(std::max(height, 1)), cam->near_clip, cam->far_clip);
-    // The sky covers the whole picture first, in place of a colour clear: without a depth
-    // test a software rasteriser fills it tile by tile at full speed, and the meshes are
-    // drawn over it.
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // The picture starts as fog, the sky is laid over it, then the meshes over both.
+    glClearColor(cam->fog_color.r, cam->fog_color.g, cam->fog_color.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -287,7 +286,8 @@ void SceneRenderer::draw(const World& world, GpuResourceCache& cache, int width,
     glBindVertexArray(0);
 }
 
-// Over the whole picture, before everything else; it writes no depth.
+// Over the picture, before everything else; it writes no depth. Rows below the horizon
+// whose every corner has gone over to the fog colour are the cleared picture already.
 void SceneRenderer::draw_sky(const Camera& cam) {
     glDepthMask(GL_FALSE);
     sky_shader_.use();
@@ -299,8 +299,26 @@ void SceneRenderer::draw_sky(const Camera& cam) {
     set3(su_.horizon, cam.sky_horizon);
     set3(su_.fog, cam.fog_color);
     glBindVertexArray(empty_vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 6 * kSkyColumns * kSkyRows);
+    const int first = fog_rows();
+    if (first < kSkyRows)
+        glDrawArrays(GL_TRIANGLES, 6 * kSkyColumns * first, 6 * kSkyColumns * (kSkyRows - first));
     glDepthMask(GL_TRUE);
+}
+
+int SceneRenderer::fog_rows() const {
+    // The corners' view rays as the sky's vertex shader makes them; a small margin keeps
+    // the rounding on the shader's side of the clamp.
+    const Vec3 right = view_.right() * view_.tan_half_x(), up = view_.up() * view_.tan_half_y();
+    const Vec3 fwd = view_.forward();
+    for (int edge = 0; edge <= kSkyRows; ++edge) {
+        const float py = float(edge) / float(kSkyRows) * 2 - 1;
+        for (int col = 0; col <= kSkyColumns; ++col) {
+            const float px = float(col) / float(kSkyColumns) * 2 - 1;
+            if (-(fwd + right * px + up * py).normalized().y * 6 < 1.001f)
+                return std::max(edge - 1, 0);
+        }
+    }
+    return kSkyRows;
 }
 
 int SceneRenderer::pass_of(const TexturePattern& p) {

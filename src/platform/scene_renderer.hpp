@@ -58,6 +58,8 @@ class SceneRenderer {
     static int pass_of(const TexturePattern& p);
     static bool build_mesh_pass(MeshPass& pass, const char* define, std::string& error);
     void draw_sky(const Camera& cam);
+    // The sky's rows from the bottom that are all fog.
+    int fog_rows() const;
     void draw_items(std::vector<DrawItem>& items);
 
     // Only meshes with a picture for a texture fetch texels.

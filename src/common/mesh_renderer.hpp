@@ -7,11 +7,8 @@
 namespace skv {
 
 struct Material {
-    // What the texture shows, for a renderer that can paint it without fetching texels.
-    enum class Look { texture, road };
     Color color;
-    TextureRef main_texture;    // none: plain colour
-    Look look = Look::texture;  // road: make_road_texture's asphalt, lines and dashes
+    TextureRef main_texture;  // none: plain colour
     bool unlit = false;
     bool transparent = false;
 };

@@ -12,10 +12,10 @@ namespace skv {
 namespace {
 
 // Light per vertex (directional light on low-poly shapes), fog per pixel by the depth in
-// front of the camera, which interpolates exactly across large triangles. Built four ways:
+// front of the camera, which interpolates exactly across large triangles. Built three ways:
 // plain colour, where the colour is lit per vertex and no fragment fetches a texel; CHECKER,
-// where a two-colour checker is worked out from the texture coordinates; ROAD, the road's
-// asphalt, lines and grain worked out the same way; and TEXTURED, for every other texture.
+// where a two-colour checker is worked out from the texture coordinates; and TEXTURED, for
+// every other texture.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -32,14 +32,14 @@ uniform vec3 u_camera;
 uniform vec3 u_forward;
 out vec3 v_light;
 out float v_depth;
-#if defined(TEXTURED) || defined(CHECKER) || defined(ROAD)
+#if defined(TEXTURED) || defined(CHECKER)
 out vec2 v_uv;
 #endif
 void main() {
     vec4 w = u_model * vec4(a_position, 1.0);
     vec3 n = normalize(u_normal * a_normal);
     v_light = u_unlit != 0 ? vec3(1.0) : u_ambient + u_light_color * max(dot(n, -u_light_dir), 0.0);
-#if defined(TEXTURED) || defined(CHECKER) || defined(ROAD)
+#if defined(TEXTURED) || defined(CHECKER)
     v_uv = a_uv;
 #else
     v_light *= u_color.rgb;
@@ -66,23 +66,6 @@ uniform vec2 u_cells;              // cells across and down one repeat
 uniform vec2 u_texel;              // one texel of the texture, in cells
 uniform vec4 u_check_a, u_check_b; // the two colours, times the material's
 #endif
-#ifdef ROAD
-in vec2 v_uv;
-uniform vec4 u_road_asphalt, u_road_shoulder, u_road_paint;  // times the material's colour
-uniform vec4 u_road_lines;  // lane line, edge line, half a line, shoulder: units from the centre
-uniform vec4 u_road_size;   // width in units, texels across and along one repeat, grain amount
-// The grain hash of texel (x, y), in [0, 1).
-float grain(uint x, uint y) {
-    uint h = x * 374761393u + y * 668265263u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    h ^= h >> 16;
-    return float(h & 0xffffu) / 65536.0;
-}
-// The part of a footprint w wide round x that lies within h of 0.
-float inside(float x, float w, float h) {
-    return clamp(min(x + 0.5 * w, h) - max(x - 0.5 * w, -h), 0.0, w) / w;
-}
-#endif
 void main() {
     float f = clamp((v_depth - u_fog_range.x) * u_fog_range.y, 0.0, 1.0);
 #ifdef TEXTURED
@@ -95,28 +78,6 @@ void main() {
     vec2 w = max(fwidth(p), u_texel);
     vec2 i = 2.0 * (abs(fract((p - 0.5 * w) * 0.5) - 0.5) - abs(fract((p + 0.5 * w) * 0.5) - 0.5)) / w;
     vec4 base = mix(u_check_a, u_check_b, 0.5 - 0.5 * i.x * i.y);
-    o_color = vec4(mix(base.rgb * v_light, u_fog_color, f), base.a);
-#elif defined(ROAD)
-    // Everything averaged over the pixel's footprint, at least one texel as the texture's
-    // bilinear filter blends.
-    vec2 t = v_uv * u_road_size.yz;
-    vec2 w = max(fwidth(t), vec2(1.0));
-    float a = abs(v_uv.x - 0.5) * u_road_size.x;
-    float wa = w.x * u_road_size.x / u_road_size.y;
-    vec4 base = mix(u_road_asphalt, u_road_shoulder, clamp((a - u_road_lines.w) / wa + 0.5, 0.0, 1.0));
-    // Grain: one hash per texel, blended between texel centres as the texture's filter does,
-    // fading as the footprint spreads over more texels.
-    vec2 c = t - 0.5, cf = fract(c);
-    uvec2 k0 = uvec2(mod(floor(c), u_road_size.yz)), k1 = uvec2(mod(floor(c) + 1.0, u_road_size.yz));
-    float g = mix(mix(grain(k0.x, k0.y), grain(k1.x, k0.y), cf.x),
-                  mix(grain(k0.x, k1.y), grain(k1.x, k1.y), cf.x), cf.y);
-    base.rgb += u_color.rgb * ((g - 0.5) * u_road_size.w / max(w.x, w.y));
-    // The lane lines are painted on the first half of each repeat along the road.
-    float p = 2.0 * v_uv.y, wp = 2.0 * w.y / u_road_size.z;
-    float dash = 0.5 + (abs(fract((p - 0.5 * wp) * 0.5) - 0.5) - abs(fract((p + 0.5 * wp) * 0.5) - 0.5)) / wp;
-    float line = max(inside(a - u_road_lines.y, wa, u_road_lines.z),
-                     dash * inside(a - u_road_lines.x, wa, u_road_lines.z));
-    base = mix(base, u_road_paint, line);
     o_color = vec4(mix(base.rgb * v_light, u_fog_color, f), base.a);
 #else
     o_color = vec4(mix(v_light, u_fog_color, f), u_color.a);
@@ -181,21 +142,18 @@ bool SceneRenderer::build_mesh_pass(MeshPass& pass, const char* define, std::str
     if (!pass.program.build((head + kMeshVs).c_str(), (head + kMeshFs).c_str(), error))
         return false;
     const ShaderProgram& m = pass.program;
-    pass.u = {m.uniform("u_model"),         m.uniform("u_normal"),      m.uniform("u_view_proj"),
-              m.uniform("u_color"),         m.uniform("u_unlit"),       m.uniform("u_tex"),
-              m.uniform("u_light_dir"),     m.uniform("u_light_color"), m.uniform("u_ambient"),
-              m.uniform("u_fog_color"),     m.uniform("u_fog_range"),   m.uniform("u_camera"),
-              m.uniform("u_forward"),       m.uniform("u_cells"),       m.uniform("u_texel"),
-              m.uniform("u_check_a"),       m.uniform("u_check_b"),     m.uniform("u_road_asphalt"),
-              m.uniform("u_road_shoulder"), m.uniform("u_road_paint"),  m.uniform("u_road_lines"),
-              m.uniform("u_road_size")};
+    pass.u = {m.uniform("u_model"),     m.uniform("u_normal"),      m.uniform("u_view_proj"),
+              m.uniform("u_color"),     m.uniform("u_unlit"),       m.uniform("u_tex"),
+              m.uniform("u_light_dir"), m.uniform("u_light_color"), m.uniform("u_ambient"),
+              m.uniform("u_fog_color"), m.uniform("u_fog_range"),   m.uniform("u_camera"),
+              m.uniform("u_forward"),   m.uniform("u_cells"),       m.uniform("u_texel"),
+              m.uniform("u_check_a"),   m.uniform("u_check_b")};
     return true;
 }
 
 bool SceneRenderer::init(std::string& error) {
     if (!build_mesh_pass(passes_[kPlain], "", error)) return false;
     if (!build_mesh_pass(passes_[kChecker], "#define CHECKER 1\n", error)) return false;
-    if (!build_mesh_pass(passes_[kRoad], "#define ROAD 1\n", error)) return false;
     if (!build_mesh_pass(passes_[kTextured], "#define TEXTURED 1\n", error)) return false;
     if (!sky_shader_.build(kSkyVs, kSkyFs, error)) return false;
     const ShaderProgram& s = sky_shader_;
@@ -270,9 +228,6 @@ void SceneRenderer::draw(const World& world, GpuResourceCache& cache, int width,
         if (r->material.main_texture) {
             item.texture = &cache.gpu_texture(r->material.main_texture);
             item.pass = pass_of(item.texture->pattern);
-            // A road texture that uploaded (malformed pixels draw plain white).
-            if (r->material.look == Material::Look::road && item.pass == kTextured)
-                item.pass = kRoad;
         }
         (r->material.transparent ? transparent_ : opaque_).push_back(item);
     }
@@ -397,17 +352,6 @@ void SceneRenderer::draw_items(std::vector<DrawItem>& items) {
                 glBindTexture(GL_TEXTURE_2D, it.texture->id);
                 bound_tex = it.texture->id;
             }
-        } else if (it.pass == kRoad) {
-            const RoadLook& k = road_look_;
-            const TextureData& t = *mat.main_texture;
-            const auto set = [&c](GLint at, Color x) {
-                glUniform4f(at, c.r * x.r, c.g * x.g, c.b * x.b, c.a * x.a);
-            };
-            set(u.road_asphalt, k.asphalt);
-            set(u.road_shoulder, k.shoulder_color);
-            set(u.road_paint, k.paint);
-            glUniform4f(u.road_lines, k.lane_line, k.edge_line, k.line_half, k.shoulder);
-            glUniform4f(u.road_size, k.width, float(t.width), float(t.height), k.grain_amount);
         } else if (it.texture) {
             const TexturePattern& p = it.texture->pattern;
             if (it.pass == kPlain) {

@@ -9,7 +9,6 @@
 #include "common/math.hpp"
 #include "platform/camera_view.hpp"
 #include "platform/gpu_resource_cache.hpp"
-#include "platform/road_look.hpp"
 #include "platform/shader_program.hpp"
 
 namespace skv {
@@ -36,8 +35,8 @@ class SceneRenderer {
     int last_triangle_count() const { return triangle_count_; }
 
   private:
-    // The mesh programs: plain colour, a worked-out checker, the worked-out road, a texture.
-    enum Pass : uint8_t { kPlain, kChecker, kRoad, kTextured, kPassCount };
+    // The mesh programs: plain colour, a worked-out checker, a texture.
+    enum Pass : uint8_t { kPlain, kChecker, kTextured, kPassCount };
     struct DrawItem {
         const MeshRenderer* renderer;
         const GpuMesh* mesh;
@@ -49,8 +48,7 @@ class SceneRenderer {
     };
     struct MeshUniforms {
         GLint model, normal, view_proj, color, unlit, tex, light_dir, light_color, ambient,
-            fog_color, fog_range, camera, forward, cells, texel, check_a, check_b, road_asphalt,
-            road_shoulder, road_paint, road_lines, road_size;
+            fog_color, fog_range, camera, forward, cells, texel, check_a, check_b;
     };
     // One mesh program and where its uniforms live.
     struct MeshPass {
@@ -66,7 +64,6 @@ class SceneRenderer {
 
     // Only meshes with a picture for a texture fetch texels.
     MeshPass passes_[kPassCount];
-    RoadLook road_look_;
     ShaderProgram sky_shader_;
     GLuint empty_vao_ = 0;
     struct {

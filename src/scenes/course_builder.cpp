@@ -40,7 +40,6 @@ void build_road(World& world, const LevelSettings& level, const std::vector<Vec3
     r.mesh = make_ribbon(centre, RaceSceneBuilder::kRoadWidth, level.closed,
                          1 / RaceSceneBuilder::kRoadWidth, 0.05f);
     r.material.main_texture = make_road_texture();
-    r.material.look = Material::Look::road;
     r.cast_shadow = false;
     // Kerbs along both edges.
     for (float side : {-1.0f, 1.0f}) {

@@ -344,4 +344,80 @@ BENCHMARK(BM_RaceLevel1_3min_1280x720)->Unit(benchmark::kSecond)->UseRealTime()-
 
 }  // namespace
 
+// The 3D pass alone on one still frame: level 1 is ridden for a few seconds, then the same
+// world state is drawn again and again at full scale without its UI. The picture never
+// changes, so the figure follows the cost of the meshes, the sky and the driver, and
+// not which stretch of the race a run happened to measure.
+namespace {
+
+void BM_SceneLevel1_Still_1280x720(benchmark::State& state) {
+    constexpr int kWidth = 1280, kHeight = 720;
+    std::string error;
+    if (!XvfbServer::ensure_display(error)) {
+        state.SkipWithError(("no display: " + error).c_str());
+        return;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    {
+        SdlWindow window;
+        Renderer renderer;
+        LevelList levels;
+        MemoryStore store;
+        World world(1);
+        if (!window.open("scene bench", kWidth, kHeight, false, false, error) ||
+            !renderer.init(error) || !SceneCatalog::load_levels(SKV_CONTENT_DIR, levels, error)) {
+            state.SkipWithError(error.c_str());
+            SDL_Quit();
+            return;
+        }
+        for (std::string_view key :
+             {keys::play_help, keys::play_help_boost_motion, keys::play_help_slow_motion})
+            store.set_int(key, 1);
+        world.set_store(&store);
+        handle_intro_and_play::ist_time(world) = false;
+        SceneCatalog::register_scenes(world, levels);
+        if (!world.load_scene_now("Level_1")) {
+            state.SkipWithError("scene not found");
+            SDL_Quit();
+            return;
+        }
+        int dw = 0, dh = 0;
+        window.drawable_size(dw, dh);
+        for (int i = 0; i < 400; ++i) world.step(1.0 / 60);
+        for (int i = 0; i < 30; ++i) {
+            renderer.scene().draw(world, renderer.cache(), dw, dh);
+            window.swap();
+        }
+        glFinish();
+        uint64_t allocs = 0, frames = 0;
+        const double cpu_start = process_cpu_seconds();
+        for (auto _ : state) {
+            const uint64_t a0 = bench::allocation_count();
+            renderer.scene().draw(world, renderer.cache(), dw, dh);
+            allocs += bench::allocation_count() - a0;
+            window.swap();
+            ++frames;
+        }
+        glFinish();
+        const double n = double(frames ? frames : 1);
+        state.counters["cpu_ms"] = (process_cpu_seconds() - cpu_start) / n * 1000;
+        state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+        state.counters["draws"] = renderer.scene().last_draw_count();
+        state.counters["culled"] = renderer.scene().last_culled_count();
+        state.counters["draw_allocs_per_frame"] = double(allocs) / n;
+        state.counters["tris"] = renderer.scene().last_triangle_count();
+    }
+    SDL_Quit();
+}
+
+}  // namespace
+
+BENCHMARK(BM_SceneLevel1_Still_1280x720)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+
 BENCHMARK_MAIN();

@@ -14,11 +14,12 @@ GpuResourceCache::~GpuResourceCache() {
 
 void GpuResourceCache::clear() {
     for (auto& [key, e] : meshes_) release(e.gpu);
-    for (auto& [key, e] : textures_) glDeleteTextures(1, &e.id);
+    for (auto& [key, e] : textures_)
+        if (e.gpu.id) glDeleteTextures(1, &e.gpu.id);
     meshes_.clear();
     textures_.clear();
-    if (white_) glDeleteTextures(1, &white_);
-    white_ = 0;
+    if (white_.id) glDeleteTextures(1, &white_.id);
+    white_ = {};
 }
 
 const GpuMesh* GpuResourceCache::mesh(const MeshRef& m) {
@@ -34,26 +35,36 @@ const GpuMesh* GpuResourceCache::mesh(const MeshRef& m) {
 }
 
 GLuint GpuResourceCache::texture(const TextureRef& t) {
-    if (!t) return white_texture();
+    return gpu_texture(t).id;
+}
+
+const GpuTexture& GpuResourceCache::gpu_texture(const TextureRef& t) {
+    if (!t) {
+        white_texture();
+        return white_;
+    }
     auto it = textures_.find(t.get());
     if (it != textures_.end()) {
-        if (!it->second.ref.expired()) return it->second.id ? it->second.id : white_texture();
-        if (it->second.id) glDeleteTextures(1, &it->second.id);
-        it->second = {t, upload(*t)};
+        if (it->second.ref.expired()) {
+            if (it->second.gpu.id) glDeleteTextures(1, &it->second.gpu.id);
+            it->second = {t, upload_with_pattern(*t)};
+        }
     } else {
-        it = textures_.emplace(t.get(), TextureEntry{t, upload(*t)}).first;
+        it = textures_.emplace(t.get(), TextureEntry{t, upload_with_pattern(*t)}).first;
     }
-    return it->second.id ? it->second.id : white_texture();
+    if (it->second.gpu.id) return it->second.gpu;
+    white_texture();
+    return white_;
 }
 
 GLuint GpuResourceCache::white_texture() {
-    if (!white_) {
+    if (!white_.id) {
         TextureData w;
         w.width = w.height = 1;
         w.rgba = {255, 255, 255, 255};
-        white_ = upload(w);
+        white_ = upload_with_pattern(w);
     }
-    return white_;
+    return white_.id;
 }
 
 void GpuResourceCache::evict_dead() {
@@ -66,7 +77,7 @@ void GpuResourceCache::evict_dead() {
         }
     for (auto it = textures_.begin(); it != textures_.end();)
         if (it->second.ref.expired()) {
-            if (it->second.id) glDeleteTextures(1, &it->second.id);
+            if (it->second.gpu.id) glDeleteTextures(1, &it->second.gpu.id);
             it = textures_.erase(it);
         } else {
             ++it;
@@ -128,6 +139,13 @@ void GpuResourceCache::release(GpuMesh& g) {
     if (g.vbo) glDeleteBuffers(1, &g.vbo);
     if (g.ebo) glDeleteBuffers(1, &g.ebo);
     g = {};
+}
+
+GpuTexture GpuResourceCache::upload_with_pattern(const TextureData& t) const {
+    GpuTexture g;
+    g.id = upload(t);
+    if (g.id) g.pattern = TexturePattern::of(t);
+    return g;
 }
 
 GLuint GpuResourceCache::upload(const TextureData& t) const {

@@ -10,6 +10,7 @@
 
 #include "common/mesh_data.hpp"
 #include "platform/gl_api.hpp"
+#include "platform/texture_pattern.hpp"
 
 namespace skv {
 
@@ -19,6 +20,12 @@ struct GpuMesh {
     // A sphere round the mesh in its own space, for culling.
     Vec3 centre;
     float radius = 0;
+};
+
+// A texture on the GPU and what its pixels amount to.
+struct GpuTexture {
+    GLuint id = 0;
+    TexturePattern pattern;
 };
 
 class GpuResourceCache {
@@ -32,6 +39,8 @@ class GpuResourceCache {
     const GpuMesh* mesh(const MeshRef& m);
     // A plain white texture for none (and for malformed pixel data).
     GLuint texture(const TextureRef& t);
+    // The same, with the texture's pattern; none (and malformed data) is plain white.
+    const GpuTexture& gpu_texture(const TextureRef& t);
     GLuint white_texture();
     // Mipmapped textures sample the nearest level bilinearly instead of blending two levels:
     // half the texel reads, which a software rasteriser feels. For textures uploaded later.
@@ -51,15 +60,16 @@ class GpuResourceCache {
     };
     struct TextureEntry {
         std::weak_ptr<const TextureData> ref;
-        GLuint id = 0;
+        GpuTexture gpu;
     };
     static GpuMesh upload(const MeshData& m);
     static void release(GpuMesh& g);
     GLuint upload(const TextureData& t) const;
+    GpuTexture upload_with_pattern(const TextureData& t) const;
 
     std::unordered_map<const MeshData*, MeshEntry> meshes_;
     std::unordered_map<const TextureData*, TextureEntry> textures_;
-    GLuint white_ = 0;
+    GpuTexture white_;
     bool nearest_mip_ = false;
 };
 

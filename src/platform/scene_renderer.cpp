@@ -12,9 +12,10 @@ namespace skv {
 namespace {
 
 // Light per vertex (directional light on low-poly shapes), fog per pixel by the depth in
-// front of the camera, which interpolates exactly across large triangles. Built twice: with
-// TEXTURED for meshes with a texture, and without it for plain colour, where the colour is
-// lit per vertex and no fragment fetches a texel.
+// front of the camera, which interpolates exactly across large triangles. Built three ways:
+// plain colour, where the colour is lit per vertex and no fragment fetches a texel; CHECKER,
+// where a two-colour checker is worked out from the texture coordinates; and TEXTURED, for
+// every other texture.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -31,14 +32,14 @@ uniform vec3 u_camera;
 uniform vec3 u_forward;
 out vec3 v_light;
 out float v_depth;
-#ifdef TEXTURED
+#if defined(TEXTURED) || defined(CHECKER)
 out vec2 v_uv;
 #endif
 void main() {
     vec4 w = u_model * vec4(a_position, 1.0);
     vec3 n = normalize(u_normal * a_normal);
     v_light = u_unlit != 0 ? vec3(1.0) : u_ambient + u_light_color * max(dot(n, -u_light_dir), 0.0);
-#ifdef TEXTURED
+#if defined(TEXTURED) || defined(CHECKER)
     v_uv = a_uv;
 #else
     v_light *= u_color.rgb;
@@ -59,10 +60,24 @@ out vec4 o_color;
 in vec2 v_uv;
 uniform sampler2D u_tex;
 #endif
+#ifdef CHECKER
+in vec2 v_uv;
+uniform vec2 u_cells;              // cells across and down one repeat
+uniform vec2 u_texel;              // one texel of the texture, in cells
+uniform vec4 u_check_a, u_check_b; // the two colours, times the material's
+#endif
 void main() {
     float f = clamp((v_depth - u_fog_range.x) * u_fog_range.y, 0.0, 1.0);
 #ifdef TEXTURED
     vec4 base = u_color * texture(u_tex, v_uv);
+    o_color = vec4(mix(base.rgb * v_light, u_fog_color, f), base.a);
+#elif defined(CHECKER)
+    // The checker averaged over the pixel's footprint (at least one texel wide, as the
+    // texture's bilinear filter blends): 0 in the cells of a, 1 in those of b.
+    vec2 p = v_uv * u_cells;
+    vec2 w = max(fwidth(p), u_texel);
+    vec2 i = 2.0 * (abs(fract((p - 0.5 * w) * 0.5) - 0.5) - abs(fract((p + 0.5 * w) * 0.5) - 0.5)) / w;
+    vec4 base = mix(u_check_a, u_check_b, 0.5 - 0.5 * i.x * i.y);
     o_color = vec4(mix(base.rgb * v_light, u_fog_color, f), base.a);
 #else
     o_color = vec4(mix(v_light, u_fog_color, f), u_color.a);
@@ -122,13 +137,8 @@ SceneRenderer::~SceneRenderer() {
     if (empty_vao_) glDeleteVertexArrays(1, &empty_vao_);
 }
 
-bool SceneRenderer::textured(const DrawItem& it) {
-    return it.renderer->material.main_texture != nullptr;
-}
-
-bool SceneRenderer::build_mesh_pass(MeshPass& pass, bool with_texture, std::string& error) {
-    const std::string head =
-        std::string("#version 330 core\n") + (with_texture ? "#define TEXTURED 1\n" : "");
+bool SceneRenderer::build_mesh_pass(MeshPass& pass, const char* define, std::string& error) {
+    const std::string head = std::string("#version 330 core\n") + define;
     if (!pass.program.build((head + kMeshVs).c_str(), (head + kMeshFs).c_str(), error))
         return false;
     const ShaderProgram& m = pass.program;
@@ -136,13 +146,15 @@ bool SceneRenderer::build_mesh_pass(MeshPass& pass, bool with_texture, std::stri
               m.uniform("u_color"),     m.uniform("u_unlit"),       m.uniform("u_tex"),
               m.uniform("u_light_dir"), m.uniform("u_light_color"), m.uniform("u_ambient"),
               m.uniform("u_fog_color"), m.uniform("u_fog_range"),   m.uniform("u_camera"),
-              m.uniform("u_forward")};
+              m.uniform("u_forward"),   m.uniform("u_cells"),       m.uniform("u_texel"),
+              m.uniform("u_check_a"),   m.uniform("u_check_b")};
     return true;
 }
 
 bool SceneRenderer::init(std::string& error) {
-    if (!build_mesh_pass(plain_, false, error)) return false;
-    if (!build_mesh_pass(textured_, true, error)) return false;
+    if (!build_mesh_pass(passes_[kPlain], "", error)) return false;
+    if (!build_mesh_pass(passes_[kChecker], "#define CHECKER 1\n", error)) return false;
+    if (!build_mesh_pass(passes_[kTextured], "#define TEXTURED 1\n", error)) return false;
     if (!sky_shader_.build(kSkyVs, kSkyFs, error)) return false;
     const ShaderProgram& s = sky_shader_;
     su_ = {s.uniform("u_grid"), s.uniform("u_right"),   s.uniform("u_up"), s.uniform("u_forward"),
@@ -180,11 +192,17 @@ void SceneRenderer::draw(const World& world, GpuResourceCache& cache, int width,
     const GameObject& co = cam->game_object();
     view_.set(co.position(), co.rotation(), cam->field_of_view,
               float(width) / float(std::max(height, 1)), cam->near_clip, cam->far_clip);
+    // The picture starts as fog, the sky is laid over it, then the meshes over both.
     glClearColor(cam->fog_color.r, cam->fog_color.g, cam->fog_color.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    draw_sky(*cam);
 
     const Vec3 eye = view_.position(), fwd = view_.forward();
     culled_count_ = 0;
+    triangle_count_ = 0;
     for (const MeshRenderer* r : world.all_of<MeshRenderer>()) {
         if (!r->mesh || !visible(*r)) continue;
         const GpuMesh* g = cache.mesh(r->mesh);
@@ -203,15 +221,22 @@ void SceneRenderer::draw(const World& world, GpuResourceCache& cache, int width,
         // A mesh round the camera (the road, the ground, water) lies under much of the
         // rest: it goes after the nearer meshes, the widest last, so that the depth test
         // spares the pixels they cover.
-        if (!r->material.transparent && (centre - eye).length_sq() < radius * radius)
-            depth = std::max(depth, radius);
-        (r->material.transparent ? transparent_ : opaque_).push_back({r, g, model, depth});
+        const bool around =
+            !r->material.transparent && (centre - eye).length_sq() < radius * radius;
+        if (around) depth = std::max(depth, radius);
+        DrawItem item{r, g, nullptr, kPlain, around, model, depth};
+        if (r->material.main_texture) {
+            item.texture = &cache.gpu_texture(r->material.main_texture);
+            item.pass = pass_of(item.texture->pattern);
+        }
+        (r->material.transparent ? transparent_ : opaque_).push_back(item);
     }
-    // Opaque meshes: plain colour first, then textured (one program switch), each near to
-    // far (less overdraw); blended ones far to near.
+    // Opaque meshes by program (few switches), each near to far (less overdraw), then the
+    // meshes round the camera near to far whatever their program; blended ones far to near.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-        const bool ta = textured(a), tb = textured(b);
-        return ta != tb ? tb : a.depth < b.depth;
+        if (a.around != b.around) return b.around;
+        if (!a.around && a.pass != b.pass) return a.pass < b.pass;
+        return a.depth < b.depth;
     });
     std::sort(transparent_.begin(), transparent_.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
@@ -225,9 +250,9 @@ void SceneRenderer::draw(const World& world, GpuResourceCache& cache, int width,
         ambient = light->ambient;
         intensity = light->intensity;
     }
-    for (MeshPass* pass : {&plain_, &textured_}) {
-        const MeshUniforms& u = pass->u;
-        pass->program.use();
+    for (MeshPass& pass : passes_) {
+        const MeshUniforms& u = pass.u;
+        pass.program.use();
         glUniformMatrix4fv(u.view_proj, 1, GL_FALSE, view_.view_projection().m);
         if (u.tex >= 0) glUniform1i(u.tex, 0);
         set3(u.light_dir, light_dir.normalized());
@@ -245,16 +270,14 @@ void SceneRenderer::draw(const World& world, GpuResourceCache& cache, int width,
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glDisable(GL_BLEND);
-    draw_items(opaque_, cache);
+    draw_items(opaque_);
     glDisable(GL_CULL_FACE);
-    draw_sky(*cam);
     if (!transparent_.empty()) {
         glEnable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        draw_items(transparent_, cache);
+        draw_items(transparent_);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
@@ -263,8 +286,8 @@ void SceneRenderer::draw(const World& world, GpuResourceCache& cache, int width,
     glBindVertexArray(0);
 }
 
-// After the opaque meshes and before the blended ones, on the far plane: the sky is only
-// shaded where nothing opaque stands.
+// Over the picture, before everything else; it writes no depth. Rows below the horizon
+// whose every corner has gone over to the fog colour are the cleared picture already.
 void SceneRenderer::draw_sky(const Camera& cam) {
     glDepthMask(GL_FALSE);
     sky_shader_.use();
@@ -276,36 +299,76 @@ void SceneRenderer::draw_sky(const Camera& cam) {
     set3(su_.horizon, cam.sky_horizon);
     set3(su_.fog, cam.fog_color);
     glBindVertexArray(empty_vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 6 * kSkyColumns * kSkyRows);
+    const int first = fog_rows();
+    if (first < kSkyRows)
+        glDrawArrays(GL_TRIANGLES, 6 * kSkyColumns * first, 6 * kSkyColumns * (kSkyRows - first));
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::draw_items(std::vector<DrawItem>& items, GpuResourceCache& cache) {
+int SceneRenderer::fog_rows() const {
+    // The corners' view rays as the sky's vertex shader makes them; a small margin keeps
+    // the rounding on the shader's side of the clamp.
+    const Vec3 right = view_.right() * view_.tan_half_x(), up = view_.up() * view_.tan_half_y();
+    const Vec3 fwd = view_.forward();
+    for (int edge = 0; edge <= kSkyRows; ++edge) {
+        const float py = float(edge) / float(kSkyRows) * 2 - 1;
+        for (int col = 0; col <= kSkyColumns; ++col) {
+            const float px = float(col) / float(kSkyColumns) * 2 - 1;
+            if (-(fwd + right * px + up * py).normalized().y * 6 < 1.001f)
+                return std::max(edge - 1, 0);
+        }
+    }
+    return kSkyRows;
+}
+
+int SceneRenderer::pass_of(const TexturePattern& p) {
+    switch (p.kind) {
+        case TexturePattern::Kind::solid:
+            return kPlain;
+        case TexturePattern::Kind::checker:
+            return kChecker;
+        case TexturePattern::Kind::picture:
+            break;
+    }
+    return kTextured;
+}
+
+void SceneRenderer::draw_items(std::vector<DrawItem>& items) {
     GLuint bound_tex = 0;
-    const MeshPass* pass = nullptr;
+    int pass = -1;
     int front = 0;  // 1: clockwise, 2: mirrored
     for (const DrawItem& it : items) {
         const GpuMesh* g = it.mesh;
         const Material& mat = it.renderer->material;
-        const MeshPass* want_pass = textured(it) ? &textured_ : &plain_;
-        if (want_pass != pass) {
-            want_pass->program.use();
-            pass = want_pass;
+        if (it.pass != pass) {
+            passes_[it.pass].program.use();
+            pass = it.pass;
         }
-        const MeshUniforms& u = pass->u;
-        if (pass == &textured_) {
-            GLuint tex = cache.texture(mat.main_texture);
-            if (tex != bound_tex) {
-                glBindTexture(GL_TEXTURE_2D, tex);
-                bound_tex = tex;
+        const MeshUniforms& u = passes_[it.pass].u;
+        // The texture's colours go into the material's colour where it has only one or two.
+        Color c = mat.color;
+        if (it.pass == kTextured) {
+            if (it.texture->id != bound_tex) {
+                glBindTexture(GL_TEXTURE_2D, it.texture->id);
+                bound_tex = it.texture->id;
+            }
+        } else if (it.texture) {
+            const TexturePattern& p = it.texture->pattern;
+            if (it.pass == kPlain) {
+                c = {c.r * p.a.r, c.g * p.a.g, c.b * p.a.b, c.a * p.a.a};
+            } else {
+                glUniform2f(u.cells, p.cells_x, p.cells_y);
+                glUniform2f(u.texel, p.texel_x, p.texel_y);
+                glUniform4f(u.check_a, c.r * p.a.r, c.g * p.a.g, c.b * p.a.b, c.a * p.a.a);
+                glUniform4f(u.check_b, c.r * p.b.r, c.g * p.b.g, c.b * p.b.b, c.a * p.b.a);
             }
         }
         const float* m = it.model.m;
         // Normals: the inverse transpose of the linear part.
         Mat4 inv = it.model.inverse_affine();
         float nm[9];
-        for (int c = 0; c < 3; ++c)
-            for (int r = 0; r < 3; ++r) nm[c * 3 + r] = inv.m[r * 4 + c];
+        for (int col = 0; col < 3; ++col)
+            for (int r = 0; r < 3; ++r) nm[col * 3 + r] = inv.m[r * 4 + col];
         float det = m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
                     m[8] * (m[1] * m[6] - m[5] * m[2]);
         // Meshes face outward by the left-handed rule, which OpenGL sees as clockwise; a
@@ -317,11 +380,12 @@ void SceneRenderer::draw_items(std::vector<DrawItem>& items, GpuResourceCache& c
         }
         glUniformMatrix4fv(u.model, 1, GL_FALSE, m);
         glUniformMatrix3fv(u.normal, 1, GL_FALSE, nm);
-        glUniform4f(u.color, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
+        glUniform4f(u.color, c.r, c.g, c.b, c.a);
         glUniform1i(u.unlit, mat.unlit ? 1 : 0);
         glBindVertexArray(g->vao);
         glDrawElements(GL_TRIANGLES, g->index_count, GL_UNSIGNED_INT, nullptr);
         ++draw_count_;
+        triangle_count_ += g->index_count / 3;
     }
 }
 

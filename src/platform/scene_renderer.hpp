@@ -2,6 +2,7 @@
 // Draws the 3D scene: the sky gradient, then every visible mesh renderer from the first
 // enabled camera, lit by one directional light with ambient, fogged by distance.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,30 +32,38 @@ class SceneRenderer {
     const CameraView& view() const { return view_; }
     int last_draw_count() const { return draw_count_; }
     int last_culled_count() const { return culled_count_; }
+    int last_triangle_count() const { return triangle_count_; }
 
   private:
+    // The mesh programs: plain colour, a worked-out checker, a texture.
+    enum Pass : uint8_t { kPlain, kChecker, kTextured, kPassCount };
     struct DrawItem {
         const MeshRenderer* renderer;
         const GpuMesh* mesh;
+        const GpuTexture* texture;  // null without one
+        uint8_t pass;
+        bool around;  // round the camera: drawn after the rest
         Mat4 model;
         float depth;  // along the view, for the drawing order
     };
     struct MeshUniforms {
         GLint model, normal, view_proj, color, unlit, tex, light_dir, light_color, ambient,
-            fog_color, fog_range, camera, forward;
+            fog_color, fog_range, camera, forward, cells, texel, check_a, check_b;
     };
     // One mesh program and where its uniforms live.
     struct MeshPass {
         ShaderProgram program;
         MeshUniforms u{};
     };
-    static bool textured(const DrawItem& it);
-    static bool build_mesh_pass(MeshPass& pass, bool with_texture, std::string& error);
+    static int pass_of(const TexturePattern& p);
+    static bool build_mesh_pass(MeshPass& pass, const char* define, std::string& error);
     void draw_sky(const Camera& cam);
-    void draw_items(std::vector<DrawItem>& items, GpuResourceCache& cache);
+    // The sky's rows from the bottom that are all fog.
+    int fog_rows() const;
+    void draw_items(std::vector<DrawItem>& items);
 
-    // Plain colour meshes skip the texture fetch; textured ones keep it.
-    MeshPass plain_, textured_;
+    // Only meshes with a picture for a texture fetch texels.
+    MeshPass passes_[kPassCount];
     ShaderProgram sky_shader_;
     GLuint empty_vao_ = 0;
     struct {
@@ -65,6 +74,7 @@ class SceneRenderer {
     bool had_camera_ = false;
     int draw_count_ = 0;
     int culled_count_ = 0;
+    int triangle_count_ = 0;
 };
 
 }  // namespace skv

@@ -8,8 +8,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "alloc_counter.hpp"
@@ -30,6 +28,21 @@ std::string lane_changes() {
     for (int f = 120, i = 0; f < int(kSeconds * 60); f += 300, ++i)
         s += std::to_string(f) + (i % 4 < 2 ? " swipe right\n" : " swipe left\n");
     return s;
+}
+
+// Races level 1 for kSeconds from `store` with seed 1; a failed run skips the case.
+bool run_level_1(benchmark::State& state, const LevelList& levels, const InputScript& input,
+                 MemoryStore& store, SimulationSummary& out) {
+    SimulationOptions o;
+    o.level = 1;
+    o.seconds = kSeconds;
+    o.seed = 1;
+    o.input = &input;
+    o.store = &store;
+    std::string error;
+    if (RaceSimulation::run(levels, o, out, error)) return true;
+    state.SkipWithError(error.c_str());
+    return false;
 }
 
 void BM_SimulateRace(benchmark::State& state) {
@@ -54,16 +67,7 @@ void BM_SimulateRace(benchmark::State& state) {
         MemoryStore store;
         store.set_int(keys::play_help_boost_motion, 1);
         store.set_int(keys::play_help_slow_motion, 1);
-        SimulationOptions o;
-        o.level = 1;
-        o.seconds = kSeconds;
-        o.seed = 1;
-        o.input = &input;
-        o.store = &store;
-        if (!RaceSimulation::run(levels, o, last, error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
+        if (!run_level_1(state, levels, input, store, last)) return;
         allocs += bench::allocation_count() - a0;
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         game += last.game_seconds;
@@ -82,13 +86,10 @@ BENCHMARK(BM_SimulateRace)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 void BM_SimulateFinishedRace(benchmark::State& state) {
     const auto file =
         std::filesystem::path(SKV_CONTENT_DIR).parent_path() / "tests/data/level1_finish.txt";
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
     InputScript input;
     std::string error;
-    if (!in || !InputScript::parse(text.str(), file.string(), input, error)) {
-        state.SkipWithError(error.empty() ? "cannot read the race script" : error.c_str());
+    if (!InputScript::load(file.string(), input, error)) {
+        state.SkipWithError(error.c_str());
         return;
     }
     LevelList levels;
@@ -102,16 +103,7 @@ void BM_SimulateFinishedRace(benchmark::State& state) {
     for (auto _ : state) {
         uint64_t a0 = bench::allocation_count();
         MemoryStore store;
-        SimulationOptions o;
-        o.level = 1;
-        o.seconds = kSeconds;
-        o.seed = 1;
-        o.input = &input;
-        o.store = &store;
-        if (!RaceSimulation::run(levels, o, last, error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
+        if (!run_level_1(state, levels, input, store, last)) return;
         allocs += bench::allocation_count() - a0;
         wall += last.wall_seconds;
         real += last.real_seconds;

@@ -95,15 +95,19 @@ void BM_WorldStep(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
+// The shipped levels; a level that cannot be read skips the case with the reader's message.
+bool shipped_levels(benchmark::State& state, LevelList& levels) {
+    std::string error;
+    if (SceneCatalog::load_levels(SKV_CONTENT_DIR, levels, error)) return true;
+    state.SkipWithError(error.c_str());
+    return false;
+}
+
 // The race scene of level 1 as the game builds it (track, scenery, the full ride rig and its
 // HUD), plus the same 200 carriers on its path.
 void BM_WorldStepRaceScene(benchmark::State& state) {
     LevelList levels;
-    std::string error;
-    if (!SceneCatalog::load_levels(SKV_CONTENT_DIR, levels, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!shipped_levels(state, levels)) return;
     World w(7);
     w.store().set_int("play_help_boost_motion", 1);
     w.store().set_int("play_help_slow_motion", 1);
@@ -130,11 +134,7 @@ BENCHMARK(BM_WorldStepRaceScene)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 // own movers, each trailing its carrier, steering and leaning by its waypoints.
 void BM_WorldStepRaceTraffic(benchmark::State& state) {
     LevelList levels;
-    std::string error;
-    if (!SceneCatalog::load_levels(SKV_CONTENT_DIR, levels, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!shipped_levels(state, levels)) return;
     const int per_lane = int(state.range(0));
     for (auto& l : levels) {
         if (l->number != 1) continue;
@@ -168,11 +168,7 @@ BENCHMARK(BM_WorldStepRaceTraffic)->Arg(0)->Arg(10)->Unit(benchmark::kMicrosecon
 // allocations of frames that place a pickup and of frames that place none.
 void BM_WorldStepRaceFull(benchmark::State& state) {
     LevelList levels;
-    std::string error;
-    if (!SceneCatalog::load_levels(SKV_CONTENT_DIR, levels, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!shipped_levels(state, levels)) return;
     for (auto& l : levels) {
         if (l->number != 1) continue;
         auto full = std::make_shared<LevelSettings>(*l);
@@ -301,11 +297,7 @@ BENCHMARK(BM_SceneUnload)->Arg(4000)->Arg(16000)->Arg(64000)->Unit(benchmark::kM
 // pickups and their templates); the unload of the scene before it is not timed.
 void BM_SceneLoadRace(benchmark::State& state) {
     LevelList levels;
-    std::string error;
-    if (!SceneCatalog::load_levels(SKV_CONTENT_DIR, levels, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!shipped_levels(state, levels)) return;
     World w(7);
     SceneCatalog::register_scenes(w, levels);
     w.scenes().add("empty", [](World&) {});
@@ -331,11 +323,7 @@ BENCHMARK(BM_SceneLoadRace)->Unit(benchmark::kMillisecond);
 // Unloads the race scene of level 1 (the load before it is not timed).
 void BM_SceneUnloadRace(benchmark::State& state) {
     LevelList levels;
-    std::string error;
-    if (!SceneCatalog::load_levels(SKV_CONTENT_DIR, levels, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!shipped_levels(state, levels)) return;
     World w(7);
     SceneCatalog::register_scenes(w, levels);
     w.scenes().add("empty", [](World&) {});

@@ -144,33 +144,13 @@ void GameObject::moved() {
     changed_at_ = world_->next_transform_stamp();
 }
 
-namespace {
-
-bool finite(const Mat4& m) {
-    bool ok = true;
-    for (float v : m.m) ok &= std::isfinite(v);
-    return ok;
-}
-
-}  // namespace
-
 Mat4 GameObject::world_matrix() const {
+    if (!parent_ || parent_->chain_is_identity()) return local_matrix();
     if (world_matrix_at_ != 0 && chain_unchanged_since(world_matrix_at_)) return world_matrix_;
     Mat4 m = local_matrix();
-    // An identity ancestor gives back a finite matrix unchanged, except that a -0 becomes +0
-    // (the sums start at +0): a product has no -0 left, and the local matrix is given the
-    // same +0 before it would have been multiplied the first time.
-    bool multiplied = false;
     for (const GameObject* p = parent_; p; p = p->parent_) {
         const Mat4& l = p->local_matrix();
-        if (p->local_identity_ && finite(m)) {
-            if (!multiplied)
-                for (float& v : m.m) v += 0.0f;
-            multiplied = true;
-            continue;
-        }
-        m = l * m;
-        multiplied = true;
+        if (!p->local_identity_) m = l * m;
     }
     world_matrix_ = m;
     world_matrix_at_ = world_->transform_stamp();
@@ -178,7 +158,7 @@ Mat4 GameObject::world_matrix() const {
 }
 
 Vec3 GameObject::euler() const {
-    if (!parent_) return local_euler_;
+    if (!parent_ || parent_->chain_is_identity()) return local_euler_;
     if (world_euler_at_ == 0 || !chain_unturned_since(world_euler_at_)) {
         world_euler_ = rotation().to_euler();
         world_euler_at_ = world_->transform_stamp();
@@ -187,7 +167,7 @@ Vec3 GameObject::euler() const {
 }
 
 void GameObject::set_euler(Vec3 e) {
-    if (!parent_) {
+    if (!parent_ || parent_->chain_is_identity()) {
         set_local_euler(e);
         return;
     }
@@ -201,7 +181,7 @@ void GameObject::set_euler(Vec3 e) {
 }
 
 Vec3 GameObject::position() const {
-    if (!parent_) return local_position_;
+    if (!parent_ || parent_->chain_is_identity()) return local_position_;
     return parent_->world_matrix().transform_point(local_position_);
 }
 
@@ -213,26 +193,17 @@ bool GameObject::chain_is_identity() const {
     return true;
 }
 
-const Mat4& GameObject::parent_inverse(Mat4& scratch) const {
-    // Under a chain of identities the world matrix is the identity itself, whose inverse is
-    // made once.
-    static const Mat4 identity_inverse = Mat4{}.inverse_affine();
-    if (parent_->chain_is_identity()) return identity_inverse;
-    scratch = parent_->world_matrix().inverse_affine();
-    return scratch;
-}
-
 void GameObject::set_position(Vec3 p) {
-    if (!parent_) {
+    if (!parent_ || parent_->chain_is_identity()) {
         set_local_position(p);
         return;
     }
-    Mat4 scratch;
-    set_local_position(parent_inverse(scratch).transform_point(p));
+    set_local_position(parent_->world_matrix().inverse_affine().transform_point(p));
 }
 
 Quat GameObject::rotation() const {
     if (world_rotation_at_ != 0 && chain_unturned_since(world_rotation_at_)) return world_rotation_;
+    if (!parent_ || parent_->chain_is_identity()) return local_rotation();
     Quat q = local_rotation();
     for (const GameObject* p = parent_; p; p = p->parent_) q = p->local_rotation() * q;
     world_rotation_ = q;
@@ -241,7 +212,7 @@ Quat GameObject::rotation() const {
 }
 
 void GameObject::set_rotation(const Quat& q) {
-    if (!parent_) {
+    if (!parent_ || parent_->chain_is_identity()) {
         set_local_rotation(q);
         return;
     }

@@ -68,6 +68,8 @@ class GameObject {
     }
     void set_local_rotation(const Quat& q) { set_local_euler(q.to_euler()); }
 
+    // World values. Ancestors whose local matrices are exactly the identity count for
+    // nothing: under a chain of them the world values are the local ones.
     Vec3 position() const;
     void set_position(Vec3 p);
     Quat rotation() const;
@@ -161,8 +163,6 @@ class GameObject {
     void remove_child(GameObject* c);
     // True when this object's and every ancestor's local matrix is the identity.
     bool chain_is_identity() const;
-    // The inverse of the parent's world matrix (made in `scratch` unless it is a known one).
-    const Mat4& parent_inverse(Mat4& scratch) const;
 
     World* world_;
     std::string name_;

@@ -93,7 +93,7 @@ TEST(GameObject, RepeatedSetEulerFollowsTheParentAndOwnTurns) {
     expect_fresh("reparented");
 }
 
-TEST(GameObject, IdentityAncestorsKeepTheLongWaysBits) {
+TEST(GameObject, IdentityAncestorsCountForNothing) {
     const float inf = std::numeric_limits<float>::infinity();
     struct Case {
         Vec3 position, euler, scale;
@@ -107,12 +107,15 @@ TEST(GameObject, IdentityAncestorsKeepTheLongWaysBits) {
         {{inf, 0, 0}, {0, 45, 0}, {1, 1, 1}, false},
         {{1, 2, 3}, {0, 180, 0}, {1, 1, 1}, true},  // a turned object between the identities
     };
-    auto bits_of = [](const Mat4& m) {
-        std::array<uint32_t, 16> b{};
-        for (int i = 0; i < 16; ++i) b[size_t(i)] = std::bit_cast<uint32_t>(m.m[i]);
+    auto bits_of = [](const auto& v) {
+        std::array<uint32_t, sizeof v / sizeof(float)> b{};
+        for (size_t i = 0; i < b.size(); ++i)
+            b[i] = std::bit_cast<uint32_t>(reinterpret_cast<const float*>(&v)[i]);
         return b;
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "at " << c.position.x << " turned " << c.euler.y
+                                        << (c.turned_middle ? " under a turn" : ""));
         World w;
         GameObject& root = w.create_object("root");
         GameObject& group = w.create_object("group", &root);
@@ -122,17 +125,28 @@ TEST(GameObject, IdentityAncestorsKeepTheLongWaysBits) {
         leaf.set_local_position(c.position);
         leaf.set_local_euler(c.euler);
         leaf.set_local_scale(c.scale);
-        EXPECT_EQ(bits_of(leaf.world_matrix()), bits_of(fold_matrix(leaf)))
-            << "leaf at " << c.position.x << " turned " << c.euler.y;
-        EXPECT_EQ(bits_of(mid.world_matrix()), bits_of(fold_matrix(mid)));
-        // Placing in world space goes through the parent's inverse.
-        const Vec3 to{-0.0f, 5, -7};
+        const Vec3 to{-0.0f, 5, -7}, angles{350, 10, 0};
+        if (!c.turned_middle) {
+            // The same bits as an object at the root, read and written.
+            EXPECT_EQ(bits_of(leaf.world_matrix().m), bits_of(leaf.local_matrix().m));
+            EXPECT_EQ(bits_of(leaf.position()), bits_of(leaf.local_position()));
+            EXPECT_EQ(bits_of(leaf.rotation()), bits_of(leaf.local_rotation()));
+            EXPECT_EQ(bits_of(leaf.euler()), bits_of(leaf.local_euler()));
+            leaf.set_position(to);
+            EXPECT_EQ(bits_of(leaf.local_position()), bits_of(to));
+            leaf.set_euler(angles);
+            EXPECT_EQ(bits_of(leaf.local_euler()), bits_of(angles));
+            continue;
+        }
+        // A turned ancestor counts, the identities around it do not.
+        expect_same(leaf.world_matrix(), fold_matrix(leaf), "under a turn");
+        expect_same(mid.world_matrix(), fold_matrix(mid), "the turn itself");
         const Vec3 want = fold_matrix(mid).inverse_affine().transform_point(to);
         leaf.set_position(to);
-        for (int a = 0; a < 3; ++a)
-            EXPECT_EQ(std::bit_cast<uint32_t>(leaf.local_position()[a]),
-                      std::bit_cast<uint32_t>(want[a]))
-                << "axis " << a;
+        for (int a = 0; a < 3; ++a) EXPECT_EQ(leaf.local_position()[a], want[a]) << "axis " << a;
+        leaf.set_euler(angles);
+        for (int a = 0; a < 3; ++a) EXPECT_NEAR(leaf.euler()[a], angles[a], 1e-3f) << "axis " << a;
+        EXPECT_NEAR(leaf.local_euler().y, 340, 1e-3f);
     }
 }
 

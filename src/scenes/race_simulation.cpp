@@ -249,10 +249,10 @@ void RaceSimulation::Tally::after_step(World& world) {
     const RaceRig* rig = world.statics<ActiveRace>().live();
     if (rig)
         if (const hoMove* m = rig->carrier->get_component<hoMove>()) {
-            if (rig->carrier.get() != last_carrier) last_point = 0;  // a new race scene
+            if (!(rig->carrier == last_carrier)) last_point = 0;  // a new race scene
             if (m->currentPoint < last_point) ++loops;
             last_point = m->currentPoint;
-            last_carrier = rig->carrier.get();
+            last_carrier = rig->carrier;
         }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/device.hpp"
+#include "common/handle.hpp"
 #include "common/math.hpp"
 #include "scenes/scene_catalog.hpp"
 
@@ -124,7 +125,7 @@ class RaceSimulation {
     // start); a run stepped by someone else (the window) keeps one too.
     struct Tally {
         int loops = 0, last_point = 0;
-        const GameObject* last_carrier = nullptr;
+        Handle<GameObject> last_carrier;
         int score_at_start = 0;
         // Before the first step.
         void begin(World& world);

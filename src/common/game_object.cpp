@@ -202,8 +202,8 @@ void GameObject::set_position(Vec3 p) {
 }
 
 Quat GameObject::rotation() const {
-    if (world_rotation_at_ != 0 && chain_unturned_since(world_rotation_at_)) return world_rotation_;
     if (!parent_ || parent_->chain_is_identity()) return local_rotation();
+    if (world_rotation_at_ != 0 && chain_unturned_since(world_rotation_at_)) return world_rotation_;
     Quat q = local_rotation();
     for (const GameObject* p = parent_; p; p = p->parent_) q = p->local_rotation() * q;
     world_rotation_ = q;

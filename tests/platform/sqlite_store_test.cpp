@@ -259,19 +259,35 @@ Child spawn_child(const std::vector<std::string>& args) {
 }
 
 // Reads until the end of the stream or until the time is up.
-void read_out(int fd, std::string& into, std::chrono::microseconds limit) {
+// Reads what comes within the limit; false when the output ended.
+bool read_out(int fd, std::string& into, std::chrono::microseconds limit) {
     auto end = std::chrono::steady_clock::now() + limit;
     char buf[4096];
     for (;;) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             end - std::chrono::steady_clock::now());
-        if (left.count() < 0) return;
+        if (left.count() < 0) return true;
         pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, int(left.count())) <= 0) return;
+        if (::poll(&p, 1, int(left.count())) <= 0) return true;
         ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n <= 0) return;
+        if (n <= 0) return false;
         into.append(buf, size_t(n));
     }
+}
+
+// The last frame number a child reported on a line of its own (-1: none yet).
+int last_reported(const std::string& out) {
+    size_t end = out.rfind('\n');
+    if (end == std::string::npos) return -1;
+    size_t begin = out.rfind('\n', end - 1);
+    return std::atoi(out.c_str() + (begin == std::string::npos ? 0 : begin + 1));
+}
+
+// Reads until the child reports the frame (or the limit passes).
+void read_until_frame(int fd, std::string& into, int frame, std::chrono::seconds limit) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (last_reported(into) < frame && std::chrono::steady_clock::now() < end)
+        if (!read_out(fd, into, std::chrono::milliseconds(20))) return;
 }
 
 // Runs the child to its end; returns its output and sets the exit code.
@@ -355,15 +371,20 @@ TEST(SqliteStoreProcesses, AKilledWriterLeavesEveryCompletedFrame) {
     TempDir dir;
     const std::string db = dir / "skarvello.db";
     std::mt19937 rng(20240611);
-    std::uniform_int_distribution<int> delay_us(0, 60000);
+    std::uniform_int_distribution<int> frames_more(1, 15), delay_us(0, 3000);
     int known = 0;  // frames known to be complete
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         Child c = spawn_child({"run", db, "0"});
         ASSERT_GT(c.pid, 0);
         std::string out;
-        // Some kills land while the child is still opening (and recovering) the file.
-        read_out(c.out, out, std::chrono::microseconds(round % 7 == 3 ? 0 : delay_us(rng)));
+        // Some kills land while the child is still opening (and recovering) the file; the
+        // others after some more frames, counted so that a slow machine reaches as far, and a
+        // moment into the next.
+        if (round % 7 != 3) {
+            read_until_frame(c.out, out, known + frames_more(rng), std::chrono::seconds(10));
+            read_out(c.out, out, std::chrono::microseconds(delay_us(rng)));
+        }
         ::kill(c.pid, SIGKILL);
         read_out(c.out, out, std::chrono::seconds(10));
         ::close(c.out);
@@ -372,13 +393,8 @@ TEST(SqliteStoreProcesses, AKilledWriterLeavesEveryCompletedFrame) {
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "child ended on its own: " << status;
 
-        int reported = -1;
-        size_t end = out.rfind('\n');
-        if (end != std::string::npos) {
-            size_t begin = out.rfind('\n', end - 1);
-            reported = std::atoi(out.c_str() + (begin == std::string::npos ? 0 : begin + 1));
-            known = reported;
-        }
+        const int reported = last_reported(out);
+        if (reported >= 0) known = reported;
 
         if (round % 3 == 2) continue;  // the next child opens the file as the killed one left it
         int frame = 0;

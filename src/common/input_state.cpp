@@ -32,7 +32,8 @@ void InputState::queue_swipe(SwipeDirection d, float length) {
 }
 
 void InputState::begin_frame() {
-    back_ = back_queued_;
+    back_ = back_queued_ && !back_held_;
+    held_back_ = back_queued_ && back_held_;
     back_queued_ = false;
     confirm_ = confirm_queued_;
     confirm_queued_ = false;

@@ -39,6 +39,8 @@ class InputState {
     // A whole gesture: press at the screen's centre, move by the length, release.
     void queue_swipe(SwipeDirection d, float length = kKeySwipeLength);
     void set_screen_size(Vec2 s) { screen_size_ = s; }
+    // While something over the whole screen holds the back key, a press reaches only it.
+    void hold_back(bool held) { back_held_ = held; }
 
     // Frame step 1.
     void begin_frame();
@@ -47,6 +49,7 @@ class InputState {
     int touch_count() const { return touching_ ? 1 : 0; }
     const Touch& touch() const { return touch_; }
     bool back_pressed() const { return back_; }
+    bool held_back_pressed() const { return held_back_; }
     bool confirm_pressed() const { return confirm_; }
     Vec2 screen_size() const { return screen_size_; }
     bool idle() const { return count_ == 0 && !touching_; }
@@ -73,7 +76,7 @@ class InputState {
     uint64_t queued_total_ = 0;
     Touch touch_;
     bool touching_ = false;
-    bool back_ = false, back_queued_ = false;
+    bool back_ = false, back_queued_ = false, back_held_ = false, held_back_ = false;
     bool confirm_ = false, confirm_queued_ = false;
     Vec2 screen_size_{1280, 720};
 };

@@ -164,6 +164,7 @@ void HouseAdProvider::show(World& world, AdId id) {
         a->shown_seconds = -1;
         if (HouseAdView* v = a->control.get()) v->close_pressed = v->promo_pressed = false;
         capture_buttons(world, *a);
+        world.input().hold_back(true);
         due_.push_back({a->id, a->kind, Call::opened, ""});
         animate(world, *a, a->opened_at);
     }
@@ -180,6 +181,7 @@ void HouseAdProvider::destroy(World& world, AdId id) {
             release_buttons(ads_[i]);
             if (GameObject* v = ads_[i].view.get()) world.destroy(*v);
             ads_.erase(ads_.begin() + long(i));
+            world.input().hold_back(full_screen_on());
             return;
         }
 }
@@ -266,18 +268,21 @@ void HouseAdProvider::poll(World& world, AdListener& listener) {
         if (!a.open) continue;
         animate(world, a, now);
         const double elapsed = now - a.opened_at;
+        // The back key is the close button of the ad on the screen.
+        const bool close_asked = (v && v->close_pressed) || world.input().held_back_pressed();
         if (a.kind == AdKind::rewarded) {
             if (elapsed >= settings_.rewarded_seconds)
                 close(a, true);
-            else if (v && v->close_pressed)
+            else if (close_asked)
                 close(a, false);
-        } else if (v && v->close_pressed) {
+        } else if (close_asked) {
             if (elapsed >= settings_.interstitial_close_seconds)
                 close(a, false);
-            else
+            else if (v)
                 v->close_pressed = false;  // not closable yet
         }
     }
+    world.input().hold_back(full_screen_on());
     if (HouseAdView* d = diagnostics_.get(); d && d->close_pressed) {
         d->close_pressed = false;
         d->game_object().set_active(false);

@@ -181,6 +181,46 @@ TEST(HouseAdProvider, ARewardedVideoRewardsOnlyWhenWatchedToTheEnd) {
     }
 }
 
+// Counts the back presses the game hears.
+struct BackCounter : Component {
+    int heard = 0;
+    void update() override { heard += world().input().back_pressed(); }
+};
+
+TEST(HouseAdProvider, TheBackKeyUnderAFullScreenAdIsItsCloseButtonAndNeverReachesTheGame) {
+    for (AdKind kind : {AdKind::interstitial, AdKind::rewarded}) {
+        SCOPED_TRACE(std::string(ad_kind_name(kind)));
+        AdsSettings s;
+        s.load_seconds = 0;
+        Network n(s);
+        BackCounter& game = n.w.create_object("game").add_component<BackCounter>();
+        n.w.finish_setup();
+        AdId id = n.ads.request(n.w, kind);
+        n.seconds(0.1);
+        n.ads.show(n.w, id);
+        n.seconds(1);
+        n.w.input().press_back();
+        n.seconds(0.1);
+        // An interstitial cannot be closed yet; a video closed early gives no reward.
+        EXPECT_EQ(n.ads.full_screen_on(), kind == AdKind::interstitial);
+        EXPECT_EQ(n.heard.has("closed " + std::string(ad_kind_name(kind))),
+                  kind == AdKind::rewarded);
+        if (kind == AdKind::interstitial) {
+            n.seconds(2.5);
+            n.w.input().press_back();
+            n.seconds(0.1);
+            EXPECT_TRUE(n.heard.has("closed interstitial"));
+        }
+        EXPECT_FALSE(n.ads.full_screen_on());
+        EXPECT_FALSE(n.heard.has("reward rewarded"));
+        EXPECT_EQ(game.heard, 0);
+        // With the ad gone the key is the game's again.
+        n.w.input().press_back();
+        n.seconds(0.1);
+        EXPECT_EQ(game.heard, 1);
+    }
+}
+
 TEST(HouseAdProvider, TheDiagnosticsScreenShowsTheNetworksSettings) {
     AdsSettings s;
     s.fill_rate = 0.5f;

@@ -25,6 +25,8 @@ class BoxCollider : public Component {
         Vec3 reach() const;
         // Separating-axis test; boxes that only touch overlap.
         bool overlaps(const WorldBox& o) const;
+        // Radius of the largest ball about the centre inside the box.
+        float inner() const;
     };
 
     void on_enable() override;

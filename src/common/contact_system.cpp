@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "common/world.hpp"
 
@@ -34,8 +35,24 @@ Vec3 BoxCollider::WorldBox::reach() const {
     return r;
 }
 
+float BoxCollider::WorldBox::inner() const {
+    // The centre's distance to each pair of faces: half an edge's length along the normal of
+    // the faces the other two edges span.
+    float r = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < 3; ++i) {
+        const Vec3 n = cross(axis[(i + 1) % 3], axis[(i + 2) % 3]);
+        const float len = n.length();
+        if (!(len > 0)) return 0;
+        r = std::min(r, half[i] * std::fabs(dot(axis[i], n)) / len);
+    }
+    return std::isfinite(r) ? r : 0;
+}
+
 bool BoxCollider::WorldBox::overlaps(const WorldBox& o) const {
     const Vec3 t = o.center - center;
+    // Centres closer than balls inside both boxes: the boxes overlap well inside, and no axis
+    // can part them.
+    if (const float deep = (inner() + o.inner()) * 0.999f; t.length_sq() < deep * deep) return true;
     // True when the boxes' shadows on the line along l do not meet. The axes need not be
     // orthogonal (a turned child of a stretched parent is sheared), so each box's shadow is
     // the sum of its three half edges' shadows.

@@ -24,8 +24,9 @@ void race_effects::on_start() {
     if (arch_flash) arch_flash->set_active(false);
 }
 
-int race_effects::hits_now() const {
-    auto* c = bike ? bike->get_component<colission>() : nullptr;
+int race_effects::hits_now() {
+    if (!bike_contacts_ && bike) bike_contacts_ = bike->get_component<colission>();
+    const colission* c = bike_contacts_.get();
     return c ? c->traffic_hits() + c->pickups("Static_hurdle") : 0;
 }
 

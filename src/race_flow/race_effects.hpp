@@ -10,6 +10,8 @@
 
 namespace skv {
 
+class colission;
+
 class race_effects : public Component {
   public:
     static constexpr int kDebris = 16;
@@ -50,12 +52,13 @@ class race_effects : public Component {
     void step_pieces(float dt);
     void step_shake(float dt);
     void step_flash(float dt);
-    int hits_now() const;
+    int hits_now();
     float noise();  // in [-1, 1], the same sequence every run
 
     std::array<Piece, kDebris> debris_state_{};
     std::array<Piece, kConfetti> confetti_state_{};
     int seen_hits_ = 0, seen_lap_ = 1;
+    Handle<colission> bike_contacts_;  // the bike's, found once
     int crashes_ = 0, laps_ = 0;
     bool finished_ = false;
     float shake_left_ = 0, flash_left_ = 0;

@@ -306,7 +306,7 @@ TEST(ContactSystem, TurnedScaledAndShearedBoxesAgreeWithABruteForceCheck) {
     }
     w.finish_setup();
     w.step(kFrame);
-    int apart = 0, touching = 0, skipped = 0;
+    int apart = 0, touching = 0, skipped = 0, deep = 0;
     for (Pair& p : pairs) {
         bool shrunk = brute_overlap(*p.a, *p.b, 0.999f), grown = brute_overlap(*p.a, *p.b, 1.001f);
         if (shrunk != grown) {
@@ -314,11 +314,15 @@ TEST(ContactSystem, TurnedScaledAndShearedBoxesAgreeWithABruteForceCheck) {
             continue;
         }
         (shrunk ? touching : apart)++;
-        EXPECT_EQ(p.a->world_box().overlaps(p.b->world_box()), shrunk);
+        const BoxCollider::WorldBox wa = p.a->world_box(), wb = p.b->world_box();
+        // Centres closer than the balls inside both boxes: decided without the axes.
+        if ((wb.center - wa.center).length() < wa.inner() + wb.inner()) ++deep;
+        EXPECT_EQ(wa.overlaps(wb), shrunk);
         EXPECT_EQ(p.journal.size(), shrunk ? 1u : 0u) << "case " << (&p - pairs.data());
     }
     EXPECT_GT(apart, 150);
     EXPECT_GT(touching, 150);
+    EXPECT_GT(deep, 10);
     EXPECT_LT(skipped, 30);
 }
 

@@ -82,9 +82,12 @@ struct Quat {
 struct Mat4 {
     float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     static Mat4 trs(Vec3 t, const Quat& r, Vec3 s) {
-        Vec3 ax = r.rotate({1, 0, 0}) * s.x;
-        Vec3 ay = r.rotate({0, 1, 0}) * s.y;
-        Vec3 az = r.rotate({0, 0, 1}) * s.z;
+        // The rotation's columns are the turned unit axes.
+        const float xx = r.x * r.x, yy = r.y * r.y, zz = r.z * r.z, xy = r.x * r.y, xz = r.x * r.z,
+                    yz = r.y * r.z, wx = r.w * r.x, wy = r.w * r.y, wz = r.w * r.z;
+        Vec3 ax = Vec3{1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)} * s.x;
+        Vec3 ay = Vec3{2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)} * s.y;
+        Vec3 az = Vec3{2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)} * s.z;
         Mat4 out;
         out.m[0] = ax.x, out.m[1] = ax.y, out.m[2] = ax.z, out.m[3] = 0;
         out.m[4] = ay.x, out.m[5] = ay.y, out.m[6] = ay.z, out.m[7] = 0;

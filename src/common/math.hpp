@@ -96,13 +96,14 @@ struct Mat4 {
         return out;
     }
     Mat4 operator*(const Mat4& o) const {
+        // Column by column: a sum of this matrix's columns, four lanes at a time.
         Mat4 r;
-        for (int c = 0; c < 4; ++c)
-            for (int rr = 0; rr < 4; ++rr) {
-                float s = 0;
-                for (int k = 0; k < 4; ++k) s += m[k * 4 + rr] * o.m[c * 4 + k];
-                r.m[c * 4 + rr] = s;
-            }
+        for (int c = 0; c < 4; ++c) {
+            const float* b = o.m + c * 4;
+            float* out = r.m + c * 4;
+            for (int rr = 0; rr < 4; ++rr)
+                out[rr] = m[rr] * b[0] + m[4 + rr] * b[1] + m[8 + rr] * b[2] + m[12 + rr] * b[3];
+        }
         return r;
     }
     Vec3 transform_point(Vec3 p) const {

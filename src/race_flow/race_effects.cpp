@@ -90,8 +90,10 @@ void race_effects::lap(bool last) {
 }
 
 void race_effects::step_pieces(float dt) {
-    auto fly = [dt](GameObject* o, Piece& p, float gravity, float drag) {
-        if (!o || p.life <= 0) return;
+    auto fly = [dt](const Handle<GameObject>& h, Piece& p, float gravity, float drag) {
+        if (p.life <= 0) return;  // resting pieces are passed over before their handles
+        GameObject* o = h.get();
+        if (!o) return;
         p.life -= dt;
         if (p.life <= 0) {
             o->set_active(false);
@@ -107,11 +109,10 @@ void race_effects::step_pieces(float dt) {
         o->set_position(at);
         o->set_euler(o->euler() + p.spin * dt);
     };
-    for (size_t i = 0; i < debris.size(); ++i)
-        fly(debris[i].get(), debris_state_[i], kGravity, 0.5f);
+    for (size_t i = 0; i < debris.size(); ++i) fly(debris[i], debris_state_[i], kGravity, 0.5f);
     // Confetti flutters down slowly.
     for (size_t i = 0; i < confetti.size(); ++i)
-        fly(confetti[i].get(), confetti_state_[i], kGravity * 0.25f, 1.6f);
+        fly(confetti[i], confetti_state_[i], kGravity * 0.25f, 1.6f);
 }
 
 void race_effects::step_shake(float dt) {

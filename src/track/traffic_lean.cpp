@@ -41,7 +41,8 @@ void TrafficLean::steer(int lane) {
     iMove* mover = im.get();
     if (!mover) return;
     GameObject* wp = mover->get_current_way_point();
-    way_point = Handle<GameObject>(wp);
+    if (way_point.get() != wp)
+        way_point = Handle<GameObject>(wp);  // made again only when the waypoint changes
     if (!wp) return;
     const float dt = world().clock().delta_time();
     const std::string& n = wp->name();

@@ -48,6 +48,33 @@ namespace {
 
 using namespace skv;
 
+// The display and SDL's video for one case: a private Xvfb when there is none, and SDL_Quit
+// when the case ends, after the window and renderer it made have gone.
+class BenchVideo {
+  public:
+    explicit BenchVideo(benchmark::State& state) {
+        std::string error;
+        if (!XvfbServer::ensure_display(error)) {
+            state.SkipWithError(("no display: " + error).c_str());
+            return;
+        }
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            state.SkipWithError(SDL_GetError());
+            return;
+        }
+        ok_ = true;
+    }
+    ~BenchVideo() {
+        if (ok_) SDL_Quit();
+    }
+    BenchVideo(const BenchVideo&) = delete;
+    BenchVideo& operator=(const BenchVideo&) = delete;
+    bool ok() const { return ok_; }
+
+  private:
+    bool ok_ = false;
+};
+
 double process_cpu_seconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -60,19 +87,12 @@ double process_cpu_seconds() {
 void render_scene(benchmark::State& state, const char* scene, int width, int height,
                   float render_scale = 1) {
     std::string error;
-    if (!XvfbServer::ensure_display(error)) {
-        state.SkipWithError(("no display: " + error).c_str());
-        return;
-    }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError(SDL_GetError());
-        return;
-    }
+    const BenchVideo video(state);
+    if (!video.ok()) return;
     {
         SdlWindow window;
         if (!window.open("render bench", width, height, false, false, error)) {
             state.SkipWithError(error.c_str());
-            SDL_Quit();
             return;
         }
         Renderer renderer;
@@ -81,7 +101,6 @@ void render_scene(benchmark::State& state, const char* scene, int width, int hei
         World world(1);
         if (!renderer.init(error) || !SceneCatalog::load_levels(SKV_CONTENT_DIR, levels, error)) {
             state.SkipWithError(error.c_str());
-            SDL_Quit();
             return;
         }
         renderer.set_render_scale(render_scale);
@@ -94,7 +113,6 @@ void render_scene(benchmark::State& state, const char* scene, int width, int hei
         SceneCatalog::register_scenes(world, levels);
         if (scene && !world.load_scene_now(scene)) {
             state.SkipWithError("scene not found");
-            SDL_Quit();
             return;
         }
         const AudioClipBank bank = AudioClipBank::synthesized();
@@ -162,7 +180,6 @@ void render_scene(benchmark::State& state, const char* scene, int width, int hei
         state.counters["draw_allocs_per_frame"] = double(draw_allocs) / double(frames ? frames : 1);
         state.counters["mix_allocs_per_frame"] = double(mix_allocs) / double(frames ? frames : 1);
     }
-    SDL_Quit();
 }
 
 void BM_RenderLevel1_1280x720(benchmark::State& s) {
@@ -226,19 +243,12 @@ void BM_RaceLevel1_3min_1280x720(benchmark::State& state) {
     constexpr double kSeconds = 180;
     constexpr long kLoadFrames = 60;
     std::string error;
-    if (!XvfbServer::ensure_display(error)) {
-        state.SkipWithError(("no display: " + error).c_str());
-        return;
-    }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError(SDL_GetError());
-        return;
-    }
+    const BenchVideo video(state);
+    if (!video.ok()) return;
     {
         SdlWindow window;
         if (!window.open("race bench", kWidth, kHeight, false, false, error)) {
             state.SkipWithError(error.c_str());
-            SDL_Quit();
             return;
         }
         Renderer renderer;
@@ -247,7 +257,6 @@ void BM_RaceLevel1_3min_1280x720(benchmark::State& state) {
         if (!renderer.init(error) || !SceneCatalog::load_levels(SKV_CONTENT_DIR, levels, error) ||
             !InputScript::parse(kRaceInput, "race", input, error)) {
             state.SkipWithError(error.c_str());
-            SDL_Quit();
             return;
         }
         renderer.set_render_scale(RenderScale::kByDriver);
@@ -293,7 +302,6 @@ void BM_RaceLevel1_3min_1280x720(benchmark::State& state) {
             glFinish();
         }
         if (frame_seconds.empty()) {
-            SDL_Quit();
             return;
         }
         // Frame rates from the frame times; the slowest frames give the lowest rates.
@@ -324,7 +332,6 @@ void BM_RaceLevel1_3min_1280x720(benchmark::State& state) {
         state.counters["scale"] = renderer.render_scale().scale();
         state.counters["scale_changes"] = renderer.render_scale().changes();
     }
-    SDL_Quit();
 }
 
 BENCHMARK(BM_RenderLevel1_1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
@@ -353,14 +360,8 @@ namespace {
 void BM_SceneLevel1_Still_1280x720(benchmark::State& state) {
     constexpr int kWidth = 1280, kHeight = 720;
     std::string error;
-    if (!XvfbServer::ensure_display(error)) {
-        state.SkipWithError(("no display: " + error).c_str());
-        return;
-    }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError(SDL_GetError());
-        return;
-    }
+    const BenchVideo video(state);
+    if (!video.ok()) return;
     {
         SdlWindow window;
         Renderer renderer;
@@ -370,7 +371,6 @@ void BM_SceneLevel1_Still_1280x720(benchmark::State& state) {
         if (!window.open("scene bench", kWidth, kHeight, false, false, error) ||
             !renderer.init(error) || !SceneCatalog::load_levels(SKV_CONTENT_DIR, levels, error)) {
             state.SkipWithError(error.c_str());
-            SDL_Quit();
             return;
         }
         for (std::string_view key :
@@ -381,7 +381,6 @@ void BM_SceneLevel1_Still_1280x720(benchmark::State& state) {
         SceneCatalog::register_scenes(world, levels);
         if (!world.load_scene_now("Level_1")) {
             state.SkipWithError("scene not found");
-            SDL_Quit();
             return;
         }
         int dw = 0, dh = 0;
@@ -410,7 +409,6 @@ void BM_SceneLevel1_Still_1280x720(benchmark::State& state) {
         state.counters["draw_allocs_per_frame"] = double(allocs) / n;
         state.counters["tris"] = renderer.scene().last_triangle_count();
     }
-    SDL_Quit();
 }
 
 }  // namespace

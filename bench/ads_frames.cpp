@@ -6,10 +6,10 @@
 
 #include "alloc_counter.hpp"
 #include "common/world.hpp"
-#include "menus/saved_keys.hpp"
-#include "platform/house_ad_provider.hpp"
+#include "formats/input_script.hpp"
+#include "progress/saved_keys.hpp"
 #include "race_flow/handle_canvas_while_playing.hpp"
-#include "scenes/input_script.hpp"
+#include "scenes/house_ad_provider.hpp"
 #include "scenes/scene_catalog.hpp"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "alloc_counter.hpp"
+#include "art/low_poly_models.hpp"
 #include "common/animation.hpp"
 #include "common/world.hpp"
-#include "scenes/animation_clip_file.hpp"
-#include "scenes/low_poly_models.hpp"
+#include "formats/animation_clip_file.hpp"
 
 namespace {
 

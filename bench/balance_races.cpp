@@ -12,8 +12,8 @@
 #include <chrono>
 #include <string>
 
+#include "app/balance_runner.hpp"
 #include "bot/balance_plan.hpp"
-#include "platform/balance_runner.hpp"
 #include "scenes/scene_catalog.hpp"
 
 namespace {

@@ -12,8 +12,8 @@
 
 #include "bot/bot_rider.hpp"
 #include "common/memory_store.hpp"
-#include "scenes/race_simulation.hpp"
 #include "scenes/scene_catalog.hpp"
+#include "session/race_simulation.hpp"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "bot/bot_rider.hpp"
 #include "common/memory_store.hpp"
 #include "common/world.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 #include "race_flow/handle_canvas_while_playing.hpp"
 #include "scenes/scene_catalog.hpp"
 

@@ -5,7 +5,7 @@
 
 #include "alloc_counter.hpp"
 #include "common/world.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 #include "scenes/scene_catalog.hpp"
 
 namespace {

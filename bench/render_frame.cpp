@@ -32,17 +32,17 @@
 #include "alloc_counter.hpp"
 #include "common/memory_store.hpp"
 #include "common/world.hpp"
-#include "menus/saved_keys.hpp"
+#include "formats/input_script.hpp"
 #include "platform/audio_clip_bank.hpp"
 #include "platform/audio_mixer.hpp"
 #include "platform/gl_api.hpp"
 #include "platform/renderer.hpp"
 #include "platform/sdl_window.hpp"
 #include "platform/xvfb_server.hpp"
+#include "progress/saved_keys.hpp"
 #include "race_flow/handle_intro_and_play.hpp"
-#include "scenes/input_script.hpp"
-#include "scenes/race_simulation.hpp"
 #include "scenes/scene_catalog.hpp"
+#include "session/race_simulation.hpp"
 
 namespace {
 

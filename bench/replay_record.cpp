@@ -10,14 +10,14 @@
 #include "alloc_counter.hpp"
 #include "common/memory_store.hpp"
 #include "common/world.hpp"
-#include "menus/saved_keys.hpp"
-#include "scenes/input_script.hpp"
-#include "scenes/race_simulation.hpp"
-#include "scenes/replay_file.hpp"
-#include "scenes/replay_player.hpp"
-#include "scenes/replay_recorder.hpp"
-#include "scenes/replay_store.hpp"
+#include "formats/input_script.hpp"
+#include "formats/replay_file.hpp"
+#include "progress/saved_keys.hpp"
 #include "scenes/scene_catalog.hpp"
+#include "session/race_simulation.hpp"
+#include "session/replay_player.hpp"
+#include "session/replay_recorder.hpp"
+#include "session/replay_store.hpp"
 
 namespace {
 

@@ -12,10 +12,10 @@
 
 #include "alloc_counter.hpp"
 #include "common/memory_store.hpp"
-#include "menus/saved_keys.hpp"
-#include "scenes/input_script.hpp"
-#include "scenes/race_simulation.hpp"
+#include "formats/input_script.hpp"
+#include "progress/saved_keys.hpp"
 #include "scenes/scene_catalog.hpp"
+#include "session/race_simulation.hpp"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "app/window_app.hpp"
 #include "common/world.hpp"
-#include "platform/window_app.hpp"
 #include "platform/xvfb_server.hpp"
 #include "scenes/scene_catalog.hpp"
 

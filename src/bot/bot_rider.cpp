@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "common/world.hpp"
-#include "menus/saved_keys.hpp"
+#include "formats/input_script.hpp"
+#include "progress/saved_keys.hpp"
 #include "race_flow/handle_canvas_while_playing.hpp"
 #include "ride/fueling.hpp"
 #include "ride/help_boost_slowdown.hpp"
 #include "ride/player_speed_and_bend.hpp"
 #include "ride/swipe.hpp"
-#include "scenes/input_script.hpp"
 #include "track/colission.hpp"
 
 namespace skv {

@@ -7,7 +7,7 @@
 
 #include "common/game_object.hpp"
 #include "common/world.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 #include "ride/fueling.hpp"
 #include "track/colission.hpp"
 

@@ -3,7 +3,7 @@
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
 #include "menus/menu_sound.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 
 namespace skv {
 

@@ -1,7 +1,7 @@
 #include "menus/is_daily_deal_present.hpp"
 
 #include "common/world.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 
 namespace skv {
 

@@ -7,7 +7,7 @@
 #include "menus/level_screen_fade_inout.hpp"
 #include "menus/menu_initializer_values.hpp"
 #include "menus/menu_sound.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 
 namespace skv {
 

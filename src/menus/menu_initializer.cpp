@@ -2,7 +2,7 @@
 
 #include "common/audio_source.hpp"
 #include "common/world.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 
 namespace skv {
 
@@ -16,6 +16,7 @@ menu_initializer* menu_initializer::_instance(World& world) {
 
 void menu_initializer::awake() {
     world().statics<Statics>()._instance = Handle<menu_initializer>(this);
+    register_opener();
 }
 
 void menu_initializer::on_start() {

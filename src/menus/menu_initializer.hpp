@@ -4,12 +4,13 @@
 
 #include "common/component.hpp"
 #include "common/game_object.hpp"
+#include "race_flow/menu_opener.hpp"
 
 namespace skv {
 
 class World;
 
-class menu_initializer : public Component {
+class menu_initializer : public MenuOpener {
   public:
     // The values shared across the menu scene's loads of one run.
     struct Statics {
@@ -19,7 +20,6 @@ class menu_initializer : public Component {
     static bool& ist_time(World& world);
     static menu_initializer* _instance(World& world);
 
-    Handle<GameObject> start_bg;            // the main menu's root
     Handle<GameObject> model_selection_bg;  // the bike selection screen's root
 
     void awake() override;

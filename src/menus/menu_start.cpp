@@ -5,8 +5,8 @@
 #include "common/ui_image.hpp"
 #include "common/world.hpp"
 #include "menus/menu_initializer.hpp"
-#include "menus/saved_keys.hpp"
 #include "menus/set_texture_of_bike_and_deactive_when_anim_complete.hpp"
+#include "progress/saved_keys.hpp"
 
 namespace skv {
 

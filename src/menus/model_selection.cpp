@@ -8,7 +8,8 @@
 #include "common/world.hpp"
 #include "menus/menu_initializer_values.hpp"
 #include "menus/menu_sound.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/bike_table.hpp"
+#include "progress/saved_keys.hpp"
 
 namespace skv {
 
@@ -54,18 +55,7 @@ OpTable model_selection::ops() const {
 }
 
 int model_selection::price(int index) {
-    switch (index) {
-        case 0:
-            return 0;
-        case 1:
-            return 8500;
-        case 2:
-            return 19500;
-        case 3:
-            return 32500;
-        default:
-            return 50000;
-    }
+    return bikes::price(index);
 }
 
 std::string model_selection::price_label(int index) {
@@ -73,7 +63,7 @@ std::string model_selection::price_label(int index) {
 }
 
 int model_selection::full_health(int index) {
-    return index == 2 ? 8 : index == 4 ? 10 : 6;
+    return bikes::full_health(index);
 }
 
 GameObject* model_selection::bike(int i) const {

@@ -8,6 +8,7 @@
 #include "common/component.hpp"
 #include "common/game_object.hpp"
 #include "common/mesh_data.hpp"
+#include "progress/bike_table.hpp"
 
 namespace skv {
 
@@ -15,7 +16,7 @@ class UiText;
 
 class model_selection : public Component {
   public:
-    static constexpr int kBikes = 5;
+    static constexpr int kBikes = bikes::count;
     // Price of the bike at an index (0 for the first, which is always owned).
     static int price(int index);
     // The lock panel's price label of an index.

@@ -1,7 +1,7 @@
 #include "menus/same_day_or_not.hpp"
 
 #include "common/world.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 
 namespace skv {
 

@@ -6,7 +6,7 @@
 #include "common/world.hpp"
 #include "menus/daily_deal_handler.hpp"
 #include "menus/rotate_wheel.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 
 namespace skv {
 

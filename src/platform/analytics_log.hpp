@@ -7,9 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "common/analytics_sink.hpp"
+
 namespace skv {
 
-class AnalyticsLog {
+class AnalyticsLog final : public AnalyticsSink {
   public:
     static constexpr uint64_t kMaxBytes = 1024 * 1024;
     static constexpr const char* file_name = "analytics.jsonl";
@@ -18,8 +20,8 @@ class AnalyticsLog {
     AnalyticsLog(std::string dir, std::string run_id, uint64_t max_bytes = kMaxBytes);
 
     // Appends one event; false when the file cannot be written (the first problem is kept).
-    bool append(std::string_view name, double real_seconds);
-    const std::string& problem() const { return problem_; }
+    bool append(std::string_view name, double real_seconds) override;
+    const std::string& problem() const override { return problem_; }
     const std::string& path() const { return path_; }
     // A fresh id for one run of the program: 16 hex digits.
     static std::string new_run_id();

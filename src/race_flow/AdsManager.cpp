@@ -3,9 +3,9 @@
 #include "common/audio_source.hpp"
 #include "common/headless_device.hpp"
 #include "common/world.hpp"
-#include "menus/menu_initializer.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 #include "race_flow/adsManager.hpp"
+#include "race_flow/menu_opener.hpp"
 
 namespace skv {
 
@@ -65,12 +65,12 @@ void AdsManager::awake() {
 void AdsManager::on_start() {
     if (world().statics<Statics>()._instance.get() != this) return;
     start_routine(event_routine());
-    if (menu_initializer::_instance(world())) menu_opened();
+    if (MenuOpener::current(world())) menu_opened();
 }
 
 void AdsManager::update() {
     // A run that began outside the menu meets the notice when the menu first opens.
-    if (!menu_seen_ && menu_initializer::_instance(world()) &&
+    if (!menu_seen_ && MenuOpener::current(world()) &&
         world().statics<Statics>()._instance.get() == this)
         menu_opened();
 }
@@ -97,7 +97,7 @@ bool AdsManager::allowed() const {
 }
 
 void AdsManager::set_main_menu(bool on) {
-    if (menu_initializer* m = menu_initializer::_instance(world()))
+    if (MenuOpener* m = MenuOpener::current(world()))
         if (GameObject* bg = m->start_bg.get()) bg->set_active(on);
 }
 

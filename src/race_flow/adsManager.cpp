@@ -1,7 +1,7 @@
 #include "race_flow/adsManager.hpp"
 
 #include "common/world.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 #include "race_flow/AdsManager.hpp"
 #include "race_flow/handle_canvas_while_playing.hpp"
 

@@ -5,7 +5,7 @@
 
 #include "common/audio_source.hpp"
 #include "common/world.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 #include "race_flow/LoadingPopupsManager.hpp"
 #include "race_flow/adsManager.hpp"
 #include "race_flow/handle_intro_and_play.hpp"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/world.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 #include "race_flow/sound_counts.hpp"
 #include "ride/hoMove.hpp"
 

@@ -2,7 +2,7 @@
 
 #include "common/mesh_renderer.hpp"
 #include "common/world.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 #include "ride/fueling.hpp"
 #include "ride/swipe.hpp"
 

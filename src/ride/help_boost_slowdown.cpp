@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "common/world.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 
 namespace skv {
 

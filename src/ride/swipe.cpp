@@ -5,7 +5,7 @@
 #include "common/ui_image.hpp"
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 #include "ride/contact_flags.hpp"
 #include "ride/label_number.hpp"
 #include "ride/player_speed_and_bend.hpp"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "common/game_object.hpp"
-#include "scenes/level_settings.hpp"
+#include "formats/level_settings.hpp"
 #include "scenes/race_rig.hpp"
 
 namespace skv {

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "common/world.hpp"
+#include "formats/ui_screens.hpp"
 #include "race_flow/AdsManager.hpp"
 #include "race_flow/adInitialize.hpp"
 #include "race_flow/adsManager.hpp"
 #include "race_flow/ads_test.hpp"
 #include "scenes/ui_builder.hpp"
-#include "scenes/ui_screens.hpp"
 
 namespace skv {
 

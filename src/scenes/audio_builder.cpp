@@ -5,7 +5,7 @@
 
 #include "common/audio_source.hpp"
 #include "common/world.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 #include "race_flow/sounds.hpp"
 #include "scenes/race_rig.hpp"
 

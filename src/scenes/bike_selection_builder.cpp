@@ -4,19 +4,19 @@
 #include <filesystem>
 #include <string>
 
+#include "art/bike_looks.hpp"
+#include "art/low_poly_models.hpp"
 #include "common/animation.hpp"
 #include "common/audio_source.hpp"
 #include "common/mesh_renderer.hpp"
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
+#include "formats/animation_clip_file.hpp"
+#include "formats/content_files.hpp"
+#include "formats/ui_screens.hpp"
 #include "menus/level_selection.hpp"
 #include "menus/model_selection.hpp"
-#include "scenes/animation_clip_file.hpp"
-#include "scenes/bike_looks.hpp"
-#include "scenes/content_files.hpp"
-#include "scenes/low_poly_models.hpp"
 #include "scenes/menu_stage.hpp"
-#include "scenes/ui_screens.hpp"
 
 namespace skv {
 

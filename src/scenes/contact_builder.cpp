@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "art/low_poly_models.hpp"
 #include "common/animation.hpp"
 #include "common/box_collider.hpp"
 #include "common/mesh_renderer.hpp"
 #include "common/world.hpp"
-#include "scenes/animation_clip_file.hpp"
-#include "scenes/content_files.hpp"
-#include "scenes/low_poly_models.hpp"
+#include "formats/animation_clip_file.hpp"
+#include "formats/content_files.hpp"
+#include "formats/ui_screens.hpp"
 #include "scenes/race_rig.hpp"
 #include "scenes/ui_builder.hpp"
-#include "scenes/ui_screens.hpp"
 #include "track/activate_health_pallet.hpp"
 #include "track/colission.hpp"
 #include "track/deaactive_health_patch.hpp"

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "art/low_poly_models.hpp"
 #include "common/box_collider.hpp"
 #include "common/light.hpp"
 #include "common/mesh_renderer.hpp"
 #include "common/world.hpp"
+#include "formats/level_settings.hpp"
+#include "formats/track_layout.hpp"
 #include "ride/PathManager.hpp"
-#include "scenes/level_settings.hpp"
-#include "scenes/low_poly_models.hpp"
 #include "scenes/race_rig.hpp"
 #include "scenes/race_scene_builder.hpp"
 #include "scenes/scenery_builder.hpp"
-#include "scenes/track_layout.hpp"
 
 namespace skv {
 

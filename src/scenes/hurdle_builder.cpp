@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "art/hurdle_models.hpp"
+#include "art/pickup_models.hpp"
 #include "common/world.hpp"
+#include "formats/level_settings.hpp"
 #include "ride/PathManager.hpp"
-#include "scenes/hurdle_models.hpp"
-#include "scenes/level_settings.hpp"
-#include "scenes/pickup_models.hpp"
 #include "scenes/race_rig.hpp"
 #include "track/activate_trackover_obj.hpp"
 #include "track/activate_waving_waypoint.hpp"

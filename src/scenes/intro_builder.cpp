@@ -5,12 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "art/low_poly_models.hpp"
 #include "common/animation.hpp"
 #include "common/camera.hpp"
 #include "common/mesh_renderer.hpp"
 #include "common/ui_image.hpp"
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
+#include "formats/animation_clip_file.hpp"
+#include "formats/content_files.hpp"
+#include "formats/level_settings.hpp"
+#include "formats/ui_screens.hpp"
 #include "race_flow/boost_look.hpp"
 #include "race_flow/fadin.hpp"
 #include "race_flow/fadout.hpp"
@@ -22,14 +27,9 @@
 #include "race_flow/play_bth_heartbeat.hpp"
 #include "race_flow/player_intro_anim.hpp"
 #include "ride/Handle_child_Behavior.hpp"
-#include "scenes/animation_clip_file.hpp"
-#include "scenes/content_files.hpp"
-#include "scenes/level_settings.hpp"
-#include "scenes/low_poly_models.hpp"
 #include "scenes/race_rig.hpp"
 #include "scenes/race_scene_builder.hpp"
 #include "scenes/ui_builder.hpp"
-#include "scenes/ui_screens.hpp"
 
 namespace skv {
 

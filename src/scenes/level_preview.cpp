@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "scenes/track_layout.hpp"
+#include "formats/track_layout.hpp"
 
 namespace skv {
 

@@ -3,7 +3,7 @@
 // centre line, with the start line, on a generated texture.
 
 #include "common/mesh_data.hpp"
-#include "scenes/level_settings.hpp"
+#include "formats/level_settings.hpp"
 
 namespace skv {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/mesh_data.hpp"
-#include "scenes/level_settings.hpp"
+#include "formats/level_settings.hpp"
 
 namespace skv {
 

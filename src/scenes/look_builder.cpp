@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "art/blob_shadow.hpp"
+#include "art/low_poly_models.hpp"
 #include "common/camera.hpp"
 #include "common/mesh_renderer.hpp"
 #include "common/world.hpp"
+#include "formats/level_settings.hpp"
 #include "race_flow/race_effects.hpp"
-#include "scenes/blob_shadow.hpp"
-#include "scenes/level_settings.hpp"
-#include "scenes/low_poly_models.hpp"
 #include "scenes/race_rig.hpp"
 #include "scenes/race_scene_builder.hpp"
 #include "scenes/scenery_builder.hpp"

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "art/low_poly_models.hpp"
 #include "common/animation.hpp"
 #include "common/audio_source.hpp"
 #include "common/camera.hpp"
@@ -11,15 +12,14 @@
 #include "common/mesh_renderer.hpp"
 #include "common/ui_image.hpp"
 #include "common/world.hpp"
+#include "formats/links_file.hpp"
+#include "formats/ui_screens.hpp"
 #include "menus/CPLinksManager.hpp"
 #include "menus/Prevent_sleep.hpp"
 #include "menus/menu_initializer.hpp"
 #include "menus/menu_start.hpp"
 #include "menus/set_texture_of_bike_and_deactive_when_anim_complete.hpp"
-#include "scenes/links_file.hpp"
-#include "scenes/low_poly_models.hpp"
 #include "scenes/ui_builder.hpp"
-#include "scenes/ui_screens.hpp"
 
 namespace skv {
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "art/low_poly_models.hpp"
 #include "common/camera.hpp"
 #include "common/canvas.hpp"
 #include "common/light.hpp"
@@ -15,7 +16,6 @@
 #include "scenes/ads_builder.hpp"
 #include "scenes/bike_selection_builder.hpp"
 #include "scenes/level_selection_builder.hpp"
-#include "scenes/low_poly_models.hpp"
 #include "scenes/menu_main_builder.hpp"
 #include "scenes/menu_standin_builder.hpp"
 #include "scenes/prize_wheel_builder.hpp"

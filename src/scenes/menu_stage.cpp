@@ -4,7 +4,7 @@
 
 #include "common/camera.hpp"
 #include "common/world.hpp"
-#include "scenes/ui_screens.hpp"
+#include "formats/ui_screens.hpp"
 
 namespace skv {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "common/game_object.hpp"
+#include "formats/ui_layout.hpp"
 #include "scenes/ui_builder.hpp"
-#include "scenes/ui_layout.hpp"
 
 namespace skv {
 

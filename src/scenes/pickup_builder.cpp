@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "art/pickup_models.hpp"
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
-#include "scenes/level_settings.hpp"
-#include "scenes/pickup_models.hpp"
+#include "formats/level_settings.hpp"
 #include "scenes/race_rig.hpp"
 #include "track/Stars_handler.hpp"
 #include "track/cash_obj.hpp"

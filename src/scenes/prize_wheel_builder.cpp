@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "art/low_poly_models.hpp"
 #include "common/audio_source.hpp"
 #include "common/mesh_renderer.hpp"
 #include "common/ui_image.hpp"
@@ -15,7 +16,6 @@
 #include "menus/same_day_or_not.hpp"
 #include "menus/shine_movement.hpp"
 #include "menus/swape_wheel.hpp"
-#include "scenes/low_poly_models.hpp"
 #include "scenes/menu_stage.hpp"
 
 namespace skv {

@@ -8,13 +8,13 @@
 #include "common/animation.hpp"
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
+#include "formats/animation_clip_file.hpp"
+#include "formats/content_files.hpp"
+#include "formats/ui_screens.hpp"
 #include "race_flow/play_animations.hpp"
 #include "race_flow/random_anim_at_start.hpp"
-#include "scenes/animation_clip_file.hpp"
-#include "scenes/content_files.hpp"
 #include "scenes/race_rig.hpp"
 #include "scenes/ui_builder.hpp"
-#include "scenes/ui_screens.hpp"
 
 namespace skv {
 

@@ -6,14 +6,14 @@
 #include "common/animation.hpp"
 #include "common/ui_button.hpp"
 #include "common/world.hpp"
+#include "formats/animation_clip_file.hpp"
+#include "formats/ui_screens.hpp"
 #include "race_flow/LoadingPopupsManager.hpp"
 #include "race_flow/handle_canvas_while_playing.hpp"
-#include "scenes/animation_clip_file.hpp"
 #include "scenes/play_mode_opener.hpp"
 #include "scenes/race_hud_builder.hpp"
 #include "scenes/race_rig.hpp"
 #include "scenes/ui_builder.hpp"
-#include "scenes/ui_screens.hpp"
 
 namespace skv {
 

@@ -4,9 +4,9 @@
 
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
-#include "scenes/level_settings.hpp"
+#include "formats/level_settings.hpp"
+#include "formats/ui_screens.hpp"
 #include "scenes/race_rig.hpp"
-#include "scenes/ui_screens.hpp"
 
 namespace skv {
 

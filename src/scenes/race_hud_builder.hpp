@@ -3,8 +3,8 @@
 
 #include <memory>
 
+#include "formats/ui_layout.hpp"
 #include "scenes/ui_builder.hpp"
-#include "scenes/ui_layout.hpp"
 
 namespace skv {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "scenes/level_settings.hpp"
+#include "formats/level_settings.hpp"
 #include "scenes/race_rig.hpp"
 
 namespace skv {

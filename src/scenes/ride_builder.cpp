@@ -2,13 +2,17 @@
 
 #include <string>
 
+#include "art/bike_looks.hpp"
+#include "art/low_poly_models.hpp"
 #include "common/box_collider.hpp"
 #include "common/camera.hpp"
 #include "common/mesh_renderer.hpp"
 #include "common/ui_image.hpp"
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
-#include "menus/saved_keys.hpp"
+#include "formats/level_settings.hpp"
+#include "formats/track_layout.hpp"
+#include "progress/saved_keys.hpp"
 #include "ride/Handle_child_Behavior.hpp"
 #include "ride/PathManager.hpp"
 #include "ride/follow_homove_obj.hpp"
@@ -22,13 +26,9 @@
 #include "ride/player_speed_and_bend.hpp"
 #include "ride/speed_text.hpp"
 #include "ride/swipe.hpp"
-#include "scenes/bike_looks.hpp"
-#include "scenes/level_settings.hpp"
-#include "scenes/low_poly_models.hpp"
 #include "scenes/race_hud_builder.hpp"
 #include "scenes/race_rig.hpp"
 #include "scenes/race_scene_builder.hpp"
-#include "scenes/track_layout.hpp"
 
 namespace skv {
 

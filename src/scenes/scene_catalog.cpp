@@ -4,13 +4,13 @@
 #include <filesystem>
 
 #include "common/world.hpp"
-#include "scenes/content_files.hpp"
-#include "scenes/level_file.hpp"
+#include "formats/content_files.hpp"
+#include "formats/level_file.hpp"
+#include "formats/links_file.hpp"
+#include "formats/ui_screens.hpp"
 #include "scenes/level_selection_builder.hpp"
-#include "scenes/links_file.hpp"
 #include "scenes/menu_scenes.hpp"
 #include "scenes/race_scene_builder.hpp"
-#include "scenes/ui_screens.hpp"
 
 namespace skv {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scenes/level_settings.hpp"
+#include "formats/level_settings.hpp"
 
 namespace skv {
 

@@ -7,8 +7,8 @@
 #include "common/light.hpp"
 #include "common/mesh_renderer.hpp"
 #include "common/world.hpp"
+#include "formats/track_layout.hpp"
 #include "scenes/race_scene_builder.hpp"
-#include "scenes/track_layout.hpp"
 
 namespace skv {
 

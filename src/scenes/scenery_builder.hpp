@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "art/low_poly_models.hpp"
 #include "common/game_object.hpp"
 #include "common/mesh_data.hpp"
 #include "common/random.hpp"
-#include "scenes/level_settings.hpp"
-#include "scenes/low_poly_models.hpp"
+#include "formats/level_settings.hpp"
 
 namespace skv {
 

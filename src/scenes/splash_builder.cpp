@@ -2,19 +2,19 @@
 
 #include <string>
 
+#include "art/low_poly_models.hpp"
 #include "common/audio_source.hpp"
 #include "common/camera.hpp"
 #include "common/light.hpp"
 #include "common/mesh_renderer.hpp"
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
+#include "formats/ui_screens.hpp"
 #include "menus/DescriptionTextType.hpp"
 #include "menus/Prevent_sleep.hpp"
 #include "menus/load_menu.hpp"
 #include "menus/play_sounds.hpp"
-#include "scenes/low_poly_models.hpp"
 #include "scenes/ui_builder.hpp"
-#include "scenes/ui_screens.hpp"
 
 namespace skv {
 

@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "art/blob_shadow.hpp"
+#include "art/vehicle_models.hpp"
 #include "common/animation.hpp"
 #include "common/box_collider.hpp"
 #include "common/world.hpp"
+#include "formats/animation_clip_file.hpp"
+#include "formats/content_files.hpp"
+#include "formats/level_settings.hpp"
+#include "formats/ui_screens.hpp"
 #include "ride/PathManager.hpp"
-#include "scenes/animation_clip_file.hpp"
-#include "scenes/blob_shadow.hpp"
-#include "scenes/content_files.hpp"
-#include "scenes/level_settings.hpp"
 #include "scenes/race_rig.hpp"
-#include "scenes/ui_screens.hpp"
-#include "scenes/vehicle_models.hpp"
 #include "track/Select_bike.hpp"
 #include "track/Show_turning_harlay.hpp"
 #include "track/Show_turning_heavy.hpp"

@@ -1,9 +1,9 @@
 #include "scenes/ui_builder.hpp"
 
+#include "art/ui_sprites.hpp"
 #include "common/canvas.hpp"
 #include "common/ui_button.hpp"
 #include "common/world.hpp"
-#include "scenes/ui_sprites.hpp"
 
 namespace skv {
 

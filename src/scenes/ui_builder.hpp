@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/game_object.hpp"
-#include "scenes/ui_layout.hpp"
+#include "formats/ui_layout.hpp"
 
 namespace skv {
 

@@ -1,7 +1,7 @@
 #include "track/activate_health_pallet.hpp"
 
 #include "common/world.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 
 namespace skv {
 

@@ -7,7 +7,8 @@
 #include "common/animation.hpp"
 #include "common/box_collider.hpp"
 #include "common/world.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/bike_table.hpp"
+#include "progress/saved_keys.hpp"
 #include "ride/fueling.hpp"
 #include "ride/player_speed_and_bend.hpp"
 #include "ride/swipe.hpp"
@@ -47,8 +48,7 @@ OpTable colission::ops() const {
 }
 
 int colission::full_health(const SavedStore& store) {
-    int32_t saved = keys::read_int(store, keys::Health);
-    return saved == 10 ? 10 : saved == 8 ? 8 : 6;
+    return bikes::saved_full_health(store);
 }
 
 int colission::pickups(std::string_view tag) const {

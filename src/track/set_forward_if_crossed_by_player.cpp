@@ -4,7 +4,7 @@
 
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 #include "track/player_spot.hpp"
 
 namespace skv {

@@ -10,11 +10,11 @@
 
 #include "bot/bot_rider.hpp"
 #include "common/world.hpp"
+#include "formats/level_settings.hpp"
+#include "formats/ui_screens.hpp"
 #include "race_flow/handle_intro_and_play.hpp"
-#include "scenes/level_settings.hpp"
 #include "scenes/race_scene_builder.hpp"
 #include "scenes/scene_catalog.hpp"
-#include "scenes/ui_screens.hpp"
 #include "track/colission.hpp"
 
 namespace skv::test {

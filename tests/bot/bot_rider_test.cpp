@@ -5,15 +5,15 @@
 #include <cmath>
 #include <string>
 
+#include "art/pickup_models.hpp"
 #include "bot_race.hpp"
 #include "common/memory_store.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 #include "race_flow/handle_canvas_while_playing.hpp"
 #include "ride/hoMove.hpp"
 #include "ride/player_speed_and_bend.hpp"
-#include "scenes/pickup_models.hpp"
-#include "scenes/race_simulation.hpp"
 #include "scenes/scene_catalog.hpp"
+#include "session/race_simulation.hpp"
 #include "track/pickup_placement.hpp"
 
 namespace skv {

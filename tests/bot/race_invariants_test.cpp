@@ -14,10 +14,10 @@
 #include "bot_race.hpp"
 #include "common/memory_store.hpp"
 #include "menus/model_selection.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 #include "ride/fueling.hpp"
-#include "scenes/race_simulation.hpp"
 #include "scenes/scene_catalog.hpp"
+#include "session/race_simulation.hpp"
 
 namespace skv {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/world.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 #include "support/scene_fixtures.hpp"
 
 namespace skv::test {

@@ -10,7 +10,7 @@
 #include "menus/LoadingCircle.hpp"
 #include "menus/level_screen_fade_inout.hpp"
 #include "menus/menu_initializer_values.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 #include "support/scene_fixtures.hpp"
 
 namespace skv::test {

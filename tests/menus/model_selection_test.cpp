@@ -7,7 +7,7 @@
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
 #include "menus/menu_initializer_values.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 #include "support/scene_fixtures.hpp"
 
 namespace skv::test {

@@ -8,7 +8,7 @@
 #include "common/ui_image.hpp"
 #include "common/world.hpp"
 #include "menus/daily_deals_wins.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 #include "support/scene_fixtures.hpp"
 
 namespace skv::test {

@@ -5,7 +5,7 @@
 #include "common/headless_device.hpp"
 #include "common/memory_store.hpp"
 #include "common/world.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 #include "support/scene_fixtures.hpp"
 
 namespace skv::test {

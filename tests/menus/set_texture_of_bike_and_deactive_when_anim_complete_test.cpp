@@ -9,7 +9,7 @@
 #include "common/audio_source.hpp"
 #include "common/mesh_renderer.hpp"
 #include "common/world.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 
 namespace skv {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "common/world.hpp"
 #include "menus/rotate_wheel.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 #include "support/scene_fixtures.hpp"
 
 namespace skv::test {

@@ -10,9 +10,9 @@
 
 #include "common/audio_source.hpp"
 #include "common/world.hpp"
-#include "menus/saved_keys.hpp"
 #include "platform/audio_clip_bank.hpp"
 #include "platform/audio_mixer.hpp"
+#include "progress/saved_keys.hpp"
 #include "scenes/scene_catalog.hpp"
 
 namespace skv {

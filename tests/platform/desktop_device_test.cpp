@@ -72,7 +72,7 @@ TEST(DesktopDevice, QuitSavesWhatIsPendingFirst) {
 #include <SDL2/SDL.h>
 
 #include "platform/leak_check_pause.hpp"
-#include "render_test_support.hpp"
+#include "platform_support/render_test_support.hpp"
 
 namespace skv {
 

@@ -25,10 +25,10 @@
 #include <vector>
 
 #include "common/world.hpp"
+#include "formats/ui_screens.hpp"
 #include "platform/fault_vfs.hpp"
 #include "platform_child/crash_frames.hpp"
 #include "scenes/scene_catalog.hpp"
-#include "scenes/ui_screens.hpp"
 
 extern char** environ;
 

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "common/ad_provider.hpp"
-#include "menus/menu_initializer.hpp"
 #include "race_flow/AdsManager.hpp"
 #include "race_flow/adsManager.hpp"
+#include "race_flow/menu_opener.hpp"
 #include "race_flow_rig.hpp"
 
 namespace skv::test {
@@ -161,11 +161,20 @@ inline void build_ads_objects(World& w) {
     }
 }
 
+// The menu scene's opener as the ad policy meets it: registered at creation, the main menu
+// shown when it starts (a first visit).
+struct MenuOpenerStandIn : MenuOpener {
+    void awake() override { register_opener(); }
+    void on_start() override {
+        if (start_bg) start_bg->set_active(true);
+    }
+};
+
 inline void build_menu_with_ads(World& w) {
     GameObject& bg = w.create_object("start_bg");
     bg.set_active(false);
     GameObject& m = w.create_object("menu_initializer");
-    m.add_component<menu_initializer>().start_bg = &bg;
+    m.add_component<MenuOpenerStandIn>().start_bg = &bg;
     build_ads_objects(w);
 }
 

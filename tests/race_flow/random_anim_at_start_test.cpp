@@ -8,7 +8,7 @@
 #include "common/animation.hpp"
 #include "common/box_collider.hpp"
 #include "common/world.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 #include "support/scene_fixtures.hpp"
 
 namespace skv {

@@ -1,7 +1,7 @@
 // Clip files: what a good file gives, the message for every kind of bad one, and the shipped
 // clips bound to the objects they are written for.
 
-#include "scenes/animation_clip_file.hpp"
+#include "formats/animation_clip_file.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "art/low_poly_models.hpp"
 #include "common/animation.hpp"
 #include "common/ui_image.hpp"
 #include "common/ui_rect.hpp"
 #include "common/world.hpp"
+#include "formats/level_file.hpp"
 #include "race_flow/handle_intro_and_play.hpp"
-#include "scenes/level_file.hpp"
-#include "scenes/low_poly_models.hpp"
 #include "scenes/race_scene_builder.hpp"
 
 namespace skv {

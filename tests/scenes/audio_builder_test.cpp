@@ -8,7 +8,7 @@
 
 #include "common/audio_source.hpp"
 #include "common/world.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 #include "race_flow/sounds.hpp"
 #include "ride/hoMove.hpp"
 #include "scenes/active_race.hpp"

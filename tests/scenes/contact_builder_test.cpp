@@ -7,7 +7,7 @@
 #include "common/animation.hpp"
 #include "common/box_collider.hpp"
 #include "common/world.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 #include "race_flow/handle_intro_and_play.hpp"
 #include "scenes/active_race.hpp"
 #include "scenes/scene_catalog.hpp"

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "common/world.hpp"
-#include "menus/saved_keys.hpp"
+#include "formats/level_settings.hpp"
+#include "progress/saved_keys.hpp"
 #include "scenes/active_race.hpp"
-#include "scenes/level_settings.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "track/hurdle_Enable_disable.hpp"
 #include "track/stunt_prefeb_generator.hpp"

@@ -15,9 +15,9 @@
 #include <unistd.h>
 
 #include "common/random.hpp"
-#include "scenes/level_file.hpp"
+#include "formats/level_file.hpp"
+#include "formats/track_layout.hpp"
 #include "scenes/scene_catalog.hpp"
-#include "scenes/track_layout.hpp"
 
 namespace skv {
 namespace {

@@ -14,7 +14,7 @@
 #include "common/world.hpp"
 #include "menus/menu_initializer.hpp"
 #include "menus/menu_start.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "scenes/splash_builder.hpp"
 

@@ -14,7 +14,7 @@
 #include "common/world.hpp"
 #include "menus/daily_deals_wins.hpp"
 #include "menus/rotate_wheel.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 #include "ride/swipe.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "track/colission.hpp"

@@ -8,7 +8,7 @@
 
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 #include "scenes/active_race.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "track/colission.hpp"

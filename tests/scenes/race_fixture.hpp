@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "common/world.hpp"
+#include "formats/ui_screens.hpp"
 #include "race_flow/handle_intro_and_play.hpp"
 #include "scenes/race_scene_builder.hpp"
 #include "scenes/scene_catalog.hpp"
-#include "scenes/ui_screens.hpp"
 #include "support/scene_fixtures.hpp"
 
 namespace skv::test {

@@ -18,7 +18,7 @@
 #include "common/ui_button.hpp"
 #include "common/ui_rect.hpp"
 #include "common/world.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 #include "ride/PathManager.hpp"
 #include "ride/hoMove.hpp"
 #include "ride/player_speed_and_bend.hpp"

@@ -13,10 +13,10 @@
 #include "common/light.hpp"
 #include "common/mesh_renderer.hpp"
 #include "common/world.hpp"
-#include "scenes/level_settings.hpp"
+#include "formats/level_settings.hpp"
+#include "formats/track_layout.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "scenes/scenery_builder.hpp"
-#include "scenes/track_layout.hpp"
 
 namespace skv {
 namespace {

@@ -10,8 +10,8 @@
 #include "common/operations.hpp"
 #include "common/ui_button.hpp"
 #include "common/world.hpp"
+#include "formats/ui_layout_file.hpp"
 #include "scenes/ui_builder.hpp"
-#include "scenes/ui_layout_file.hpp"
 #include "support/scene_fixtures.hpp"
 
 namespace skv {

@@ -2,7 +2,7 @@
 
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
-#include "menus/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 #include "support/scene_fixtures.hpp"
 #include "track/set_forward_if_crossed_by_player.hpp"
 

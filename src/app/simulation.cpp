@@ -1,0 +1,338 @@
+#include "app/simulation.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app/command_line.hpp"
+#include "app/replay_check.hpp"
+#include "bot/bot_rider.hpp"
+#include "common/memory_store.hpp"
+#include "common/world.hpp"
+#include "formats/ads_settings_file.hpp"
+#include "formats/input_script.hpp"
+#include "formats/level_file.hpp"
+#include "formats/replay_file.hpp"
+#include "menus/model_selection.hpp"
+#include "platform/analytics_log.hpp"
+#include "platform/audio_clip_bank.hpp"
+#include "platform/audio_mixer.hpp"
+#include "platform/data_dir.hpp"
+#include "platform/sqlite_store.hpp"
+#include "platform/wav_writer.hpp"
+#include "progress/saved_keys.hpp"
+#include "ride/help_boost_slowdown.hpp"
+#include "scenes/house_ad_provider.hpp"
+#include "scenes/scene_catalog.hpp"
+#include "session/race_simulation.hpp"
+#include "session/replay_player.hpp"
+#include "session/replay_recorder.hpp"
+#include "session/replay_store.hpp"
+
+namespace skv {
+
+namespace {
+
+int no_such_level(int level, const LevelList& levels, std::FILE* err) {
+    std::fprintf(
+        err,
+        "skarvello: there is no level %d; the levels are %s\nTry 'skarvello --help' for more.\n",
+        level, SceneCatalog::level_numbers(levels).c_str());
+    return 2;
+}
+
+const char* store_status(const SqliteStore* store) {
+    if (!store) return "memory";
+    switch (store->status()) {
+        case SqliteStore::Status::ok:
+            return "ok";
+        case SqliteStore::Status::write_failing:
+            return "write_failing";
+        case SqliteStore::Status::memory_only:
+            return "memory_only";
+        case SqliteStore::Status::read_only:
+            return "read_only";
+    }
+    return "unknown";
+}
+
+// The summary with one more text field at its end.
+std::string with_field(std::string json, const char* key, const char* value) {
+    if (json.empty() || json.back() != '}') return json;
+    json.pop_back();
+    json += std::string(json.size() > 1 ? "," : "") + "\"" + key + "\":\"" + value + "\"}";
+    return json;
+}
+
+}  // namespace
+
+std::unique_ptr<HouseAdProvider> Simulation::make_ads(const CommandLine& cmd,
+                                                      const std::string& data_dir, std::FILE* err) {
+    std::string problems;
+    AdsSettings settings =
+        AdsSettingsFile::load_layered(CommandLine::content_dir(), data_dir, problems);
+    if (!problems.empty()) std::fprintf(err, "skarvello: %s\n", problems.c_str());
+    if (cmd.ads_fill) settings.fill_rate = *cmd.ads_fill;
+    return std::make_unique<HouseAdProvider>(std::move(settings));
+}
+
+int Simulation::levels_for(const CommandLine& cmd, LevelList& levels, int& level, std::FILE* err,
+                           std::shared_ptr<const ContentFiles>* files) {
+    std::string error;
+    level = cmd.level;
+    bool loaded = files
+                      ? SceneCatalog::load_levels(CommandLine::content_dir(), levels, *files, error)
+                      : SceneCatalog::load_levels(CommandLine::content_dir(), levels, error);
+    if (!loaded) {
+        std::fprintf(err, "skarvello: %s\n", error.c_str());
+        return 1;
+    }
+    if (!cmd.level_file.empty()) {
+        LevelLoad r = LevelFile::load(cmd.level_file);
+        if (!r.ok()) {
+            std::fprintf(err, "skarvello: %s\n", r.error.c_str());
+            return 1;
+        }
+        level = r.level->number;
+        bool replaced = false;
+        for (auto& l : levels)
+            if (l->number == level) {
+                l = r.level;
+                replaced = true;
+            }
+        if (!replaced) {
+            levels.push_back(r.level);
+            std::sort(levels.begin(), levels.end(),
+                      [](const auto& a, const auto& b) { return a->number < b->number; });
+        }
+    }
+    if (level > 0 && !SceneCatalog::find_level(levels, level))
+        return no_such_level(level, levels, err);
+    return 0;
+}
+
+std::string Simulation::summary_line(const SimulationSummary& summary, const SqliteStore* store) {
+    return with_field(summary.to_json(), "store_status", store_status(store));
+}
+
+int Simulation::finish_output(std::FILE* out, std::FILE* err) {
+    if (std::fflush(out) == 0 && !std::ferror(out)) return 0;
+    int e = errno;
+    std::fprintf(err, "skarvello: cannot write the output: %s\n",
+                 e ? std::strerror(e) : "write error");
+    return 1;
+}
+
+int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err) {
+    LevelList levels;
+    std::string error;
+    int level = 0;
+    std::shared_ptr<const ContentFiles> content_files;
+    if (int code = levels_for(cmd, levels, level, err, &content_files)) return code;
+    InputScript input;
+    if (!cmd.input.empty() && !InputScript::load(cmd.input, input, error)) {
+        std::fprintf(err, "skarvello: %s\n", error.c_str());
+        return 1;
+    }
+    // Replays: the content they were made with, and the run they repeat.
+    std::string content;
+    Replay replay;
+    if (!cmd.record.empty() || !cmd.replay.empty()) {
+        content =
+            ReplayFile::content_fingerprint(CommandLine::content_dir(), cmd.level_file, error);
+        if (content.empty() ||
+            (!cmd.replay.empty() && !ReplayFile::load(cmd.replay, content, replay, error))) {
+            std::fprintf(err, "skarvello: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    std::unique_ptr<SqliteStore> store;
+    std::string dir;
+    if (!cmd.data_dir.empty()) {
+        dir = resolve_data_dir(cmd.data_dir, &error);
+        if (dir.empty()) {
+            std::fprintf(err, "skarvello: %s\n", error.c_str());
+            return 1;
+        }
+        store = std::make_unique<SqliteStore>(dir + "/" + std::string(SqliteStore::file_name));
+        for (const std::string& n : store->take_notices())
+            std::fprintf(err, "skarvello: %s\n", n.c_str());
+    }
+    // The house ad network, with the analytics log in the data directory when there is one.
+    std::unique_ptr<HouseAdProvider> ads = make_ads(cmd, dir, err);
+    std::unique_ptr<AnalyticsLog> analytics;
+    if (!dir.empty()) {
+        analytics = std::make_unique<AnalyticsLog>(dir, AnalyticsLog::new_run_id());
+        ads->set_analytics(analytics.get());
+    }
+    std::FILE* trace = nullptr;
+    if (!cmd.trace.empty()) {
+        trace = std::fopen(cmd.trace.c_str(), "wb");
+        if (!trace) {
+            std::fprintf(err, "skarvello: %s: cannot write the trace\n", cmd.trace.c_str());
+            return 1;
+        }
+    }
+    std::FILE* events = nullptr;
+    if (!cmd.events.empty()) {
+        events = std::fopen(cmd.events.c_str(), "wb");
+        if (!events) {
+            std::fprintf(err, "skarvello: %s: cannot write the events\n", cmd.events.c_str());
+            if (trace) std::fclose(trace);
+            return 1;
+        }
+    }
+    // The race's sound goes through the game's mixer, written out with --audio-out and
+    // mixed without output otherwise, so that clips end when they would in the game.
+    WavWriter wav;
+    if (!cmd.audio_out.empty() && !wav.open(cmd.audio_out, kAudioRate)) {
+        std::fprintf(err, "skarvello: %s: cannot write the audio\n", cmd.audio_out.c_str());
+        if (trace) std::fclose(trace);
+        if (events) std::fclose(events);
+        return 1;
+    }
+    const bool audio_out = !cmd.audio_out.empty();
+    // Without --audio-out nothing is heard: the clips need their lengths, not their sound.
+    AudioClipBank bank =
+        audio_out ? AudioClipBank::synthesized(kAudioRate) : AudioClipBank::silent(kAudioRate);
+    for (const std::string& p : bank.problems()) std::fprintf(err, "skarvello: %s\n", p.c_str());
+    AudioMixer mixer(bank, kAudioRate);
+    std::vector<float> samples(size_t(kAudioFramesPerStep) * 2);
+    SimulationOptions o;
+    o.level = level;
+    o.seconds = cmd.seconds;
+    o.seed = cmd.seed;
+    o.input = cmd.input.empty() ? nullptr : &input;
+    o.trace = trace;
+    o.events = events;
+    o.store = store.get();
+    o.content = content_files;
+    o.after_step = [&](World& world) {
+        mixer.update(world, audio_out ? samples.data() : nullptr, kAudioFramesPerStep);
+        if (audio_out) wav.write(samples.data(), kAudioFramesPerStep);
+    };
+    o.scene = cmd.scene;
+    o.now = cmd.now;
+    // The bot rider and its bike.
+    MemoryStore bike_store;
+    if (cmd.bike > 0) {
+        bike_store.set_int(keys::Player, cmd.bike);
+        bike_store.set_int(keys::Health, model_selection::full_health(cmd.bike - 1));
+        o.store = &bike_store;
+    }
+    std::unique_ptr<BotRider> bot;
+    if (cmd.bot) {
+        bot = std::make_unique<BotRider>(cmd.bot_skill, cmd.seed);
+        o.before_step = [&bot](World& world) { bot->drive(world); };
+        o.stop_at_end = true;
+    }
+    // Replays.
+    MemoryStore replay_values;
+    ReplayPlayer player(replay);
+    if (!cmd.replay.empty()) player.set_up(o, replay_values);
+    MemoryStore own_values;
+    ReplayStore recorded_values(o.store ? *o.store : static_cast<SavedStore&>(own_values));
+    ReplayRecorder recorder;
+    if (!cmd.record.empty()) {
+        o.store = &recorded_values;
+        recorder.set_up(o);
+    }
+    o.ads = ads.get();
+    SimulationSummary summary;
+    World world(o.seed);
+    if (!cmd.record.empty()) recorder.start(world, ReplayRecorder::header_of(o, content));
+    if (!cmd.replay.empty()) player.start(world);
+    bool ok = RaceSimulation::run_in(world, levels, o, summary, error);
+    if (!cmd.record.empty()) recorder.stop(world);
+    bool audio_ok = !audio_out || wav.close();
+    bool trace_ok = true;
+    if (trace) {
+        trace_ok = !std::ferror(trace);
+        trace_ok = std::fclose(trace) == 0 && trace_ok;
+    }
+    bool events_ok = true;
+    if (events) {
+        events_ok = !std::ferror(events);
+        events_ok = std::fclose(events) == 0 && events_ok;
+    }
+    if (store) {
+        store->flush();
+        for (const std::string& n : store->take_notices())
+            std::fprintf(err, "skarvello: %s\n", n.c_str());
+    }
+    if (!ok) {
+        std::fprintf(err, "skarvello: %s\n", error.c_str());
+        return 1;
+    }
+    if (!trace_ok) {
+        std::fprintf(err, "skarvello: %s: the trace could not be written in full\n",
+                     cmd.trace.c_str());
+        return 1;
+    }
+    if (!events_ok) {
+        std::fprintf(err, "skarvello: %s: the events could not be written in full\n",
+                     cmd.events.c_str());
+        return 1;
+    }
+    if (!audio_ok) {
+        std::fprintf(err, "skarvello: %s: the audio could not be written in full\n",
+                     cmd.audio_out.c_str());
+        return 1;
+    }
+    if (!cmd.record.empty() &&
+        !ReplayFile::save(
+            cmd.record,
+            recorder.finish(recorded_values.found(), ReplayCheck::recorded_summary(summary)),
+            error)) {
+        std::fprintf(err, "skarvello: %s\n", error.c_str());
+        return 1;
+    }
+    std::fprintf(out, "%s\n", summary_line(summary, store.get()).c_str());
+    bool reproduced =
+        cmd.replay.empty() || ReplayCheck::report(cmd.replay, replay, summary, player, err);
+    int code = finish_output(out, err);
+    return code ? code : reproduced ? 0 : 1;
+}
+
+int Simulation::demo(const CommandLine& cmd, std::FILE* out, std::FILE* err) {
+    LevelList levels;
+    std::string error;
+    int level = 0;
+    std::shared_ptr<const ContentFiles> content_files;
+    if (int code = levels_for(cmd, levels, level, err, &content_files)) return code;
+    if (level == 0) level = levels.front()->number;
+    // The bot rides the demo as a player just past the tutorial pages would, with what they
+    // give, to the race's end.
+    MemoryStore store;
+    store.set_int(keys::play_help_boost_motion, 1);
+    store.set_int(keys::play_help_slow_motion, 1);
+    help_boost_slowdown::give_tutorial_gifts(store);
+    store.set_int(keys::privacyPolicyAccepted, 1);
+    std::unique_ptr<HouseAdProvider> ads = make_ads(cmd, "", err);
+    BotRider bot(kDemoSkill, 1);
+    SimulationOptions o;
+    o.ads = ads.get();
+    o.level = level;
+    o.seconds = kDemoSeconds;
+    o.store = &store;
+    o.content = content_files;
+    o.before_step = [&bot](World& world) { bot.drive(world); };
+    o.stop_at_end = true;
+    // Mixed without output, so that clips end when they would in the game.
+    AudioClipBank bank = AudioClipBank::silent(kAudioRate);
+    AudioMixer mixer(bank, kAudioRate);
+    o.after_step = [&mixer](World& world) { mixer.update(world, nullptr, kAudioFramesPerStep); };
+    SimulationSummary summary;
+    if (!RaceSimulation::run(levels, o, summary, error)) {
+        std::fprintf(err, "skarvello: %s\n", error.c_str());
+        return 1;
+    }
+    std::fprintf(out, "Demo race of %s, ridden by the bot, %.0f game seconds:\n%s\n",
+                 SceneCatalog::level_scene_name(level).c_str(), summary.game_seconds,
+                 summary.to_json().c_str());
+    return finish_output(out, err);
+}
+
+}  // namespace skv

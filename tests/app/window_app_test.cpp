@@ -1,0 +1,406 @@
+// The window's loop: fixed world steps at any frame rate, the size it opens at, fullscreen.
+
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "app/window_app.hpp"
+#include "common/memory_store.hpp"
+#include "common/world.hpp"
+#include "formats/replay_file.hpp"
+#include "platform/audio_clip_bank.hpp"
+#include "platform/audio_mixer.hpp"
+#include "platform/sdl_input.hpp"
+#include "platform/window_state.hpp"
+#include "platform_support/render_test_support.hpp"
+#include "progress/saved_keys.hpp"
+#include "ride/hoMove.hpp"
+#include "scenes/active_race.hpp"
+#include "scenes/scene_catalog.hpp"
+#include "session/race_simulation.hpp"
+#include "session/replay_player.hpp"
+#include "session/replay_recorder.hpp"
+#include "session/replay_store.hpp"
+
+namespace skv {
+namespace {
+
+struct RaceState {
+    long steps = 0;
+    Vec3 position;
+    float speed = 0, lane_offset = 0;
+    double game_time = 0;
+};
+
+const LevelList& shipped_levels() {
+    static const LevelList levels = [] {
+        LevelList l;
+        std::string error;
+        EXPECT_TRUE(SceneCatalog::load_levels(SKV_CONTENT_DIR, l, error)) << error;
+        return l;
+    }();
+    return levels;
+}
+
+void start_race(World& w) {
+    SceneCatalog::register_scenes(w, shipped_levels());
+    ASSERT_TRUE(w.load_scene_now("Level_1"));
+}
+
+// The same touches at the same steps, however the steps fall into frames: a boost, lane swipes.
+void script(World& w) {
+    switch (w.clock().frame_count()) {
+        case 90:
+            w.input().queue_swipe(SwipeDirection::right);
+            break;
+        case 200:
+            w.input().queue_swipe(SwipeDirection::up);
+            break;
+        case 420:
+            w.input().queue_swipe(SwipeDirection::left);
+            break;
+        default:
+            break;
+    }
+}
+
+RaceState state_of(World& w) {
+    RaceState s;
+    s.steps = w.clock().frame_count();
+    s.game_time = w.clock().time();
+    const RaceRig* rig = w.statics<ActiveRace>().live();
+    EXPECT_NE(rig, nullptr);
+    if (!rig) return s;
+    s.position = rig->bike->position();
+    s.lane_offset = rig->bike->local_position().x;
+    if (const auto* m = rig->carrier->get_component<hoMove>()) s.speed = m->speed;
+    return s;
+}
+
+RaceState headless(long steps) {
+    World w(7);
+    start_race(w);
+    for (long i = 0; i < steps; ++i) {
+        script(w);
+        w.step(WindowApp::kStep);
+    }
+    return state_of(w);
+}
+
+// Feeds the window's loop drawn frames of the given lengths.
+RaceState windowed(const std::vector<double>& frames) {
+    World w(7);
+    start_race(w);
+    WindowApp app;
+    for (double f : frames) app.advance(w, f, script, nullptr);
+    return state_of(w);
+}
+
+std::vector<double> frames_at(double fps, double seconds) {
+    return std::vector<double>(size_t(fps * seconds + 0.5), 1.0 / fps);
+}
+
+TEST(WindowAppFixedStep, ARaceIsTheSameAtAnyFrameRate) {
+    struct Case {
+        const char* name;
+        std::vector<double> frames;
+        long steps;
+    };
+    std::vector<double> stalled = frames_at(60, 5);
+    stalled.push_back(2.0);  // a stall: five steps, the rest dropped
+    for (double f : frames_at(60, 5)) stalled.push_back(f);
+    std::vector<double> uneven;
+    for (int i = 0; i < 300; ++i) uneven.push_back(i % 3 == 0 ? 0.004 : i % 3 == 1 ? 0.021 : 0.025);
+    const Case cases[] = {
+        {"30 fps", frames_at(30, 10), 600},
+        {"60 fps", frames_at(60, 10), 600},
+        {"144 fps", frames_at(144, 10), 600},
+        {"stall", stalled, 605},
+        {"uneven", uneven, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaceState want = headless(c.steps);
+        RaceState got = windowed(c.frames);
+        EXPECT_EQ(got.steps, c.steps);
+        EXPECT_EQ(got.position, want.position);
+        EXPECT_EQ(got.speed, want.speed);
+        EXPECT_EQ(got.lane_offset, want.lane_offset);
+        EXPECT_EQ(got.game_time, want.game_time);
+    }
+    // The script really moved the bike: a lane change and a boost happened.
+    RaceState end = headless(600);
+    EXPECT_GT(end.speed, 0);
+    EXPECT_NE(headless(150).lane_offset, 0);
+}
+
+TEST(WindowAppFixedStep, StepsPerFrameAreCappedAndAStallIsDropped) {
+    World w;
+    WindowApp app;
+    int before = 0, after = 0;
+    auto count_before = [&](World&) { ++before; };
+    auto count_after = [&](World&) { ++after; };
+    EXPECT_EQ(app.advance(w, 0.004, count_before, count_after), 0);  // carried over
+    EXPECT_EQ(app.advance(w, 0.013, count_before, count_after), 1);
+    EXPECT_EQ(app.advance(w, 10.0, count_before, count_after), WindowApp::kMaxStepsPerFrame);
+    EXPECT_EQ(app.advance(w, 1.0 / 60, count_before, count_after), 1);  // nothing owed
+    EXPECT_EQ(app.advance(w, -1.0, count_before, count_after), 0);
+    EXPECT_EQ(before, 2 + WindowApp::kMaxStepsPerFrame);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(w.clock().frame_count(), before);
+    EXPECT_FLOAT_EQ(w.clock().unscaled_delta_time(), float(WindowApp::kStep));
+    // A world that asks to quit takes no further step in that frame.
+    auto quit = [](World& x) { x.set_quit_requested(); };
+    EXPECT_EQ(app.advance(w, 0.05, nullptr, quit), 1);
+}
+
+SDL_Event key_down(SDL_Keycode k) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = k;
+    return e;
+}
+
+// A window run recorded through the window's own step hooks, at an uneven frame rate, with
+// keys (lane buttons, the back key, Enter on the focused button) and a swipe, and replayed
+// headless as simulate does: the same summary.
+TEST(WindowAppReplay, ARecordedWindowRunReplaysHeadlessToTheSameSummary) {
+    MemoryStore saved;
+    saved.set_int(keys::play_help_boost_motion, 1);
+    saved.set_int(keys::Score, 300);
+    ReplayStore store(saved);
+    World w(7);
+    w.set_store(&store);
+    SceneCatalog::register_scenes(w, shipped_levels());
+    RaceSimulation::Tally tally;
+    tally.begin(w);
+    ReplayRecorder recorder;
+    SimulationOptions header;
+    header.level = 1;
+    header.seed = 7;
+    recorder.start(w, ReplayRecorder::header_of(header, "0123456789abcdef"));
+    ASSERT_TRUE(w.load_scene_now("Level_1"));
+
+    SdlInput input;
+    WindowConfig cfg;
+    cfg.recorder = &recorder;
+    cfg.after_step = [&tally](World& x) { tally.after_step(x); };
+    AudioClipBank bank = AudioClipBank::synthesized(WindowApp::kStepAudioRate);
+    AudioMixer step_audio(bank, WindowApp::kStepAudioRate);
+    const auto before = WindowApp::before_step(input, cfg);
+    const auto after = WindowApp::after_step(input, cfg, &step_audio);
+    WindowApp app;
+    SdlInput::Actions actions;
+    for (int frame = 0; frame < 1500; ++frame) {
+        input.set_sizes(1280, 720, 1280, 720);
+        w.input().set_screen_size({frame < 700 ? 1280.0f : 1000.0f, 720});
+        switch (frame) {
+            case 500:
+                input.handle(key_down(SDLK_RIGHT), w.input(), actions);
+                break;
+            case 520:
+                input.handle(key_down(SDLK_UP), w.input(), actions);  // a boost
+                break;
+            case 800:
+                input.handle(key_down(SDLK_ESCAPE), w.input(), actions);  // pause
+                break;
+            case 860:  // the first Enter finds the main button, the second presses it
+            case 880:
+                input.handle(key_down(SDLK_RETURN), w.input(), actions);
+                break;
+            case 1000:
+                input.handle(key_down(SDLK_LEFT), w.input(), actions);
+                input.handle(key_down(SDLK_LEFT), w.input(), actions);
+                break;
+            default:
+                break;
+        }
+        app.advance(w, frame % 3 == 0 ? 0.004 : frame % 3 == 1 ? 0.021 : 0.025, before, after);
+    }
+    recorder.stop(w);
+    SimulationSummary windowed;
+    RaceSimulation::summarize(w, header, tally, windowed);
+    ASSERT_EQ(windowed.pauses, 1) << "the back key paused the race";
+    ASSERT_NE(windowed.lane_offset, 0);
+    const std::string text = ReplayFile::write(recorder.finish(store.found(), windowed.to_json()));
+    EXPECT_NE(text.find(" l right"), std::string::npos) << text;
+    EXPECT_NE(text.find(" s 1000 720"), std::string::npos) << text;
+    EXPECT_NE(text.find(" p "), std::string::npos) << "Enter's click: " << text;
+
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(ReplayFile::parse(text, "window.replay", "", replay, error)) << error;
+    ReplayPlayer player(replay);
+    MemoryStore replay_store;
+    SimulationOptions o;
+    player.set_up(o, replay_store);
+    AudioMixer mixer(bank, WindowApp::kStepAudioRate);
+    o.after_step = [&mixer](World& x) { mixer.update(x, nullptr, WindowApp::kStepAudioRate / 60); };
+    World headless(o.seed);
+    player.start(headless);
+    SimulationSummary replayed;
+    ASSERT_TRUE(RaceSimulation::run_in(headless, shipped_levels(), o, replayed, error)) << error;
+    replayed.wall_seconds = windowed.wall_seconds;
+    EXPECT_EQ(replayed.to_json(), windowed.to_json());
+    EXPECT_TRUE(player.problems().empty()) << player.problems().front();
+}
+
+class WindowAppScreen : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string why;
+        if (!test::ensure_display(why)) GTEST_SKIP() << "no display: " << why;
+        dir = std::filesystem::path(test::temp_png("window-app")).replace_extension("");
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    // The picture of a frame (the second by default) of an empty world.
+    test::Picture shot(WindowConfig cfg, int frames = 2, World* world = nullptr) {
+        World own;
+        World& w = world ? *world : own;
+        cfg.vsync = false;
+        cfg.screenshot_frames = frames;
+        cfg.screenshot_path = (dir / "shot.png").string();
+        EXPECT_EQ(WindowApp().run(w, cfg), 0);
+        test::Picture pic;
+        EXPECT_TRUE(pic.load(cfg.screenshot_path));
+        return pic;
+    }
+    void write_state(const std::string& text) {
+        std::ofstream(dir / WindowState::file_name) << text;
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(WindowAppScreen, OpensAtTheRememberedSizeOrOneThatFits) {
+    WindowConfig cfg;
+    cfg.fit_display = true;
+    cfg.data_dir = dir.string();
+    struct Case {
+        const char* file;
+        int width, height;
+    };
+    // The private display is square (1920 x 1920): the usual size fits as it is.
+    const Case cases[] = {
+        {nullptr, 1280, 720},
+        {"width = 800\nheight = 600\nfullscreen = false\n", 800, 600},
+        {"width = 9000\nheight = 700\n", 1920, 700},             // shrunk to the display
+        {"width = 800\nheight = \"tall\"\n", 1280, 720},         // damaged: ignored
+        {"width = 800\n", 1280, 720},                            // half a size: ignored
+        {"width = 800\nheight = 600\ncolour = 1\n", 1280, 720},  // unknown field: ignored
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file ? c.file : "no file");
+        std::filesystem::remove(dir / WindowState::file_name);
+        if (c.file) write_state(c.file);
+        test::Picture pic = shot(cfg);
+        EXPECT_EQ(pic.width, c.width);
+        EXPECT_EQ(pic.height, c.height);
+        // What the window had is kept for the next run.
+        WindowState kept;
+        std::string message;
+        ASSERT_TRUE(WindowState::load((dir / WindowState::file_name).string(), kept, message))
+            << message;
+        EXPECT_EQ(kept.width, c.width);
+        EXPECT_EQ(kept.height, c.height);
+        EXPECT_FALSE(kept.fullscreen);
+    }
+    // Without fitting, the configured size stands and nothing is written.
+    std::filesystem::remove(dir / WindowState::file_name);
+    cfg.fit_display = false;
+    cfg.width = 640;
+    cfg.height = 480;
+    test::Picture pic = shot(cfg);
+    EXPECT_EQ(pic.width, 640);
+    EXPECT_FALSE(std::filesystem::exists(dir / WindowState::file_name));
+}
+
+TEST_F(WindowAppScreen, FullscreenCoversTheDisplayWithoutAWindowManager) {
+    WindowConfig cfg;
+    cfg.fit_display = true;
+    cfg.data_dir = dir.string();
+    write_state("width = 800\nheight = 600\nfullscreen = true\n");
+    test::Picture pic = shot(cfg);
+    EXPECT_EQ(pic.width, 1920);
+    EXPECT_EQ(pic.height, 1920);
+    // The windowed size stays remembered beside the fullscreen state.
+    WindowState kept;
+    std::string message;
+    ASSERT_TRUE(WindowState::load((dir / WindowState::file_name).string(), kept, message));
+    EXPECT_TRUE(kept.fullscreen);
+    EXPECT_EQ(kept.width, 800);
+    EXPECT_EQ(kept.height, 600);
+}
+
+TEST_F(WindowAppScreen, F11AndAltEnterToggleFullscreenAndBack) {
+    WindowConfig cfg;
+    cfg.fit_display = true;
+    cfg.data_dir = dir.string();
+    struct Case {
+        std::vector<long> presses;  // steps after which a toggle key goes down
+        bool alt_enter;
+        int width, height;
+    };
+    const Case cases[] = {
+        {{1}, false, 1920, 1920},
+        {{1, 3}, false, 800, 600},
+        {{2}, true, 1920, 1920},
+    };
+    for (const Case& c : cases) {
+        write_state("width = 800\nheight = 600\n");
+        cfg.after_step = [&c](World& w) {
+            for (long at : c.presses)
+                if (w.clock().frame_count() == at) {
+                    SDL_Event e{};
+                    e.type = SDL_KEYDOWN;
+                    e.key.keysym.sym = c.alt_enter ? SDLK_RETURN : SDLK_F11;
+                    e.key.keysym.mod = c.alt_enter ? KMOD_LALT : KMOD_NONE;
+                    SDL_PushEvent(&e);
+                }
+        };
+        test::Picture pic = shot(cfg, 6);
+        EXPECT_EQ(pic.width, c.width);
+        EXPECT_EQ(pic.height, c.height);
+        WindowState kept;
+        std::string message;
+        ASSERT_TRUE(WindowState::load((dir / WindowState::file_name).string(), kept, message));
+        EXPECT_EQ(kept.fullscreen, c.width == 1920);
+        EXPECT_EQ(kept.width, 800);
+        EXPECT_EQ(kept.height, 600);
+    }
+}
+
+TEST_F(WindowAppScreen, F12SavesAPictureInTheDataDirectoryAndSaysSo) {
+    WindowConfig cfg;
+    cfg.data_dir = dir.string();
+    cfg.width = 320;
+    cfg.height = 240;
+    cfg.after_step = [](World& w) {
+        if (w.clock().frame_count() != 1) return;
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_F12;
+        SDL_PushEvent(&e);
+    };
+    World w;
+    shot(cfg, 3, &w);
+    std::vector<std::filesystem::path> saved;
+    for (const auto& f : std::filesystem::directory_iterator(dir / "screenshots"))
+        saved.push_back(f.path());
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].extension(), ".png");
+    test::Picture pic;
+    ASSERT_TRUE(pic.load(saved[0].string()));
+    EXPECT_EQ(pic.width, 320);
+    EXPECT_TRUE(w.log().contains("Screenshot saved: " + saved[0].string()));
+}
+
+}  // namespace
+}  // namespace skv

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <cstdio>
+#include <string>
+
+#include "common/animation.hpp"
+#include "common/camera.hpp"
+#include "common/mesh_renderer.hpp"
+#include "common/ui_image.hpp"
+#include "common/ui_text.hpp"
+#include "common/world.hpp"
+#include "race_flow/handle_intro_and_play.hpp"
+#include "race_flow/heartbeat_petrolground_edges.hpp"
+#include "race_flow/player_intro_anim.hpp"
+#include "ride/Handle_child_Behavior.hpp"
+#include "ride/fueling.hpp"
+#include "ride/hoMove.hpp"
+#include "scenes/active_race.hpp"
+#include "scenes/scene_catalog.hpp"
+#include "session/race_simulation.hpp"
+#include "support/scene_fixtures.hpp"
+
+namespace skv::test {
+namespace {
+
+const LevelList& shipped() {
+    static LevelList levels = [] {
+        LevelList l;
+        std::string error;
+        EXPECT_TRUE(SceneCatalog::load_levels(SKV_CONTENT_DIR, l, error)) << error;
+        return l;
+    }();
+    return levels;
+}
+
+// A returning player's race scene, loaded as at the start of a run.
+struct RaceRun {
+    World w;
+    explicit RaceRun(int level, int bike = 0) {
+        w.store().set_int("Player", bike);
+        w.store().set_int("play_help_boost_motion", 1);
+        w.store().set_int("play_help_slow_motion", 1);
+        w.events().set_enabled(true);
+        SceneCatalog::register_scenes(w, shipped());
+        EXPECT_TRUE(w.load_scene_now("Level_" + std::to_string(level)));
+    }
+    GameObject* game_play() const { return w.find_any("game_play"); }
+    GameObject* intro() const { return w.find_any("intro"); }
+    bool playing() const { return game_play() && game_play()->active_self(); }
+};
+
+TEST(IntroBuilder, EveryShippedLevelPlaysItsOwnIntroThenCountsDownIntoTheRace) {
+    for (const auto& level : shipped()) {
+        SCOPED_TRACE(level->name);
+        RaceRun r(level->number);
+        r.w.step(kFrame);
+        ASSERT_NE(r.intro(), nullptr);
+        EXPECT_TRUE(r.intro()->active_self());
+        EXPECT_FALSE(r.playing());
+        // The intro's camera is the one drawn, and its clips found every target.
+        const Camera* first = nullptr;
+        for (const Camera* c : r.w.all_of<Camera>())
+            if (c->is_active_and_enabled()) {
+                first = c;
+                break;
+            }
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->game_object().name(), "intro_camera");
+        for (const auto& l : r.w.log().lines())
+            EXPECT_EQ(l.text.find("Animation on"), std::string::npos) << l.text;
+        EXPECT_EQ(r.w.find("intro_title")->get_component<UiText>()->text, level->name);
+        auto* anim = r.intro()->get_component<player_intro_anim>();
+        ASSERT_NE(anim, nullptr);
+        EXPECT_EQ(anim->level_1_intro, level->intro.sequence == IntroSettings::Sequence::scripted);
+
+        // The bike does not leave before the intro ends.
+        const RaceRig* rig = r.w.statics<ActiveRace>().live();
+        ASSERT_NE(rig, nullptr);
+        Vec3 start = rig->carrier->position();
+        int frames = run_until(
+            r.w, [&] { return r.playing(); }, 60 * 12);
+        EXPECT_LT(frames, 60 * 12);
+        EXPECT_FALSE(r.intro()->active_self());
+        EXPECT_EQ(rig->carrier->position(), start);
+        const std::string& ev = r.w.events().lines();
+        EXPECT_NE(ev.find("\"type\":\"intro_start\""), std::string::npos);
+        EXPECT_NE(ev.find("\"type\":\"intro_end\""), std::string::npos);
+
+        // The countdown shows its images in order, and the race runs.
+        run_frames(r.w, 60 * 8);
+        size_t at = ev.find("intro_end");
+        for (int i = 0; i < 4; ++i) {
+            at = ev.find("\"type\":\"countdown\",\"image\":" + std::to_string(i), at);
+            ASSERT_NE(at, std::string::npos) << i;
+        }
+        EXPECT_TRUE(r.w.find("count_go")->active_self());
+        EXPECT_EQ(r.w.find("count_3"), nullptr);
+        EXPECT_EQ(r.w.find_any("fade_from_black")->active_self(), false);
+        EXPECT_GT((rig->carrier->position() - start).length(), 50);
+        // The lap line's edges throb.
+        GameObject* glow = rig->lap_line->find("lap_edge_glow");
+        ASSERT_NE(glow, nullptr);
+        EXPECT_NE(glow->get_component<heartbeat_petrolground_edges>(), nullptr);
+        EXPECT_LT(glow->get_component<MeshRenderer>()->material.color.a, 1);
+    }
+}
+
+TEST(IntroBuilder, ARestartSkipsTheIntroAndEnterSkipsItInTheWindow) {
+    RaceRun r(1);
+    r.w.step(kFrame);
+    ASSERT_FALSE(r.playing());
+    r.w.input().press_confirm();
+    run_frames(r.w, 2);
+    EXPECT_TRUE(r.playing());
+    EXPECT_NE(r.w.events().lines().find("intro_skip"), std::string::npos);
+    // A restart loads the scene again with ist_time left false.
+    r.w.events().clear();
+    ASSERT_TRUE(r.w.load_scene_now("Level_1"));
+    r.w.step(kFrame);
+    EXPECT_TRUE(r.playing());
+    EXPECT_FALSE(r.intro()->active_self());
+    EXPECT_EQ(r.w.events().lines().find("intro_start"), std::string::npos);
+    // The race controller sets ist_time before the menu or the next level.
+    handle_intro_and_play::ist_time(r.w) = true;
+    ASSERT_TRUE(r.w.load_scene_now("Level_2"));
+    r.w.step(kFrame);
+    EXPECT_FALSE(r.playing());
+}
+
+TEST(IntroBuilder, TheIntroRiderWearsTheChosenBikeAndLeavesTheFuelUseAlone) {
+    RaceRun r(1, 3);
+    r.w.step(kFrame);
+    GameObject* rider = r.w.find("intro_rider");
+    ASSERT_NE(rider, nullptr);
+    auto* dress = rider->get_component<Handle_child_Behavior>();
+    ASSERT_NE(dress, nullptr);
+    EXPECT_TRUE(dress->at_intro);
+    const auto* bike = rider->find("heavy_parnt/heavy/bike_crb")->get_component<MeshRenderer>();
+    EXPECT_EQ(bike->material.main_texture, dress->bike_texture[2]);
+    EXPECT_NE(bike->material.main_texture, nullptr);
+    EXPECT_EQ(rider->get_component<fueling>(), nullptr);
+    // The race's own bike takes bike 3's fuel use once the game play starts.
+    r.w.input().press_confirm();
+    run_frames(r.w, 2);
+    const RaceRig* rig = r.w.statics<ActiveRace>().live();
+    EXPECT_FLOAT_EQ(rig->bike_parent->get_component<fueling>()->fuel_consuption, 0.015f);
+}
+
+TEST(IntroBuilder, ABoostTintsTheHudPanelGreenAndItsEndFadesIt) {
+    RaceRun r(1);
+    r.w.store().set_int("boost_motion", 1);
+    handle_intro_and_play::ist_time(r.w) = false;
+    ASSERT_TRUE(r.w.load_scene_now("Level_1"));
+    run_frames(r.w, 60 * 4);
+    const UiImage* panel = r.w.find("speed_up_down_panel")->get_component<UiImage>();
+    EXPECT_EQ(panel->color.a, 0);
+    r.w.input().queue_swipe(SwipeDirection::up);
+    run_frames(r.w, 10);
+    ASSERT_FLOAT_EQ(r.w.clock().time_scale(), 2);
+    EXPECT_NEAR(panel->color.g, 0.964f, 1e-3);
+    EXPECT_FLOAT_EQ(panel->color.a, 0.15f);
+    EXPECT_TRUE(r.w.find_any("speed_streaks")->active_self());
+    run_until(
+        r.w, [&] { return r.w.clock().time_scale() != 2; }, 60 * 5);
+    run_frames(r.w, 30);
+    EXPECT_EQ(panel->color.a, 0);
+    EXPECT_FALSE(r.w.find_any("speed_streaks")->active_self());
+}
+
+TEST(IntroBuilder, TheSimulationSaysWhetherTheIntroPlayed) {
+    for (bool intro : {true, false}) {
+        SimulationOptions o;
+        o.level = 1;
+        o.seconds = 10;
+        o.intro = intro;
+        std::FILE* events = std::tmpfile();
+        o.events = events;
+        std::FILE* trace = std::tmpfile();
+        o.trace = trace;
+        SimulationSummary s;
+        std::string error;
+        ASSERT_TRUE(RaceSimulation::run(shipped(), o, s, error)) << error;
+        EXPECT_EQ(s.intro_played, intro);
+        EXPECT_NE(s.to_json().find(intro ? "\"intro_played\":true" : "\"intro_played\":false"),
+                  std::string::npos);
+        std::rewind(events);
+        std::string lines;
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, events)) > 0) lines.append(buf, n);
+        std::fclose(events);
+        EXPECT_EQ(lines.find("\"type\":\"intro_start\"") != std::string::npos, intro);
+        EXPECT_NE(lines.find("\"type\":\"countdown\""), std::string::npos);
+        // The trace's last column says when the intro shows: from the first frame, if at all.
+        std::rewind(trace);
+        std::string rows;
+        while ((n = std::fread(buf, 1, sizeof buf, trace)) > 0) rows.append(buf, n);
+        std::fclose(trace);
+        size_t header_end = rows.find('\n');
+        ASSERT_NE(header_end, std::string::npos);
+        // The "intro" column's index in the header, and its value in a row.
+        std::string header = rows.substr(0, header_end);
+        size_t at = header.find(",intro,");
+        if (at == std::string::npos) at = header.find(",intro");
+        ASSERT_NE(at, std::string::npos) << header;
+        const long column = std::count(header.begin(), header.begin() + long(at) + 1, ',');
+        auto cell = [&](size_t row_start) {
+            size_t at_cell = row_start;
+            for (long c = 0; c < column; ++c) at_cell = rows.find(',', at_cell) + 1;
+            return rows[at_cell];
+        };
+        EXPECT_EQ(cell(header_end + 1), intro ? '1' : '0');
+        size_t last_start = rows.rfind('\n', rows.size() - 2) + 1;
+        EXPECT_EQ(cell(last_start), '0');
+    }
+}
+
+}  // namespace
+}  // namespace skv::test

@@ -8,7 +8,7 @@
 #include "common/world.hpp"
 #include "formats/input_script.hpp"
 #include "progress/saved_keys.hpp"
-#include "race_flow/handle_canvas_while_playing.hpp"
+#include "race_flow/race_controller.hpp"
 #include "scenes/house_ad_provider.hpp"
 #include "scenes/scene_catalog.hpp"
 

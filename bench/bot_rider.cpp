@@ -13,7 +13,7 @@
 #include "common/memory_store.hpp"
 #include "common/world.hpp"
 #include "progress/saved_keys.hpp"
-#include "race_flow/handle_canvas_while_playing.hpp"
+#include "race_flow/race_controller.hpp"
 #include "scenes/scene_catalog.hpp"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "alloc_counter.hpp"
 #include "common/world.hpp"
-#include "menus/rotate_wheel.hpp"
+#include "menus/wheel_spin.hpp"
 #include "progress/saved_keys.hpp"
 #include "scenes/scene_catalog.hpp"
 

@@ -10,8 +10,8 @@
 
 #include "alloc_counter.hpp"
 #include "common/world.hpp"
-#include "ride/PathManager.hpp"
-#include "ride/hoMove.hpp"
+#include "ride/path_mover.hpp"
+#include "ride/waypoint_path.hpp"
 
 namespace {
 

@@ -40,7 +40,7 @@
 #include "platform/sdl_window.hpp"
 #include "platform/xvfb_server.hpp"
 #include "progress/saved_keys.hpp"
-#include "race_flow/handle_intro_and_play.hpp"
+#include "race_flow/intro_switch.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "session/race_simulation.hpp"
 

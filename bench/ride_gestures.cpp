@@ -7,9 +7,9 @@
 
 #include "alloc_counter.hpp"
 #include "common/world.hpp"
-#include "ride/fueling.hpp"
-#include "ride/lap_complete.hpp"
-#include "ride/player_speed_and_bend.hpp"
+#include "ride/fuel_tank.hpp"
+#include "ride/lap_counter.hpp"
+#include "ride/speed_and_lean.hpp"
 #include "scenes/active_race.hpp"
 #include "scenes/scene_catalog.hpp"
 

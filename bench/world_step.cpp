@@ -12,16 +12,16 @@
 #include "alloc_counter.hpp"
 #include "common/mesh_renderer.hpp"
 #include "common/world.hpp"
-#include "ride/PathManager.hpp"
-#include "ride/hoMove.hpp"
+#include "ride/path_mover.hpp"
+#include "ride/waypoint_path.hpp"
 
-#include "ride/fueling.hpp"
-#include "ride/player_speed_and_bend.hpp"
+#include "ride/fuel_tank.hpp"
+#include "ride/speed_and_lean.hpp"
 #include "scenes/active_race.hpp"
 #include "scenes/scene_catalog.hpp"
-#include "track/colission.hpp"
-#include "track/crossed_by_player.hpp"
-#include "track/iMove.hpp"
+#include "track/bike_contacts.hpp"
+#include "track/passed_remover.hpp"
+#include "track/traffic_mover.hpp"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "bot/bot_rider.hpp"
 #include "common/memory_store.hpp"
 #include "common/world.hpp"
-#include "menus/model_selection.hpp"
+#include "menus/bike_selection.hpp"
 #include "progress/saved_keys.hpp"
-#include "ride/help_boost_slowdown.hpp"
+#include "ride/gesture_help.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "session/race_simulation.hpp"
 

@@ -25,7 +25,7 @@
 #include "platform/desktop_device.hpp"
 #include "platform/notice_overlay.hpp"
 #include "platform/sqlite_store.hpp"
-#include "race_flow/handle_intro_and_play.hpp"
+#include "race_flow/intro_switch.hpp"
 #include "scenes/house_ad_provider.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "session/race_simulation.hpp"

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "bot/balance_plan.hpp"
-#include "menus/model_selection.hpp"
+#include "menus/bike_selection.hpp"
 
 namespace skv {
 

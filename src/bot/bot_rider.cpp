@@ -6,12 +6,12 @@
 #include "common/world.hpp"
 #include "formats/input_script.hpp"
 #include "progress/saved_keys.hpp"
-#include "race_flow/handle_canvas_while_playing.hpp"
-#include "ride/fueling.hpp"
-#include "ride/help_boost_slowdown.hpp"
-#include "ride/player_speed_and_bend.hpp"
-#include "ride/swipe.hpp"
-#include "track/colission.hpp"
+#include "race_flow/race_controller.hpp"
+#include "ride/fuel_tank.hpp"
+#include "ride/gesture_help.hpp"
+#include "ride/lane_control.hpp"
+#include "ride/speed_and_lean.hpp"
+#include "track/bike_contacts.hpp"
 
 namespace skv {
 

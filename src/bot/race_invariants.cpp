@@ -8,8 +8,8 @@
 #include "common/game_object.hpp"
 #include "common/world.hpp"
 #include "progress/saved_keys.hpp"
-#include "ride/fueling.hpp"
-#include "track/colission.hpp"
+#include "ride/fuel_tank.hpp"
+#include "track/bike_contacts.hpp"
 
 namespace skv {
 

@@ -6,13 +6,13 @@
 
 #include "common/game_object.hpp"
 #include "common/world.hpp"
-#include "ride/fueling.hpp"
-#include "ride/hoMove.hpp"
-#include "ride/player_speed_and_bend.hpp"
-#include "ride/swipe.hpp"
-#include "track/colission.hpp"
-#include "track/follow_imove_obj.hpp"
-#include "track/iMove.hpp"
+#include "ride/fuel_tank.hpp"
+#include "ride/lane_control.hpp"
+#include "ride/path_mover.hpp"
+#include "ride/speed_and_lean.hpp"
+#include "track/bike_contacts.hpp"
+#include "track/traffic_follower.hpp"
+#include "track/traffic_mover.hpp"
 
 namespace skv {
 

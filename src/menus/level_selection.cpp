@@ -4,9 +4,9 @@
 #include <string>
 
 #include "common/world.hpp"
-#include "menus/level_screen_fade_inout.hpp"
-#include "menus/menu_initializer_values.hpp"
+#include "menus/menu_run_values.hpp"
 #include "menus/menu_sound.hpp"
+#include "menus/preview_fade.hpp"
 #include "progress/saved_keys.hpp"
 
 namespace skv {

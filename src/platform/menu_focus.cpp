@@ -7,8 +7,8 @@
 #include "common/ui_image.hpp"
 #include "common/ui_rect.hpp"
 #include "common/world.hpp"
-#include "race_flow/handle_canvas_while_playing.hpp"
-#include "ride/Handle_child_Behavior.hpp"
+#include "race_flow/race_controller.hpp"
+#include "ride/bike_dresser.hpp"
 
 namespace skv {
 

@@ -6,7 +6,7 @@
 
 #include "common/input_state.hpp"
 #include "common/world.hpp"
-#include "ride/Handle_child_Behavior.hpp"
+#include "ride/bike_dresser.hpp"
 
 namespace skv {
 

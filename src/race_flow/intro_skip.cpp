@@ -1,7 +1,7 @@
 #include "race_flow/intro_skip.hpp"
 
 #include "common/world.hpp"
-#include "race_flow/handle_intro_and_play.hpp"
+#include "race_flow/intro_switch.hpp"
 
 namespace skv {
 

@@ -4,8 +4,8 @@
 
 #include "common/mesh_renderer.hpp"
 #include "common/world.hpp"
-#include "ride/lap_complete.hpp"
-#include "track/colission.hpp"
+#include "ride/lap_counter.hpp"
+#include "track/bike_contacts.hpp"
 
 namespace skv {
 

@@ -5,10 +5,10 @@
 
 #include "common/world.hpp"
 #include "formats/ui_screens.hpp"
-#include "race_flow/AdsManager.hpp"
-#include "race_flow/adInitialize.hpp"
-#include "race_flow/adsManager.hpp"
-#include "race_flow/ads_test.hpp"
+#include "race_flow/ad_policy.hpp"
+#include "race_flow/ad_test_adapter.hpp"
+#include "race_flow/ad_test_screen.hpp"
+#include "race_flow/ad_wrapper.hpp"
 #include "scenes/ui_builder.hpp"
 
 namespace skv {

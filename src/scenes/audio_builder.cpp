@@ -6,7 +6,7 @@
 #include "common/audio_source.hpp"
 #include "common/world.hpp"
 #include "progress/saved_keys.hpp"
-#include "race_flow/sounds.hpp"
+#include "race_flow/race_sounds.hpp"
 #include "scenes/race_rig.hpp"
 
 namespace skv {

@@ -14,8 +14,8 @@
 #include "formats/animation_clip_file.hpp"
 #include "formats/content_files.hpp"
 #include "formats/ui_screens.hpp"
+#include "menus/bike_selection.hpp"
 #include "menus/level_selection.hpp"
-#include "menus/model_selection.hpp"
 #include "scenes/menu_stage.hpp"
 
 namespace skv {

@@ -16,9 +16,9 @@
 #include "formats/ui_screens.hpp"
 #include "scenes/race_rig.hpp"
 #include "scenes/ui_builder.hpp"
-#include "track/activate_health_pallet.hpp"
-#include "track/colission.hpp"
-#include "track/deaactive_health_patch.hpp"
+#include "track/bike_contacts.hpp"
+#include "track/health_bar_choice.hpp"
+#include "track/health_segments.hpp"
 
 namespace skv {
 

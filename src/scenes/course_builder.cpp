@@ -12,7 +12,7 @@
 #include "common/world.hpp"
 #include "formats/level_settings.hpp"
 #include "formats/track_layout.hpp"
-#include "ride/PathManager.hpp"
+#include "ride/waypoint_path.hpp"
 #include "scenes/race_rig.hpp"
 #include "scenes/race_scene_builder.hpp"
 #include "scenes/scenery_builder.hpp"

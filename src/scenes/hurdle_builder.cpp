@@ -8,14 +8,14 @@
 #include "art/pickup_models.hpp"
 #include "common/world.hpp"
 #include "formats/level_settings.hpp"
-#include "ride/PathManager.hpp"
+#include "ride/waypoint_path.hpp"
 #include "scenes/race_rig.hpp"
-#include "track/activate_trackover_obj.hpp"
-#include "track/activate_waving_waypoint.hpp"
-#include "track/csRotate.hpp"
-#include "track/hurdle_Enable_disable.hpp"
+#include "track/axis_spin.hpp"
+#include "track/delayed_feature.hpp"
+#include "track/hurdle_sites.hpp"
 #include "track/pickup_placement.hpp"
-#include "track/stunt_prefeb_generator.hpp"
+#include "track/stunt_ramp.hpp"
+#include "track/wave_point.hpp"
 
 namespace skv {
 

@@ -8,10 +8,10 @@
 #include "common/ui_rect.hpp"
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
-#include "menus/LoadingCircle.hpp"
-#include "menus/level_screen_fade_inout.hpp"
+#include "menus/bike_selection.hpp"
 #include "menus/level_selection.hpp"
-#include "menus/model_selection.hpp"
+#include "menus/loading_circle.hpp"
+#include "menus/preview_fade.hpp"
 #include "scenes/level_preview.hpp"
 #include "scenes/menu_stage.hpp"
 

@@ -14,11 +14,11 @@
 #include "common/world.hpp"
 #include "formats/links_file.hpp"
 #include "formats/ui_screens.hpp"
-#include "menus/CPLinksManager.hpp"
-#include "menus/Prevent_sleep.hpp"
-#include "menus/menu_initializer.hpp"
-#include "menus/menu_start.hpp"
-#include "menus/set_texture_of_bike_and_deactive_when_anim_complete.hpp"
+#include "menus/crossing_bike.hpp"
+#include "menus/game_links.hpp"
+#include "menus/keep_awake.hpp"
+#include "menus/main_menu.hpp"
+#include "menus/menu_setup.hpp"
 #include "scenes/ui_builder.hpp"
 
 namespace skv {

@@ -12,7 +12,7 @@
 #include "common/ui_rect.hpp"
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
-#include "menus/menu_start.hpp"
+#include "menus/main_menu.hpp"
 #include "scenes/ads_builder.hpp"
 #include "scenes/bike_selection_builder.hpp"
 #include "scenes/level_selection_builder.hpp"

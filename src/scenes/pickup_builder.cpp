@@ -7,13 +7,13 @@
 #include "common/world.hpp"
 #include "formats/level_settings.hpp"
 #include "scenes/race_rig.hpp"
-#include "track/Stars_handler.hpp"
-#include "track/cash_obj.hpp"
-#include "track/create_check_point.hpp"
-#include "track/crossed_by_player.hpp"
-#include "track/prefeb_generator.hpp"
-#include "track/revive_chance.hpp"
-#include "track/shield_gen.hpp"
+#include "track/cash_spawner.hpp"
+#include "track/checkpoint_spawner.hpp"
+#include "track/passed_remover.hpp"
+#include "track/pickup_spawner.hpp"
+#include "track/revive_spawner.hpp"
+#include "track/shield_spawner.hpp"
+#include "track/star_spawner.hpp"
 
 namespace skv {
 

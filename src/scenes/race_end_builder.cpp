@@ -11,8 +11,8 @@
 #include "formats/animation_clip_file.hpp"
 #include "formats/content_files.hpp"
 #include "formats/ui_screens.hpp"
-#include "race_flow/play_animations.hpp"
-#include "race_flow/random_anim_at_start.hpp"
+#include "race_flow/race_start.hpp"
+#include "race_flow/rider_animations.hpp"
 #include "scenes/race_rig.hpp"
 #include "scenes/ui_builder.hpp"
 

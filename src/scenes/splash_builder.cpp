@@ -10,10 +10,10 @@
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
 #include "formats/ui_screens.hpp"
-#include "menus/DescriptionTextType.hpp"
-#include "menus/Prevent_sleep.hpp"
+#include "menus/keep_awake.hpp"
 #include "menus/load_menu.hpp"
-#include "menus/play_sounds.hpp"
+#include "menus/splash_sounds.hpp"
+#include "menus/timed_typing.hpp"
 #include "scenes/ui_builder.hpp"
 
 namespace skv {

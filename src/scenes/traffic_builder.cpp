@@ -12,14 +12,14 @@
 #include "formats/content_files.hpp"
 #include "formats/level_settings.hpp"
 #include "formats/ui_screens.hpp"
-#include "ride/PathManager.hpp"
+#include "ride/waypoint_path.hpp"
 #include "scenes/race_rig.hpp"
-#include "track/Select_bike.hpp"
-#include "track/Show_turning_harlay.hpp"
-#include "track/Show_turning_heavy.hpp"
-#include "track/follow_imove_obj.hpp"
-#include "track/iMove.hpp"
-#include "track/set_forward_if_crossed_by_player.hpp"
+#include "track/heavy_steering.hpp"
+#include "track/light_steering.hpp"
+#include "track/overtake_counter.hpp"
+#include "track/traffic_dresser.hpp"
+#include "track/traffic_follower.hpp"
+#include "track/traffic_mover.hpp"
 
 namespace skv {
 

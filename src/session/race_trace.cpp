@@ -6,15 +6,15 @@
 
 #include "common/world.hpp"
 #include "progress/saved_keys.hpp"
-#include "race_flow/handle_intro_and_play.hpp"
-#include "ride/fueling.hpp"
-#include "ride/hoMove.hpp"
-#include "ride/lap_complete.hpp"
-#include "ride/player_speed_and_bend.hpp"
-#include "ride/swipe.hpp"
+#include "race_flow/intro_switch.hpp"
+#include "ride/fuel_tank.hpp"
+#include "ride/lane_control.hpp"
+#include "ride/lap_counter.hpp"
+#include "ride/path_mover.hpp"
+#include "ride/speed_and_lean.hpp"
 #include "scenes/race_rig.hpp"
-#include "track/colission.hpp"
-#include "track/set_forward_if_crossed_by_player.hpp"
+#include "track/bike_contacts.hpp"
+#include "track/overtake_counter.hpp"
 
 namespace skv {
 

@@ -3,7 +3,7 @@
 #include "common/memory_store.hpp"
 #include "common/ui_button.hpp"
 #include "common/world.hpp"
-#include "ride/Handle_child_Behavior.hpp"
+#include "ride/bike_dresser.hpp"
 #include "session/race_simulation.hpp"
 
 namespace skv {

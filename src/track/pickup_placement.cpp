@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "ride/hoMove.hpp"
+#include "ride/path_mover.hpp"
 
 namespace skv {
 

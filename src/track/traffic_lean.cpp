@@ -1,7 +1,7 @@
 #include "track/traffic_lean.hpp"
 
 #include "common/world.hpp"
-#include "track/iMove.hpp"
+#include "track/traffic_mover.hpp"
 
 namespace skv {
 

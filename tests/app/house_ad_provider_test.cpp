@@ -17,9 +17,9 @@
 #include "common/world.hpp"
 #include "formats/input_script.hpp"
 #include "platform_support/render_test_support.hpp"
-#include "race_flow/adsManager.hpp"
-#include "race_flow/handle_canvas_while_playing.hpp"
-#include "race_flow/handle_intro_and_play.hpp"
+#include "race_flow/ad_wrapper.hpp"
+#include "race_flow/intro_switch.hpp"
+#include "race_flow/race_controller.hpp"
 #include "scenes/scene_catalog.hpp"
 
 namespace skv {

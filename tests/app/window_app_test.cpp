@@ -18,7 +18,7 @@
 #include "platform/window_state.hpp"
 #include "platform_support/render_test_support.hpp"
 #include "progress/saved_keys.hpp"
-#include "ride/hoMove.hpp"
+#include "ride/path_mover.hpp"
 #include "scenes/active_race.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "session/race_simulation.hpp"

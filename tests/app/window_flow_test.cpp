@@ -18,7 +18,7 @@
 #include "platform/audio_mixer.hpp"
 #include "platform/menu_focus.hpp"
 #include "platform_support/render_test_support.hpp"
-#include "race_flow/handle_canvas_while_playing.hpp"
+#include "race_flow/race_controller.hpp"
 #include "scenes/scene_catalog.hpp"
 
 namespace skv {

@@ -12,10 +12,10 @@
 #include "common/world.hpp"
 #include "formats/level_settings.hpp"
 #include "formats/ui_screens.hpp"
-#include "race_flow/handle_intro_and_play.hpp"
+#include "race_flow/intro_switch.hpp"
 #include "scenes/race_scene_builder.hpp"
 #include "scenes/scene_catalog.hpp"
-#include "track/colission.hpp"
+#include "track/bike_contacts.hpp"
 
 namespace skv::test {
 

@@ -13,9 +13,9 @@
 #include "bot/bot_rider.hpp"
 #include "bot_race.hpp"
 #include "common/memory_store.hpp"
-#include "menus/model_selection.hpp"
+#include "menus/bike_selection.hpp"
 #include "progress/saved_keys.hpp"
-#include "ride/fueling.hpp"
+#include "ride/fuel_tank.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "session/race_simulation.hpp"
 

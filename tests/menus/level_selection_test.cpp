@@ -7,9 +7,9 @@
 #include "common/operations.hpp"
 #include "common/ui_image.hpp"
 #include "common/world.hpp"
-#include "menus/LoadingCircle.hpp"
-#include "menus/level_screen_fade_inout.hpp"
-#include "menus/menu_initializer_values.hpp"
+#include "menus/loading_circle.hpp"
+#include "menus/menu_run_values.hpp"
+#include "menus/preview_fade.hpp"
 #include "progress/saved_keys.hpp"
 #include "support/scene_fixtures.hpp"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "race_flow/handle_intro_and_play.hpp"
+#include "race_flow/intro_switch.hpp"
 
 #include <bit>
 #include <cmath>

@@ -5,8 +5,8 @@
 #include "common/input_state.hpp"
 #include "common/world.hpp"
 #include "platform/sdl_input.hpp"
-#include "race_flow/handle_intro_and_play.hpp"
-#include "ride/swipe.hpp"
+#include "race_flow/intro_switch.hpp"
+#include "ride/lane_control.hpp"
 #include "scenes/scene_catalog.hpp"
 
 namespace skv {

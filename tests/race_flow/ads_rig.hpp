@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "common/ad_provider.hpp"
-#include "race_flow/AdsManager.hpp"
-#include "race_flow/adsManager.hpp"
+#include "race_flow/ad_policy.hpp"
+#include "race_flow/ad_wrapper.hpp"
 #include "race_flow/menu_opener.hpp"
 #include "race_flow_rig.hpp"
 

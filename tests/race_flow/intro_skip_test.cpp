@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "common/world.hpp"
-#include "race_flow/handle_intro_and_play.hpp"
 #include "race_flow/intro_skip.hpp"
+#include "race_flow/intro_switch.hpp"
 #include "support/scene_fixtures.hpp"
 
 namespace skv::test {

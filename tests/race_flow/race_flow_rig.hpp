@@ -9,8 +9,8 @@
 
 #include "common/audio_source.hpp"
 #include "common/world.hpp"
-#include "race_flow/LoadingPopupsManager.hpp"
-#include "race_flow/handle_canvas_while_playing.hpp"
+#include "race_flow/race_controller.hpp"
+#include "race_flow/result_popups.hpp"
 #include "support/scene_fixtures.hpp"
 
 namespace skv::test {

@@ -11,11 +11,11 @@
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
 #include "ride/contact_flags.hpp"
-#include "ride/fueling.hpp"
-#include "ride/help_boost_slowdown.hpp"
-#include "ride/hoMove.hpp"
-#include "ride/player_speed_and_bend.hpp"
-#include "ride/swipe.hpp"
+#include "ride/fuel_tank.hpp"
+#include "ride/gesture_help.hpp"
+#include "ride/lane_control.hpp"
+#include "ride/path_mover.hpp"
+#include "ride/speed_and_lean.hpp"
 #include "support/scene_fixtures.hpp"
 
 namespace skv::test {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "track/colission.hpp"
+#include "track/bike_contacts.hpp"
 
 #include "race_flow/race_effects.hpp"
 
@@ -18,7 +18,7 @@
 #include "common/ui_rect.hpp"
 #include "common/world.hpp"
 #include "formats/level_file.hpp"
-#include "race_flow/handle_intro_and_play.hpp"
+#include "race_flow/intro_switch.hpp"
 #include "scenes/race_scene_builder.hpp"
 
 namespace skv {

@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "race_flow/handle_intro_and_play.hpp"
+#include "race_flow/intro_switch.hpp"
 
 #include <string>
 
 #include "common/audio_source.hpp"
 #include "common/world.hpp"
 #include "progress/saved_keys.hpp"
-#include "race_flow/sounds.hpp"
-#include "ride/hoMove.hpp"
+#include "race_flow/race_sounds.hpp"
+#include "ride/path_mover.hpp"
 #include "scenes/active_race.hpp"
 #include "scenes/audio_builder.hpp"
 #include "scenes/scene_catalog.hpp"

@@ -8,10 +8,10 @@
 #include "common/box_collider.hpp"
 #include "common/world.hpp"
 #include "progress/saved_keys.hpp"
-#include "race_flow/handle_intro_and_play.hpp"
+#include "race_flow/intro_switch.hpp"
 #include "scenes/active_race.hpp"
 #include "scenes/scene_catalog.hpp"
-#include "track/colission.hpp"
+#include "track/bike_contacts.hpp"
 
 namespace skv {
 

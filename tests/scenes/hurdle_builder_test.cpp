@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "race_flow/handle_intro_and_play.hpp"
+#include "race_flow/intro_switch.hpp"
 
 #include <string>
 
@@ -11,8 +11,8 @@
 #include "progress/saved_keys.hpp"
 #include "scenes/active_race.hpp"
 #include "scenes/scene_catalog.hpp"
-#include "track/hurdle_Enable_disable.hpp"
-#include "track/stunt_prefeb_generator.hpp"
+#include "track/hurdle_sites.hpp"
+#include "track/stunt_ramp.hpp"
 
 namespace skv {
 namespace {

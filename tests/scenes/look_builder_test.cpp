@@ -9,10 +9,10 @@
 #include "common/mesh_renderer.hpp"
 #include "common/time_scale.hpp"
 #include "race_flow/race_effects.hpp"
-#include "ride/lap_complete.hpp"
+#include "ride/lap_counter.hpp"
 #include "scenes/race_fixture.hpp"
 #include "scenes/scenery_builder.hpp"
-#include "track/colission.hpp"
+#include "track/bike_contacts.hpp"
 
 namespace skv {
 namespace {

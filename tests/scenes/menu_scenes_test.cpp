@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "race_flow/handle_intro_and_play.hpp"
+#include "race_flow/intro_switch.hpp"
 
 #include <string>
 
@@ -12,12 +12,12 @@
 #include "common/ui_rect.hpp"
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
-#include "menus/daily_deals_wins.hpp"
-#include "menus/rotate_wheel.hpp"
+#include "menus/wheel_pointer.hpp"
+#include "menus/wheel_spin.hpp"
 #include "progress/saved_keys.hpp"
-#include "ride/swipe.hpp"
+#include "ride/lane_control.hpp"
 #include "scenes/scene_catalog.hpp"
-#include "track/colission.hpp"
+#include "track/bike_contacts.hpp"
 
 namespace skv {
 namespace {

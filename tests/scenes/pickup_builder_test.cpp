@@ -8,15 +8,15 @@
 #include "common/box_collider.hpp"
 #include "common/ui_text.hpp"
 #include "progress/saved_keys.hpp"
-#include "race_flow/handle_intro_and_play.hpp"
+#include "race_flow/intro_switch.hpp"
 #include "scenes/active_race.hpp"
 #include "scenes/scene_catalog.hpp"
-#include "track/Stars_handler.hpp"
-#include "track/create_check_point.hpp"
-#include "track/crossed_by_player.hpp"
-#include "track/prefeb_generator.hpp"
-#include "track/revive_chance.hpp"
-#include "track/shield_gen.hpp"
+#include "track/checkpoint_spawner.hpp"
+#include "track/passed_remover.hpp"
+#include "track/pickup_spawner.hpp"
+#include "track/revive_spawner.hpp"
+#include "track/shield_spawner.hpp"
+#include "track/star_spawner.hpp"
 
 namespace skv {
 namespace {

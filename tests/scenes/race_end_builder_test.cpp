@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "race_flow/handle_intro_and_play.hpp"
+#include "race_flow/intro_switch.hpp"
 
 #include <string>
 
@@ -11,7 +11,7 @@
 #include "progress/saved_keys.hpp"
 #include "scenes/active_race.hpp"
 #include "scenes/scene_catalog.hpp"
-#include "track/colission.hpp"
+#include "track/bike_contacts.hpp"
 
 namespace skv {
 namespace {

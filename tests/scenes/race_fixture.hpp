@@ -9,7 +9,7 @@
 
 #include "common/world.hpp"
 #include "formats/ui_screens.hpp"
-#include "race_flow/handle_intro_and_play.hpp"
+#include "race_flow/intro_switch.hpp"
 #include "scenes/race_scene_builder.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "support/scene_fixtures.hpp"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "race_flow/handle_intro_and_play.hpp"
+#include "race_flow/intro_switch.hpp"
 
 #include <set>
 #include <string>
@@ -9,11 +9,11 @@
 #include "common/box_collider.hpp"
 #include "common/world.hpp"
 #include "scenes/scene_catalog.hpp"
-#include "track/Select_bike.hpp"
-#include "track/Show_turning_harlay.hpp"
-#include "track/Show_turning_heavy.hpp"
-#include "track/follow_imove_obj.hpp"
-#include "track/iMove.hpp"
+#include "track/heavy_steering.hpp"
+#include "track/light_steering.hpp"
+#include "track/traffic_dresser.hpp"
+#include "track/traffic_follower.hpp"
+#include "track/traffic_mover.hpp"
 
 namespace skv {
 namespace {

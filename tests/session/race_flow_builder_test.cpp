@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "race_flow/handle_intro_and_play.hpp"
+#include "race_flow/intro_switch.hpp"
 
 #include <cstdio>
 #include <string>
@@ -16,10 +16,10 @@
 #include "formats/input_script.hpp"
 #include "formats/ui_screens.hpp"
 #include "progress/saved_keys.hpp"
-#include "race_flow/LoadingPopupsManager.hpp"
-#include "race_flow/handle_canvas_while_playing.hpp"
-#include "ride/fueling.hpp"
-#include "ride/player_speed_and_bend.hpp"
+#include "race_flow/race_controller.hpp"
+#include "race_flow/result_popups.hpp"
+#include "ride/fuel_tank.hpp"
+#include "ride/speed_and_lean.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "session/race_simulation.hpp"
 #include "support/scene_fixtures.hpp"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "common/world.hpp"
-#include "ride/PathManager.hpp"
-#include "ride/hoMove.hpp"
+#include "ride/path_mover.hpp"
+#include "ride/waypoint_path.hpp"
 
 namespace skv::test {
 

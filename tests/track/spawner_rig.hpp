@@ -8,7 +8,7 @@
 #include "common/box_collider.hpp"
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
-#include "ride/hoMove.hpp"
+#include "ride/path_mover.hpp"
 #include "support/scene_fixtures.hpp"
 
 namespace skv::test {

@@ -5,9 +5,9 @@
 
 #include "common/world.hpp"
 #include "support/scene_fixtures.hpp"
-#include "track/Show_turning_harlay.hpp"
-#include "track/Show_turning_heavy.hpp"
-#include "track/iMove.hpp"
+#include "track/heavy_steering.hpp"
+#include "track/light_steering.hpp"
+#include "track/traffic_mover.hpp"
 
 namespace skv {
 namespace {

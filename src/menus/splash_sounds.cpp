@@ -1,0 +1,48 @@
+#include "menus/splash_sounds.hpp"
+
+#include "common/audio_source.hpp"
+#include "common/world.hpp"
+
+namespace skv {
+
+OpTable play_sounds::ops() const {
+    static constexpr OpEntry table[] = {
+        op<&play_sounds::title_sound>("title_sound"),
+        op<&play_sounds::studio_logo_sound>("studio_logo_sound"),
+        op<&play_sounds::typing_sound>("typing_sound"),
+        op<&play_sounds::title_shine_line_sound>("title_shine_line_sound"),
+    };
+    return table;
+}
+
+void play_sounds::on_start() {
+    invoke("title_sound", invoke_timers[0]);
+    invoke("studio_logo_sound", invoke_timers[1]);
+    invoke("typing_sound", invoke_timers[2]);
+    invoke("title_shine_line_sound", invoke_timers[3]);
+}
+
+void play_sounds::play(size_t k) {
+    auto* a = get_component<AudioSource>();
+    if (!a) return;
+    // A later sound cuts off the one still playing.
+    a->stop();
+    a->clip = clips_to_play[k];
+    a->play();
+    world().event("sound").text("clip", clips_to_play[k]);
+}
+
+void play_sounds::title_sound() {
+    play(0);
+}
+void play_sounds::studio_logo_sound() {
+    play(1);
+}
+void play_sounds::typing_sound() {
+    play(2);
+}
+void play_sounds::title_shine_line_sound() {
+    play(3);
+}
+
+}  // namespace skv

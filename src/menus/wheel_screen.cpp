@@ -1,0 +1,104 @@
+#include "menus/wheel_screen.hpp"
+
+#include <string>
+
+#include "common/ui_text.hpp"
+#include "common/world.hpp"
+#include "menus/menu_sound.hpp"
+#include "menus/wheel_spin.hpp"
+#include "progress/saved_keys.hpp"
+
+namespace skv {
+
+namespace {
+
+void set_active(const Handle<GameObject>& h, bool on) {
+    if (GameObject* o = h.get()) o->set_active(on);
+}
+
+}  // namespace
+
+void set_wheel_ticking(GameObject* wheel, bool on) {
+    if (!wheel) return;
+    if (on && keys::read_int(wheel->world().store(), keys::Sound) != 0) return;
+    // The ticking component of the in-race audio, by its switch's name; absent, no ticking.
+    wheel->send_message("play_tik_tik_sound", on ? 1 : 0);
+}
+
+OpTable daily_deal_handler::ops() const {
+    static constexpr OpEntry table[] = {
+        op<&daily_deal_handler::rotate_wheel>("rotate_wheel"),
+        op<&daily_deal_handler::back_to_menu>("back_to_menu"),
+        op<&daily_deal_handler::close_no_more_daily_deals>("close_no_more_daily_deals"),
+        op<&daily_deal_handler::start>("start"),
+        op<&daily_deal_handler::no_more_chances>("no_more_chances"),
+    };
+    return table;
+}
+
+void daily_deal_handler::update() {
+    if (!initializer) {
+        start();
+        return;  // the back press that opened this screen is not this screen's
+    }
+    if (world().input().back_pressed()) back_to_menu();
+}
+
+void daily_deal_handler::start() {
+    initializer = true;
+    int32_t chances = keys::read_int(world().store(), keys::daily_deals_chances);
+    if (UiText* t = chances_remm.get()) t->text = std::to_string(chances);
+    if (chances != 0) {
+        set_active(no_more_daily_deals, false);
+        set_active(shine, true);
+    } else {
+        set_active(shine, false);
+    }
+}
+
+void daily_deal_handler::rotate_wheel() {
+    SavedStore& store = world().store();
+    int32_t chances = keys::read_int(store, keys::daily_deals_chances);
+    if (chances < 1) {
+        MenuSound::play(game_object(), MenuSound::denied);
+        no_more_chances();
+        return;
+    }
+    if (!wait_for_touch_again) {
+        wait_for_touch_again = true;
+        int a = world().random().range_int(kSpeedMin, kSpeedMax);
+        if (GameObject* w = wheel.get())
+            if (auto* r = w->get_component<skv::rotate_wheel>()) {
+                r->rotation = float(-a);
+                r->activate_transparent_image(float(-a));
+            }
+        chances -= 1;
+        store.set_int(keys::daily_deals_chances, chances);
+        if (UiText* t = chances_remm.get()) t->text = std::to_string(chances);
+        world()
+            .event("spin")
+            .text("by", "button")
+            .integer("speed", a)
+            .integer("chances_left", chances);
+        set_wheel_ticking(wheel.get(), true);
+        MenuSound::play(game_object(), MenuSound::click);
+    }
+    set_active(shine, chances >= 2);
+}
+
+void daily_deal_handler::no_more_chances() {
+    set_active(shine, false);
+    if (!wait_for_touch_again) set_active(no_more_daily_deals, true);
+}
+
+void daily_deal_handler::close_no_more_daily_deals() {
+    set_active(no_more_daily_deals, false);
+}
+
+void daily_deal_handler::back_to_menu() {
+    game_object().set_active(false);
+    initializer = false;
+    set_active(prev_cat, true);
+}
+
+}  // namespace skv

@@ -1,0 +1,118 @@
+#include "ride/gesture_help.hpp"
+
+#include <cmath>
+
+#include "common/world.hpp"
+#include "progress/saved_keys.hpp"
+
+namespace skv {
+
+OpTable help_boost_slowdown::ops() const {
+    static constexpr OpEntry table[] = {
+        op<&help_boost_slowdown::boost_motion_help>("boost_motion_help"),
+        op<&help_boost_slowdown::slow_motion_help>("slow_motion_help"),
+    };
+    return table;
+}
+
+void help_boost_slowdown::show(const Handle<GameObject>& o, bool on) {
+    if (GameObject* g = o.get()) g->set_active(on);
+}
+
+bool help_boost_slowdown::in_play() const {
+    const GameObject* p = play_cat.get();
+    return p && p->active_in_hierarchy();
+}
+
+void help_boost_slowdown::show_charges() {
+    // The page shows the charges as they are now: the periodic refresh counts game time,
+    // which stands under the page.
+    if (GameObject* bike = world().find_with_tag("Player"))
+        bike->send_message("counter_val_and_color");
+}
+
+void help_boost_slowdown::awake() {
+    SavedStore& st = world().store();
+    if (st.get_int(keys::play_help_boost_motion, 0) != 0) {
+        show(boost_pallet, true);
+    } else {
+        show(boost_pallet, false);
+        invoke("boost_motion_help", 15);
+        flag = true;
+    }
+    if (st.get_int(keys::play_help_slow_motion, 0) != 0) {
+        show(slow_down_pallet, true);
+    } else {
+        show(slow_down_pallet, false);
+        if (!flag) invoke("slow_motion_help", 25);
+    }
+}
+
+void help_boost_slowdown::give_tutorial_gifts(SavedStore& store) {
+    store.add_int(keys::Revive_chance, 2);
+    store.add_int(keys::boost_motion, 3);
+    store.add_int(keys::slow_motion, 3);
+}
+
+void help_boost_slowdown::boost_motion_help() {
+    if (!in_play()) {
+        invoke("boost_motion_help", 2);
+        return;
+    }
+    World& w = world();
+    SavedStore& st = w.store();
+    st.set_int(keys::play_help_boost_motion, 1);
+    show(help_cat_main, true);
+    show(help_nested_cats[0], true);
+    show(boost_pallet, true);
+    give_tutorial_gifts(st);
+    st.set_int(keys::no_more_boost, 1);
+    st.set_int(keys::no_more_slowmotion, 1);
+    st.sync_frame();  // a reward: it must survive a power loss
+    show_charges();
+    w.clock().scale().hold(TimeReason::tutorial);
+}
+
+void help_boost_slowdown::slow_motion_help() {
+    if (!in_play()) {
+        invoke("slow_motion_help", 2);
+        return;
+    }
+    World& w = world();
+    w.store().set_int(keys::play_help_slow_motion, 1);
+    show(help_cat_main, true);
+    show(help_nested_cats[1], true);
+    show(slow_down_pallet, true);
+    show_charges();
+    w.clock().scale().hold(TimeReason::tutorial);
+}
+
+void help_boost_slowdown::update() {
+    const InputState& in = world().input();
+    if (in.touch_count() == 0) return;
+    const Touch& t = in.touch();
+    if (t.phase == TouchPhase::began) start_point = t.position;
+    if (t.phase != TouchPhase::moved) return;
+    end_point = t.position;
+    current_swipe_dir = end_point - start_point;
+    if (current_swipe_dir.length() <= float(swape_distt)) return;
+    if (!(std::fabs(current_swipe_dir.y) > std::fabs(current_swipe_dir.x))) return;
+    if (end_point.y > start_point.y) {
+        GameObject* page = help_nested_cats[0].get();
+        if (page && page->active_in_hierarchy()) {
+            show(help_cat_main, false);
+            page->set_active(false);
+            invoke("slow_motion_help", 8);
+            world().clock().scale().release(TimeReason::tutorial);
+        }
+    } else {
+        GameObject* page = help_nested_cats[1].get();
+        if (page && page->active_in_hierarchy()) {
+            show(help_cat_main, false);
+            page->set_active(false);
+            world().clock().scale().release(TimeReason::tutorial);
+        }
+    }
+}
+
+}  // namespace skv

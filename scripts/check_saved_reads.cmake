@@ -7,6 +7,7 @@
 # in the store's own code: the interface and the stores that implement it.
 
 cmake_minimum_required(VERSION 3.20)
+include(${CMAKE_CURRENT_LIST_DIR}/source_lines.cmake)
 
 if(NOT ROOT)
     message(FATAL_ERROR "check_saved_reads: pass -DROOT=<tree>")
@@ -31,10 +32,7 @@ foreach(file ${files})
         continue()
     endif()
     math(EXPR checked "${checked} + 1")
-    # One list element per line; characters that CMake lists treat specially go.
-    file(READ "${ROOT}/${file}" content)
-    string(REGEX REPLACE "[];[\\]" " " content "${content}")
-    string(REPLACE "\n" ";" lines "${content}")
+    skv_source_lines("${ROOT}/${file}" lines)
     set(number 0)
     foreach(line IN LISTS lines)
         math(EXPR number "${number} + 1")

@@ -8,6 +8,8 @@ if(NOT CHECKER OR NOT WORK)
     message(FATAL_ERROR "check_saved_reads_test: pass -DCHECKER=<script> and -DWORK=<dir>")
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/checker_verdict.cmake)
+
 # A tree whose reads all go through the table; the cases plant one fault each on top of it.
 function(clean_tree dir)
     file(REMOVE_RECURSE ${dir})
@@ -24,8 +26,6 @@ function(clean_tree dir)
          "int budget_int(int x);\n")
 endfunction()
 
-set(failures 0)
-
 # expect(<case> <file to write or NONE> <content> <PASS|FAIL> <text>)
 function(expect name file content verdict text)
     set(dir ${WORK}/${name})
@@ -35,24 +35,7 @@ function(expect name file content verdict text)
     endif()
     execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${dir} -P ${CHECKER}
                     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-    set(said "${out}${err}")
-    set(ok TRUE)
-    if(verdict STREQUAL "PASS" AND NOT rc EQUAL 0)
-        set(ok FALSE)
-    elseif(verdict STREQUAL "FAIL" AND rc EQUAL 0)
-        set(ok FALSE)
-    endif()
-    string(FIND "${said}" "${text}" at)
-    if(at EQUAL -1)
-        set(ok FALSE)
-    endif()
-    if(NOT ok)
-        message("FAILED ${name}: expected ${verdict} saying\n  ${text}\ngot exit ${rc}:\n${said}")
-        math(EXPR failures "${failures} + 1")
-        set(failures ${failures} PARENT_SCOPE)
-    else()
-        message("ok ${name}")
-    endif()
+    skv_judge(${name} "${rc}" "${out}${err}" ${verdict} "${text}")
 endfunction()
 
 expect(clean NONE "" PASS "1 files read the saved store only through the key table")
@@ -68,6 +51,4 @@ expect(store_code_elsewhere src/scenes/memory_store.cpp
        "int MemoryStore::get_int(std::string_view key, int fallback) const { return 0; }\n" FAIL
        "src/scenes/memory_store.cpp:1: get_int(")
 
-if(failures GREATER 0)
-    message(FATAL_ERROR "check_saved_reads_test: ${failures} case(s) failed")
-endif()
+skv_judged(check_saved_reads_test)

@@ -8,6 +8,7 @@
 # is a room count, and an include that climbs out with ".." is refused everywhere.
 
 cmake_minimum_required(VERSION 3.20)
+include(${CMAKE_CURRENT_LIST_DIR}/source_lines.cmake)
 
 if(NOT ROOT OR NOT ARROWS)
     message(FATAL_ERROR "check_rooms: pass -DROOT=<tree> and -DARROWS=<file>")
@@ -45,10 +46,7 @@ foreach(room ${SKV_ROOMS})
              "${ROOT}/${top}/${room}/*.c" "${ROOT}/${top}/${room}/*.h")
         foreach(file ${files})
             math(EXPR checked "${checked} + 1")
-            # One list element per line; characters that CMake lists treat specially go.
-            file(READ "${ROOT}/${file}" content)
-            string(REGEX REPLACE "[];[\\]" " " content "${content}")
-            string(REPLACE "\n" ";" lines "${content}")
+            skv_source_lines("${ROOT}/${file}" lines)
             set(number 0)
             foreach(line IN LISTS lines)
                 math(EXPR number "${number} + 1")

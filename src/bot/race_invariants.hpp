@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/handle.hpp"
+#include "ride/lane_spacing.hpp"
 
 namespace skv {
 
@@ -21,7 +22,7 @@ class RaceInvariants {
     static constexpr float kFuelBurnMax = 0.05f;
     // The outer lane, and one frame of the fastest slide past it (the slide ends on the first
     // frame at or past its lane: bike 5's 65 units per second, boosted to 2x).
-    static constexpr float kLaneMax = 14.5f + 65.0f * 2 / 60;
+    static constexpr float kLaneMax = kLaneSpacing + 65.0f * 2 / 60;
 
     // False with the first fault found, as "frame N: what, found V; expected R".
     bool check(World& world, std::string& fault);

@@ -12,6 +12,7 @@
 
 #include "common/handle.hpp"
 #include "common/math.hpp"
+#include "ride/lane_spacing.hpp"
 
 namespace skv {
 
@@ -43,7 +44,7 @@ class RoadView {
     static constexpr size_t kThings = size_t(Thing::count);
     static constexpr int kLanes = 3;
     static constexpr float kFar = 1e9f;
-    static constexpr float kLaneOffset = 14.5f;
+    static constexpr float kLaneOffset = kLaneSpacing;
     // Path distance between the centres of the bike and a hazard at which their boxes meet.
     static constexpr float kTrafficContact = 8.5f;
     static constexpr float kHurdleContact = 10.5f;

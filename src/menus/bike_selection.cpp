@@ -193,7 +193,7 @@ void model_selection::remove_text_from_message() {
 
 void model_selection::buy_or_play() {
     SavedStore& store = world().store();
-    if (in_test_mode || store.get_int(keys::player_unlocked(bike_num + 1), 0) != 0) {
+    if (in_test_mode || keys::read_player_unlocked(store, bike_num + 1) != 0) {
         set_active(lock_panel, false);
         set_active(play_btn, true);
         return;
@@ -216,7 +216,7 @@ void model_selection::Purchase() {
     const int64_t cash = keys::read_int(store, keys::Score);
     const int bike_no = bike_num + 1;
     // An owned bike (the first, or one bought before) is never paid for twice.
-    if (store.get_int(keys::player_unlocked(bike_no), 0) != 0 || p == 0) {
+    if (keys::read_player_unlocked(store, bike_no) != 0 || p == 0) {
         buy_or_play();
         return;
     }

@@ -121,14 +121,14 @@ void level_selection::invert_again() {
 }
 
 void level_selection::show_lock() {
-    bool open = world().store().get_int(keys::level_unlocked(level_num), 0) != 0;
+    bool open = keys::read_level_unlocked(world().store(), level_num) != 0;
     set_active(lock_panel, !open);
     set_active(tap_to_continue, open);
 }
 
 void level_selection::play() {
     if (loading()) return;  // one start per showing of the loading panel
-    if (!in_test_mode && world().store().get_int(keys::level_unlocked(level_num), 0) != 1) {
+    if (!in_test_mode && keys::read_level_unlocked(world().store(), level_num) != 1) {
         world().event("level_chosen").integer("level", level_num).flag("started", false);
         MenuSound::play(game_object(), MenuSound::denied);
         return;

@@ -30,6 +30,7 @@ inline constexpr std::string_view play_help_slow_motion = "play_help_slow_motion
 inline constexpr std::string_view play_help = "play_help";
 inline constexpr std::string_view privacyPolicyAccepted = "privacyPolicyAccepted";
 
+// The key families, each with the default of its every read.
 // "Player_" + n + "Unlocked": bike n is owned.
 inline std::string player_unlocked(int n) {
     return "Player_" + std::to_string(n) + "Unlocked";
@@ -38,6 +39,8 @@ inline std::string player_unlocked(int n) {
 inline std::string level_unlocked(int n) {
     return "level_" + std::to_string(n);
 }
+inline constexpr int32_t player_unlockedDefault = 0;
+inline constexpr int32_t level_unlockedDefault = 0;
 
 // The integer keys of fixed name and the default of their every read.
 struct IntKey {
@@ -73,6 +76,14 @@ constexpr int32_t int_default(std::string_view key) {
 // Reads an integer key with its default.
 inline int32_t read_int(const SavedStore& store, std::string_view key) {
     return store.get_int(key, int_default(key));
+}
+// Reads "Player_" + n + "Unlocked" with its default.
+inline int32_t read_player_unlocked(const SavedStore& store, int n) {
+    return store.get_int(player_unlocked(n), player_unlockedDefault);
+}
+// Reads "level_" + n with its default.
+inline int32_t read_level_unlocked(const SavedStore& store, int n) {
+    return store.get_int(level_unlocked(n), level_unlockedDefault);
 }
 // Reads "Daily_Deals" with its default.
 inline std::string read_daily_deals(const SavedStore& store) {

@@ -19,7 +19,8 @@ bool& handle_intro_and_play::ist_time(World& w) {
 
 void handle_intro_and_play::awake() {
     World& w = world();
-    w.statics<AudioListenerState>().volume = w.store().get_int(keys::Sound, 0) != 0 ? 0.0f : 1.0f;
+    w.statics<AudioListenerState>().volume =
+        keys::read_int(w.store(), keys::Sound) != 0 ? 0.0f : 1.0f;
 }
 
 void handle_intro_and_play::on_start() {

@@ -8,6 +8,7 @@
 #include "common/audio_source.hpp"
 #include "common/component.hpp"
 #include "common/game_object.hpp"
+#include "ride/sound_clips.hpp"  // the clip indexes, by name
 
 namespace skv {
 

@@ -6,6 +6,7 @@
 #include "common/box_collider.hpp"
 #include "common/world.hpp"
 #include "progress/saved_keys.hpp"
+#include "ride/sound_clips.hpp"
 
 namespace skv {
 
@@ -44,7 +45,7 @@ void random_anim_at_start::on_start() {
         world().log().warning(game_object().name() +
                               ": no camera clip for the start move; the start panel opens at once");
     }
-    if (world().store().get_int(keys::play_help, 0) != 0)
+    if (keys::read_int(world().store(), keys::play_help) != 0)
         invoke("active_start_cat", length);
     else
         invoke("active_help_cat", std::max(length - kHelpEarly, 0.0f));
@@ -67,7 +68,7 @@ void random_anim_at_start::deactive_help_cat() {
 
 void random_anim_at_start::active_start_cat() {
     if (GameObject* s = level_1_sound.get())
-        s->send_message("play_game_play_commentry", kStartCommentary);
+        s->send_message("play_game_play_commentry", race_clip::commentary::start);
     if (GameObject* s = Start_cat.get()) s->set_active(true);
     invoke("can_collide", kArmDelay);
 }

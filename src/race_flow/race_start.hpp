@@ -13,10 +13,9 @@ namespace skv {
 
 class random_anim_at_start : public Component {
   public:
-    static constexpr float kHelpEarly = 1;      // the help opens this long before the move ends
-    static constexpr float kHelpShown = 4;      // seconds the help page stays
-    static constexpr float kArmDelay = 0.25f;   // start panel to contacts armed
-    static constexpr int kStartCommentary = 1;  // game-play commentary clip
+    static constexpr float kHelpEarly = 1;     // the help opens this long before the move ends
+    static constexpr float kHelpShown = 4;     // seconds the help page stays
+    static constexpr float kArmDelay = 0.25f;  // start panel to contacts armed
 
     // Settings.
     int total_anim = 3;

@@ -36,7 +36,7 @@ void Handle_child_Behavior::awake() {
     player_is_heavy = true;
     GameObject* h = heavy.get();
     if (h) h->set_active(true);
-    int n = world().store().get_int(keys::Player, 0);
+    int n = keys::read_int(world().store(), keys::Player);
     size_t k = size_t(texture_index(n));
     dress(h, "heavy_parnt/heavy/bike_crb", bike_texture[k]);
     dress(h, "heavy_parnt/heavy/biker-v3", biker_texture[k]);

@@ -33,14 +33,14 @@ void help_boost_slowdown::show_charges() {
 
 void help_boost_slowdown::awake() {
     SavedStore& st = world().store();
-    if (st.get_int(keys::play_help_boost_motion, 0) != 0) {
+    if (keys::read_int(st, keys::play_help_boost_motion) != 0) {
         show(boost_pallet, true);
     } else {
         show(boost_pallet, false);
         invoke("boost_motion_help", 15);
         flag = true;
     }
-    if (st.get_int(keys::play_help_slow_motion, 0) != 0) {
+    if (keys::read_int(st, keys::play_help_slow_motion) != 0) {
         show(slow_down_pallet, true);
     } else {
         show(slow_down_pallet, false);

@@ -8,18 +8,12 @@
 #include "progress/saved_keys.hpp"
 #include "ride/contact_flags.hpp"
 #include "ride/label_number.hpp"
+#include "ride/sound_clips.hpp"
 #include "ride/speed_and_lean.hpp"
 
 namespace skv {
 
 namespace {
-
-// Clip indexes of the in-race sounds.
-constexpr int kActionBoost = 2;
-constexpr int kActionSlow = 3;
-constexpr int kCommentaryBoost = 5;
-constexpr int kNoBoostLeft = 7;
-constexpr int kNoSlowMotionLeft = 8;
 
 constexpr Vec3 kCamNormal{0, 0, 2.5f};
 constexpr Vec3 kCamBoost{0, 5, -5};
@@ -58,7 +52,7 @@ void swipe::awake() {
     move_pos = 0;
     move = false;
     wait_for_touch_again = false;
-    switch (world().store().get_int(keys::Player, 0)) {
+    switch (keys::read_int(world().store(), keys::Player)) {
         case 5:
             step = 65;
             break;
@@ -83,8 +77,8 @@ void swipe::awake() {
     cam_new_position = kCamNormal;
     cam_follow = world().find_with_tag("Cam_follow");
     SavedStore& st = world().store();
-    show_number(slow_motion_counter.get(), st.get_int(keys::slow_motion, 0));
-    show_number(boost_motion_counter.get(), st.get_int(keys::boost_motion, 0));
+    show_number(slow_motion_counter.get(), keys::read_int(st, keys::slow_motion));
+    show_number(boost_motion_counter.get(), keys::read_int(st, keys::boost_motion));
     invoke("get_slow_motion_boost_val", 5);
 }
 
@@ -200,7 +194,7 @@ void swipe::vertical_gesture() {
     can_get_new_state = false;
     SavedStore& st = world().store();
     if (end_point.y > start_point.y) {
-        if (st.get_int(keys::play_help_boost_motion, 0) != 1) return;
+        if (keys::read_int(st, keys::play_help_boost_motion) != 1) return;
         if (motion_type <= 0) {
             int was = motion_type;
             motion_type += 1;
@@ -210,12 +204,12 @@ void swipe::vertical_gesture() {
                 return;
             }
         }
-        if (st.get_int(keys::boost_motion, 0) >= 1)
+        if (keys::read_int(st, keys::boost_motion) >= 1)
             move_fast();
         else
             show_boost_hand();
     } else {
-        if (st.get_int(keys::play_help_slow_motion, 0) != 1) return;
+        if (keys::read_int(st, keys::play_help_slow_motion) != 1) return;
         if (motion_type >= 0) {
             int was = motion_type;
             motion_type -= 1;
@@ -225,7 +219,7 @@ void swipe::vertical_gesture() {
                 return;
             }
         }
-        if (st.get_int(keys::slow_motion, 0) >= 1)
+        if (keys::read_int(st, keys::slow_motion) >= 1)
             move_slow();
         else
             show_slowmotion_hand();
@@ -272,8 +266,8 @@ void swipe::move_fast() {
     in_normal_state = false;
     w.clock().scale().set_rate(TimeReason::boost);
     show(boost_motion_pallet, true);
-    sound("play_player_action_sound", kActionBoost);
-    sound("play_game_play_commentry", kCommentaryBoost);
+    sound("play_player_action_sound", race_clip::action::boost);
+    sound("play_game_play_commentry", race_clip::commentary::boost);
     counter_val_and_color();
     if (GameObject* o = sound_obj.get()) o->send_message("play_engine_sound_normal", OpArg{0});
     cam_new_position = kCamBoost;
@@ -296,7 +290,7 @@ void swipe::move_slow() {
     in_normal_state = false;
     w.clock().scale().set_rate(TimeReason::slow_motion);
     show(slow_motion_pallet, true);
-    sound("play_player_action_sound", kActionSlow);
+    sound("play_player_action_sound", race_clip::action::slow_motion);
     counter_val_and_color();
     show_number(slow_motion_counter.get(), left);
     step_increase_in_slow_motion = 10;
@@ -349,8 +343,8 @@ void swipe::deactive() {
 
 void swipe::counter_val_and_color() {
     SavedStore& st = world().store();
-    int slow = st.get_int(keys::slow_motion, 0);
-    int boost = st.get_int(keys::boost_motion, 0);
+    int slow = keys::read_int(st, keys::slow_motion);
+    int boost = keys::read_int(st, keys::boost_motion);
     show_number(slow_motion_counter.get(), slow);
     show_number(boost_motion_counter.get(), boost);
     Color sc = slow != 0 ? kSlowCharged : kNoCharge;
@@ -365,8 +359,8 @@ void swipe::get_slow_motion_boost_val() {
     counter_val_and_color();
     invoke("get_slow_motion_boost_val", 5);
     SavedStore& st = world().store();
-    show_number(slow_motion_counter.get(), st.get_int(keys::slow_motion, 0));
-    show_number(boost_motion_counter.get(), st.get_int(keys::boost_motion, 0));
+    show_number(slow_motion_counter.get(), keys::read_int(st, keys::slow_motion));
+    show_number(boost_motion_counter.get(), keys::read_int(st, keys::boost_motion));
 }
 
 void swipe::show_boost_hand() {
@@ -374,9 +368,9 @@ void swipe::show_boost_hand() {
     if (hand && hand->active_self()) return;
     show(boost_hand, true);
     SavedStore& st = world().store();
-    if (st.get_int(keys::no_more_boost, 0) == 1) {
+    if (keys::read_int(st, keys::no_more_boost) == 1) {
         st.set_int(keys::no_more_boost, 0);
-        sound("play_something_got_commentry", kNoBoostLeft);
+        sound("play_something_got_commentry", race_clip::pickup::no_boost);
     }
     invoke("disable_boost_hand", 3);
 }
@@ -386,9 +380,9 @@ void swipe::show_slowmotion_hand() {
     if (hand && hand->active_self()) return;
     show(slow_motion_hand, true);
     SavedStore& st = world().store();
-    if (st.get_int(keys::no_more_slowmotion, 0) == 1) {
+    if (keys::read_int(st, keys::no_more_slowmotion) == 1) {
         st.set_int(keys::no_more_slowmotion, 0);
-        sound("play_something_got_commentry", kNoSlowMotionLeft);
+        sound("play_something_got_commentry", race_clip::pickup::no_slow_motion);
     }
     invoke("disable_slowmotion_hand", 3);
 }

@@ -5,6 +5,7 @@
 #include "common/component.hpp"
 #include "common/game_object.hpp"
 #include "common/math.hpp"
+#include "ride/lane_spacing.hpp"
 
 namespace skv {
 
@@ -15,7 +16,7 @@ class player_speed_and_bend;
 class swipe : public Component {
   public:
     // Sideways offsets of the three lanes in the bike parent's space.
-    static constexpr float kLaneOffset = 14.5f;
+    static constexpr float kLaneOffset = kLaneSpacing;
 
     // Lane settings.
     float swape_distt = 50;  // minimum swipe length in screen pixels

@@ -5,16 +5,12 @@
 #include "ride/fuel_tank.hpp"
 #include "ride/label_number.hpp"
 #include "ride/lane_difficulty.hpp"
+#include "ride/sound_clips.hpp"
 #include "ride/speed_and_lean.hpp"
 
 namespace skv {
 
 namespace {
-
-// Commentary clips of the in-race sounds.
-constexpr int kAnotherLap = 2;
-constexpr int kLastLap = 3;
-constexpr int kRaceOver = 4;
 
 // Distance from p to the segment a-b.
 float segment_distance(Vec3 p, Vec3 a, Vec3 b) {
@@ -72,9 +68,9 @@ void lap_complete::count_lap() {
     }
     flag = true;
     Laps_covered += 1;
-    int clip = Laps_covered < total_Laps    ? kAnotherLap
-               : Laps_covered == total_Laps ? kLastLap
-                                            : kRaceOver;
+    int clip = Laps_covered < total_Laps    ? race_clip::commentary::another_lap
+               : Laps_covered == total_Laps ? race_clip::commentary::last_lap
+                                            : race_clip::commentary::finish;
     if (GameObject* s = level_num_sound.get())
         s->send_message("play_game_play_commentry", OpArg{clip});
     if (Laps_covered > total_Laps) {

@@ -359,10 +359,8 @@ Routine hoMove::MoveToPath() {
 }
 
 void hoMove::SendMessages() {
-    if (!waypoints || _messages.size() != waypoints->size() || currentPoint < 0 ||
-        size_t(currentPoint) >= _messages.size())
-        return;
-    _messages[size_t(currentPoint)].send_all(game_object());
+    MessageOptions::send_at(_messages, waypoints ? waypoints->size() : 0, currentPoint,
+                            game_object());
 }
 
 void hoMove::InitializeMessageOptions() {
@@ -370,17 +368,12 @@ void hoMove::InitializeMessageOptions() {
 }
 
 MessageOptions& hoMove::AddMessageToOption(MessageOptions& opt) {
-    opt.add("");
-    return opt;
+    return MessageOptions::add_empty(opt);
 }
 
 MessageOptions hoMove::GetMessageOption(int waypointID, int messageID) {
-    InitializeMessageOptions();
-    MessageOptions opt;
-    if (!MessageOptions::table_at(_messages, waypointID, messageID, opt))
-        world().log().warning(game_object().name() + ": no waypoint " + std::to_string(waypointID) +
-                              " for a message table");
-    return opt;
+    return MessageOptions::option_of(_messages, size_t(waypoint_count()), waypointID, messageID,
+                                     game_object());
 }
 
 }  // namespace skv

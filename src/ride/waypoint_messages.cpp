@@ -1,6 +1,7 @@
 #include "ride/waypoint_messages.hpp"
 
 #include "common/game_object.hpp"
+#include "common/world.hpp"
 
 namespace skv {
 
@@ -59,6 +60,27 @@ void MessageOptions::send_all(GameObject& target) const {
         }
         target.send_message(message[i], arg);
     }
+}
+
+void MessageOptions::send_at(const std::vector<MessageOptions>& tables, size_t waypoints, int point,
+                             GameObject& mover) {
+    if (tables.size() != waypoints || point < 0 || size_t(point) >= tables.size()) return;
+    tables[size_t(point)].send_all(mover);
+}
+
+MessageOptions& MessageOptions::add_empty(MessageOptions& opt) {
+    opt.add("");
+    return opt;
+}
+
+MessageOptions MessageOptions::option_of(std::vector<MessageOptions>& tables, size_t waypoints,
+                                         int waypoint, int message_index, const GameObject& mover) {
+    fit(tables, waypoints);
+    MessageOptions opt;
+    if (!table_at(tables, waypoint, message_index, opt))
+        mover.world().log().warning(mover.name() + ": no waypoint " + std::to_string(waypoint) +
+                                    " for a message table");
+    return opt;
 }
 
 }  // namespace skv

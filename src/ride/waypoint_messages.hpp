@@ -35,6 +35,18 @@ class MessageOptions {
                          MessageOptions& out);
     // Sends every named message to the components of `target`, each with its value.
     void send_all(GameObject& target) const;
+
+    // A mover's message code, shared by the path and the traffic movers; `waypoints` is the
+    // number of points on its path.
+    // Sends waypoint `point`'s messages to `mover`, when the tables fit the path.
+    static void send_at(const std::vector<MessageOptions>& tables, size_t waypoints, int point,
+                        GameObject& mover);
+    // Appends an empty message to `opt`.
+    static MessageOptions& add_empty(MessageOptions& opt);
+    // Fits the tables to the path and copies the table of a waypoint (grown to hold
+    // `message_index`); an empty table, with a warning, when the waypoint has none.
+    static MessageOptions option_of(std::vector<MessageOptions>& tables, size_t waypoints,
+                                    int waypoint, int message_index, const GameObject& mover);
 };
 
 }  // namespace skv

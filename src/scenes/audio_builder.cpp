@@ -7,6 +7,7 @@
 #include "common/world.hpp"
 #include "progress/saved_keys.hpp"
 #include "race_flow/race_sounds.hpp"
+#include "ride/sound_clips.hpp"
 #include "scenes/race_rig.hpp"
 
 namespace skv {
@@ -24,6 +25,11 @@ constexpr std::string_view kPickups[] = {
     "commentary_checkpoint", "commentary_star",  "commentary_health", "commentary_shield",
     "commentary_fuel",       "commentary_token", "commentary_charge", "commentary_no_boost",
     "commentary_no_slowmo",  "commentary_stunt"};
+
+// The lists follow the clip indexes the callers name.
+static_assert(kActions[race_clip::action::slow_motion] == "slowmo");
+static_assert(kGamePlay[race_clip::commentary::boost] == "commentary_boost");
+static_assert(kPickups[race_clip::pickup::stunt] == "commentary_stunt");
 
 std::vector<std::string> names(std::span<const std::string_view> from) {
     return {from.begin(), from.end()};

@@ -8,6 +8,7 @@
 #include "art/pickup_models.hpp"
 #include "common/world.hpp"
 #include "formats/level_settings.hpp"
+#include "ride/lane_spacing.hpp"
 #include "ride/waypoint_path.hpp"
 #include "scenes/race_rig.hpp"
 #include "track/axis_spin.hpp"
@@ -21,7 +22,7 @@ namespace skv {
 
 namespace {
 
-constexpr float kLane = 14.5f;
+constexpr float kLane = kLaneSpacing;
 constexpr int kHurdleAt = 2;  // the site's waypoint where the ambulance stands
 constexpr int kConesAt = 0;   // the cones lead in from the site's first waypoint
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "formats/level_settings.hpp"
+#include "ride/lane_spacing.hpp"
 #include "scenes/race_rig.hpp"
 
 namespace skv {
@@ -14,7 +15,7 @@ class World;
 class RaceSceneBuilder {
   public:
     // Lane offsets across the road, and the road's width.
-    static constexpr float kLaneOffset = 14.5f;
+    static constexpr float kLaneOffset = kLaneSpacing;
     static constexpr float kRoadWidth = 44;
 
     // Builds the scene into the world and records it as the world's active race.

@@ -321,13 +321,12 @@ void RaceSimulation::summarize(World& world, const SimulationOptions& options, c
     const SavedStore& store = world.store();
     out.player = keys::read_int(store, keys::Player);
     for (int n = 1; n <= model_selection::kBikes; ++n)
-        if (store.get_int(keys::player_unlocked(n), 0) != 0) out.owned_bikes.push_back(n);
+        if (keys::read_player_unlocked(store, n) != 0) out.owned_bikes.push_back(n);
     for (int i = 0; i < world.scenes().count(); ++i) {
         const std::string& name = world.scenes().name_at(i);
         if (name.rfind("Level_", 0) != 0) continue;
         int n = std::atoi(name.c_str() + 6);
-        if (n > 0 && store.get_int(keys::level_unlocked(n), 0) != 0)
-            out.unlocked_levels.push_back(n);
+        if (n > 0 && keys::read_level_unlocked(store, n) != 0) out.unlocked_levels.push_back(n);
     }
     out.spins_left = keys::read_int(store, keys::daily_deals_chances);
     out.wheel_day = keys::read_daily_deals(store);

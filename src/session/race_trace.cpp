@@ -46,7 +46,7 @@ const colission* contacts(const RaceTrace::Source& s) {
 }
 
 double saved(const RaceTrace::Source& s, std::string_view key) {
-    return s.rig ? double(s.world.store().get_int(key, 0)) : kNone;
+    return s.rig ? double(keys::read_int(s.world.store(), key)) : kNone;
 }
 
 const RaceTrace::Column kColumns[] = {

@@ -11,6 +11,7 @@
 #include "progress/saved_keys.hpp"
 #include "ride/fuel_tank.hpp"
 #include "ride/lane_control.hpp"
+#include "ride/sound_clips.hpp"
 #include "ride/speed_and_lean.hpp"
 #include "track/health_segments.hpp"
 #include "track/heavy_steering.hpp"
@@ -149,7 +150,7 @@ void colission::contact(GameObject& obj, int row) {
         case revive:
             remove_pickup(obj);
             store.add_int(keys::Revive_chance, 1);
-            pickup_sound(game_play_sound, 5);
+            pickup_sound(game_play_sound, race_clip::pickup::revive_token);
             break;
         case stunt: {
             if (GameObject* ramp = obj.parent()) ramp->set_active(false);
@@ -159,20 +160,20 @@ void colission::contact(GameObject& obj, int row) {
             react(clips[world().random().range_int(0, 2)]);
             if (GameObject* gen = contract_object("stunt_generator", 1u << 0))
                 gen->send_message("reset_position");
-            pickup_sound(game_play_sound, 9);
+            pickup_sound(game_play_sound, race_clip::pickup::stunt);
             break;
         }
         case boost:
             remove_pickup(obj);
             store.add_int(keys::boost_motion, 1);
-            pickup_sound(game_play_sound, 6);
+            pickup_sound(game_play_sound, race_clip::pickup::charge);
             if (auto* s = get_component<swipe>()) s->got_boost_pickup();
             store.set_int(keys::no_more_boost, 1);
             break;
         case slow_motion:
             remove_pickup(obj);
             store.add_int(keys::slow_motion, 1);
-            pickup_sound(game_play_sound, 6);
+            pickup_sound(game_play_sound, race_clip::pickup::charge);
             if (auto* s = get_component<swipe>()) s->got_slowmotion_pickup();
             store.set_int(keys::no_more_slowmotion, 1);
             break;
@@ -180,7 +181,7 @@ void colission::contact(GameObject& obj, int row) {
             remove_pickup(obj);
             if (GameObject* gen = contract_object("create_check_point", 1u << 1))
                 gen->send_message("got_Check_point");
-            pickup_sound(game_play_sound, 0);
+            pickup_sound(game_play_sound, race_clip::pickup::checkpoint);
             break;
         case fuel: {
             if (fueling* t = tank(); t && t->fuel_amount < 1.0f) t->fuel_amount += kFuelStep;
@@ -194,7 +195,7 @@ void colission::contact(GameObject& obj, int row) {
                 a->set_time("fueling", 0);
                 length = a->length("fueling");
             }
-            pickup_sound(play_death_sound_obj, 4);
+            pickup_sound(play_death_sound_obj, race_clip::pickup::fuel);
             invoke("deactive_fuel_from_canvas", length);
             return;
         }
@@ -202,7 +203,7 @@ void colission::contact(GameObject& obj, int row) {
             remove_pickup(obj);
             have_shield = true;
             if (GameObject* s = shield.get()) s->set_active(true);
-            pickup_sound(play_death_sound_obj, 3);
+            pickup_sound(play_death_sound_obj, race_clip::pickup::shield);
             break;
         case health_pack: {
             // Packs never lift health above the bike's full health.
@@ -211,14 +212,14 @@ void colission::contact(GameObject& obj, int row) {
             if (GameObject* h = world().find_with_tag("Health"))
                 if (auto* b = h->get_component<deaactive_health_patch>()) b->inc_health();
             ++health;
-            pickup_sound(play_death_sound_obj, 2);
+            pickup_sound(play_death_sound_obj, race_clip::pickup::health);
             break;
         }
         case star:
             remove_pickup(obj);
             if (GameObject* stars = contract_object("Stars", 1u << 2))
                 stars->send_message("got_Star");
-            pickup_sound(play_death_sound_obj, 1);
+            pickup_sound(play_death_sound_obj, race_clip::pickup::star);
             show_for(StartParticle, "DisableStarParticle", kStarEffect);
             break;
         case hurdle: {
@@ -226,7 +227,7 @@ void colission::contact(GameObject& obj, int row) {
             world().event("hurdle_hit").flag("shield", shielded);
             count(row, obj);
             if (shielded) {
-                action_sound(0);
+                action_sound(race_clip::action::hit);
                 vibrate();
                 lose_shield();
                 return;
@@ -234,7 +235,7 @@ void colission::contact(GameObject& obj, int row) {
             vibrate();
             health = 0;
             if (deaactive_health_patch* b = bar()) b->dec_health_complete();
-            action_sound(1);
+            action_sound(race_clip::action::crash);
             die("hurdle");
             return;
         }
@@ -260,10 +261,10 @@ void colission::traffic(GameObject& obj) {
     world().event("traffic_hit").flag("shield", false).integer("health", health);
     bool dies = health < 1;
     if (dies) {
-        action_sound(1);
+        action_sound(race_clip::action::crash);
         die("traffic");
     } else {
-        action_sound(0);
+        action_sound(race_clip::action::hit);
         react("dangle");
     }
     Component* steering = obj.get_component<Show_turning_heavy>();

@@ -1,8 +1,5 @@
 #include "track/cash_spawner.hpp"
 
-#include "ride/label_number.hpp"
-#include "track/pickup_placement.hpp"
-
 namespace skv {
 
 OpTable cash_obj::ops() const {
@@ -27,38 +24,12 @@ void cash_obj::gen_Checkpoint() {
 }
 
 void cash_obj::spawn() {
-    PickupPlacement::Request r{"cash_obj",   "Cash", waypoint_parent.get(),         player.get(),
-                               &cash_prefeb, 6.75f,  PickupPlacement::Turn::upright};
-    PickupPlacement::Placed p;
-    if (!PickupPlacement::place(*this, r, warned_, p)) return;
-    pos = p.pos;
-    z_pos = p.z_pos;
-    obj = p.obj;
-    cash_gen += 1;
-    time_to_generate = world().random().range_int(time_range - 2, time_range + 1);
-    invoke("gen_Checkpoint", float(time_to_generate));
+    if (!place("cash_obj", "Cash", cash_prefeb, 6.75f, PickupPlacement::Turn::upright)) return;
+    placed(cash_gen, time_to_generate, time_range - 2, time_range + 1, "gen_Checkpoint");
 }
 
 void cash_obj::got_Check_point() {
-    num_of_cash_got += 1;
-    show_number(cash_got_text.get(), num_of_cash_got);
-    if (GameObject* p = particles.get()) {
-        p->set_active(true);
-        invoke("deactive_particle", 3);
-    }
-    if (num_of_cash_got == cash_for_lap) {
-        if (UiText* t = obj_completed_text.get()) t->text = "CheckPoint Objective";
-        if (GameObject* o = obj_completed.get()) o->set_active(true);
-        invoke("deactive_obj_completed", 2.5f);
-    }
-}
-
-void cash_obj::deactive_particle() {
-    if (GameObject* p = particles.get()) p->set_active(false);
-}
-
-void cash_obj::deactive_obj_completed() {
-    if (GameObject* o = obj_completed.get()) o->set_active(false);
+    collected(num_of_cash_got, cash_got_text.get(), cash_for_lap, "CheckPoint Objective");
 }
 
 void cash_obj::readjust_gen_timer() {

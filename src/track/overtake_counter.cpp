@@ -23,7 +23,7 @@ void set_forward_if_crossed_by_player::on_start() {
     s.score = 0;
     s.vehicle_crossed = 0;
     player = world().find_with_tag("Player");
-    bool help_seen = world().store().get_int(keys::play_help, 0) != 0;
+    bool help_seen = keys::read_int(world().store(), keys::play_help) != 0;
     invoke("abc", help_seen ? kLabelSoon : kLabelLate);
     check_now = false;
     flag = false;

@@ -5,6 +5,7 @@
 
 #include "common/game_object.hpp"
 #include "common/world.hpp"
+#include "ride/lane_spacing.hpp"
 
 namespace skv {
 
@@ -12,7 +13,7 @@ class PickupPlacement {
   public:
     // Lane offsets across the road at the chosen waypoint: on a stretch heading along +x
     // they are subtracted from its world z, and elsewhere they turn with the road.
-    static constexpr float kLaneOffsets[3] = {-14.5f, 0.0f, 14.5f};
+    static constexpr float kLaneOffsets[3] = {-kLaneSpacing, 0.0f, kLaneSpacing};
     static constexpr int kAheadMin = 20;
     static constexpr int kAheadMax = 40;
 

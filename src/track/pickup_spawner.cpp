@@ -1,7 +1,5 @@
 #include "track/pickup_spawner.hpp"
 
-#include "track/pickup_placement.hpp"
-
 namespace skv {
 
 OpTable prefeb_generator::ops() const {
@@ -14,20 +12,13 @@ void prefeb_generator::on_start() {
 }
 
 void prefeb_generator::schedule() {
-    timer = world().random().range_int(min_time, max_time - 1);
-    invoke("gen_prefeb", float(timer));
+    timed_spawner::schedule(min_time, max_time - 1, "gen_prefeb");
 }
 
 void prefeb_generator::gen_prefeb() {
-    PickupPlacement::Request r{
-        "prefeb_generator",  what,         waypoint_parent.get(),          player.get(),
-        &prefeb_to_generate, y_pos_to_add, PickupPlacement::Turn::waypoint};
-    PickupPlacement::Placed p;
-    if (!PickupPlacement::place(*this, r, warned_, p)) return;
-    obj = p.obj;
-    pos = p.pos;
-    z_pos = p.z_pos;
-    spawned_ += 1;
+    if (!place_counted("prefeb_generator", what, prefeb_to_generate, y_pos_to_add,
+                       PickupPlacement::Turn::waypoint))
+        return;
     schedule();
 }
 

@@ -4,17 +4,13 @@
 
 #include <string>
 
-#include "common/component.hpp"
-#include "common/game_object.hpp"
-#include "common/world.hpp"
+#include "track/spawner_bases.hpp"
 
 namespace skv {
 
-class prefeb_generator : public Component {
+class prefeb_generator : public timed_spawner {
   public:
     // Settings.
-    Handle<GameObject> waypoint_parent;
-    Handle<GameObject> player;  // the player's carrier, with hoMove
     Prefab prefeb_to_generate;
     int min_time = 30;
     int max_time = 50;  // the interval is drawn up to one less
@@ -23,25 +19,11 @@ class prefeb_generator : public Component {
 
     void gen_prefeb();
 
-    // Read-only views for tests and tools.
-    int interval() const { return timer; }
-    int spawned() const { return spawned_; }
-    GameObject* last_copy() const { return obj.get(); }
-    GameObject* last_waypoint() const { return pos.get(); }
-    float last_lane_offset() const { return z_pos; }
-
     void on_start() override;
     OpTable ops() const override;
 
   private:
     void schedule();
-
-    Handle<GameObject> obj;
-    Handle<GameObject> pos;
-    float z_pos = 0;
-    int timer = 0;
-    int spawned_ = 0;
-    bool warned_ = false;
 };
 
 }  // namespace skv

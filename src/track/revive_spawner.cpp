@@ -1,7 +1,5 @@
 #include "track/revive_spawner.hpp"
 
-#include "track/pickup_placement.hpp"
-
 namespace skv {
 
 OpTable revive_chance::ops() const {
@@ -10,19 +8,11 @@ OpTable revive_chance::ops() const {
 }
 
 void revive_chance::on_start() {
-    timer = world().random().range_int(kFirst, kLast);
-    invoke("gen", float(timer));
+    schedule(kFirst, kLast, "gen");
 }
 
 void revive_chance::gen() {
-    PickupPlacement::Request r{"revive_chance", "Revive", waypoint_parent.get(),      player.get(),
-                               &prefeb,         1.0f,     PickupPlacement::Turn::none};
-    PickupPlacement::Placed p;
-    if (!PickupPlacement::place(*this, r, warned_, p)) return;
-    obj = p.obj;
-    pos = p.pos;
-    z_pos = p.z_pos;
-    spawned_ += 1;
+    place_counted("revive_chance", "Revive", prefeb, 1.0f, PickupPlacement::Turn::none);
 }
 
 }  // namespace skv

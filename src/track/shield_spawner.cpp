@@ -1,7 +1,5 @@
 #include "track/shield_spawner.hpp"
 
-#include "track/pickup_placement.hpp"
-
 namespace skv {
 
 OpTable shield_gen::ops() const {
@@ -14,19 +12,12 @@ void shield_gen::on_start() {
 }
 
 void shield_gen::schedule() {
-    timer = world().random().range_int(min_time, max_time - 1);
-    invoke("gen_shield", float(timer));
+    timed_spawner::schedule(min_time, max_time - 1, "gen_shield");
 }
 
 void shield_gen::gen_shield() {
-    PickupPlacement::Request r{"shield_gen",   "Shield", waypoint_parent.get(),      player.get(),
-                               &Health_prefeb, 2.0f,     PickupPlacement::Turn::none};
-    PickupPlacement::Placed p;
-    if (!PickupPlacement::place(*this, r, warned_, p)) return;
-    obj = p.obj;
-    pos = p.pos;
-    z_pos = p.z_pos;
-    spawned_ += 1;
+    if (!place_counted("shield_gen", "Shield", Health_prefeb, 2.0f, PickupPlacement::Turn::none))
+        return;
     schedule();
 }
 

@@ -14,10 +14,10 @@ struct Row {
     float first, second, target, rate_first, rate_second;
 };
 constexpr Row kLeave[3] = {
-    {true, -5, -1, 0, 1, 3}, {true, 10, 13.5f, 14.5f, 1, 3}, {false, 5, 1, 0, 1, 3}};
-constexpr Row kReturn[3] = {{false, -10, -13.5f, -14.5f, 1.5f, 3.5f},
+    {true, -5, -1, 0, 1, 3}, {true, 10, 13.5f, kLaneSpacing, 1, 3}, {false, 5, 1, 0, 1, 3}};
+constexpr Row kReturn[3] = {{false, -10, -13.5f, -kLaneSpacing, 1.5f, 3.5f},
                             {false, 5, 1, 0, 1.5f, 3.5f},
-                            {true, 10, 13.5f, 14.5f, 1.5f, 3.5f}};
+                            {true, 10, 13.5f, kLaneSpacing, 1.5f, 3.5f}};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "common/component.hpp"
 #include "common/game_object.hpp"
+#include "ride/lane_spacing.hpp"
 
 namespace skv {
 
@@ -18,7 +19,7 @@ class TrafficLean : public Component {
         float leave_first[3], leave_second[3];
         float return_first[3], return_second[3];
     };
-    static constexpr float kLaneOffset[3] = {-14.5f, 0.0f, 14.5f};
+    static constexpr float kLaneOffset[3] = {-kLaneSpacing, 0.0f, kLaneSpacing};
 
     explicit TrafficLean(const Angles& a) : angles_(a) {}
 

@@ -182,10 +182,7 @@ Routine iMove::NextWaypoint() {
 }
 
 void iMove::SendMessages() {
-    if (_messages.size() != size_t(count()) || currentPoint < 0 ||
-        size_t(currentPoint) >= _messages.size())
-        return;
-    _messages[size_t(currentPoint)].send_all(game_object());
+    MessageOptions::send_at(_messages, size_t(count()), currentPoint, game_object());
 }
 
 void iMove::InitializeMessageOptions() {
@@ -193,17 +190,12 @@ void iMove::InitializeMessageOptions() {
 }
 
 MessageOptions& iMove::AddMessageToOption(MessageOptions& opt) {
-    opt.add("");
-    return opt;
+    return MessageOptions::add_empty(opt);
 }
 
 MessageOptions iMove::GetMessageOption(int waypointID, int messageID) {
-    InitializeMessageOptions();
-    MessageOptions opt;
-    if (!MessageOptions::table_at(_messages, waypointID, messageID, opt))
-        world().log().warning(game_object().name() + ": no waypoint " + std::to_string(waypointID) +
-                              " for a message table");
-    return opt;
+    return MessageOptions::option_of(_messages, size_t(waypoint_count()), waypointID, messageID,
+                                     game_object());
 }
 
 void iMove::LockAxis() {

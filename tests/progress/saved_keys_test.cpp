@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <iterator>
+#include <string>
+#include <string_view>
 
 #include "common/memory_store.hpp"
 
@@ -78,6 +81,62 @@ TEST(SavedKeys, EveryKeyReadsItsDefaultWhenNothingIsSaved) {
         for (const Case& c : cases) listed = listed || k.key == c.key;
         EXPECT_TRUE(listed) << k.key;
     }
+}
+
+// Each integer key of fixed name, named here through its constant, has one entry in the
+// table, and a read on an empty store returns that entry's default.
+TEST(SavedKeys, EveryFixedNameKeyHasExactlyOneTableEntry) {
+    const std::string_view fixed[] = {
+        keys::Score,
+        keys::Health,
+        keys::Player,
+        keys::Music,
+        keys::Sound,
+        keys::boost_motion,
+        keys::slow_motion,
+        keys::Revive_chance,
+        keys::daily_deals_chances,
+        keys::Daily_Deals_day,
+        keys::no_more_boost,
+        keys::no_more_slowmotion,
+        keys::play_help_boost_motion,
+        keys::play_help_slow_motion,
+        keys::play_help,
+        keys::privacyPolicyAccepted,
+    };
+    for (std::string_view key : fixed) {
+        int entries = 0;
+        for (const keys::IntKey& k : keys::int_keys) entries += k.key == key ? 1 : 0;
+        EXPECT_EQ(entries, 1) << key;
+    }
+    EXPECT_EQ(std::size(keys::int_keys), std::size(fixed)) << "an entry without its constant";
+    const MemoryStore empty;
+    for (const keys::IntKey& k : keys::int_keys) {
+        EXPECT_EQ(keys::read_int(empty, k.key), k.fallback) << k.key;
+        EXPECT_EQ(keys::int_default(k.key), k.fallback) << k.key;
+    }
+}
+
+// The families read their own defaults, and a saved value under the family's key wins.
+TEST(SavedKeys, FamilyReadersReadTheFamilyKeys) {
+    struct Case {
+        int32_t (*read)(const SavedStore&, int);
+        std::string (*key)(int);
+        int32_t fallback;
+    };
+    const Case cases[] = {
+        {keys::read_player_unlocked, keys::player_unlocked, keys::player_unlockedDefault},
+        {keys::read_level_unlocked, keys::level_unlocked, keys::level_unlockedDefault},
+    };
+    for (const Case& c : cases) {
+        MemoryStore store;
+        EXPECT_EQ(c.read(store, 3), c.fallback);
+        store.set_int(c.key(3), 7);
+        EXPECT_EQ(c.read(store, 3), 7);
+        EXPECT_EQ(c.read(store, 4), c.fallback) << "another member keeps its default";
+    }
+    EXPECT_EQ(keys::player_unlockedDefault, 0);
+    EXPECT_EQ(keys::level_unlockedDefault, 0);
 }
 
 TEST(SavedKeys, ASavedValueWinsOverTheDefault) {

@@ -8,6 +8,8 @@ if(NOT CHECKER OR NOT WORK)
     message(FATAL_ERROR "check_rooms_test: pass -DCHECKER=<script> and -DWORK=<dir>")
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/checker_verdict.cmake)
+
 # Three rooms in a line: top -> mid -> base.
 set(line_arrows "set(SKV_ROOMS base mid top)\nset(SKV_USES_base)\nset(SKV_USES_mid base)\nset(SKV_USES_top mid)\n")
 
@@ -26,8 +28,6 @@ function(clean_tree dir)
          "#include \"support/fixtures.hpp\"\n#include \"top/race.hpp\"\n")
 endfunction()
 
-set(failures 0)
-
 # expect(<case> <file to write or NONE> <content> <arrows or DEFAULT> <PASS|FAIL> <text>)
 function(expect name file content arrows verdict text)
     set(dir ${WORK}/${name})
@@ -41,24 +41,7 @@ function(expect name file content arrows verdict text)
     execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${dir} -DARROWS=${dir}/arrows.cmake
                             -P ${CHECKER}
                     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-    set(said "${out}${err}")
-    set(ok TRUE)
-    if(verdict STREQUAL "PASS" AND NOT rc EQUAL 0)
-        set(ok FALSE)
-    elseif(verdict STREQUAL "FAIL" AND rc EQUAL 0)
-        set(ok FALSE)
-    endif()
-    string(FIND "${said}" "${text}" at)
-    if(at EQUAL -1)
-        set(ok FALSE)
-    endif()
-    if(NOT ok)
-        message("FAILED ${name}: expected ${verdict} saying\n  ${text}\ngot exit ${rc}:\n${said}")
-        math(EXPR failures "${failures} + 1")
-        set(failures ${failures} PARENT_SCOPE)
-    else()
-        message("ok ${name}")
-    endif()
+    skv_judge(${name} "${rc}" "${out}${err}" ${verdict} "${text}")
 endfunction()
 
 expect(clean NONE "" DEFAULT PASS "4 files include only the rooms they may use")
@@ -83,6 +66,4 @@ expect(arrow_to_no_room NONE ""
        "set(SKV_ROOMS base mid top)\nset(SKV_USES_base)\nset(SKV_USES_mid base)\nset(SKV_USES_top middle)\n"
        FAIL "top uses middle, which is not a room")
 
-if(failures GREATER 0)
-    message(FATAL_ERROR "check_rooms_test: ${failures} case(s) failed")
-endif()
+skv_judged(check_rooms_test)

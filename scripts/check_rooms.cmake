@@ -5,7 +5,9 @@
 # The arrows file sets SKV_ROOMS (every room) and SKV_USES_<room> (the rooms it uses
 # directly). A room may include itself and every room its arrows reach. Files under
 # src/<room>/ and tests/<room>/ are checked; quoted and angle includes whose first directory
-# is a room count, and an include that climbs out with ".." is refused everywhere.
+# is a room count, and an include that climbs out with ".." is refused everywhere. A room
+# with SKV_DOORS_<room> set (headers, or "room/" for a whole room) passes through only those
+# doors: its sources under src/<room>/ include no other header of another room.
 
 cmake_minimum_required(VERSION 3.20)
 include(${CMAKE_CURRENT_LIST_DIR}/source_lines.cmake)
@@ -37,9 +39,22 @@ endfunction()
 
 set(faults 0)
 set(checked 0)
+# True when a source of `room` may include `target` (a header of the room `used`) by its doors.
+function(skv_through_doors room used target out)
+    set(${out} TRUE PARENT_SCOPE)
+    if(NOT DEFINED SKV_DOORS_${room} OR used STREQUAL room)
+        return()
+    endif()
+    if("${used}/" IN_LIST SKV_DOORS_${room} OR target IN_LIST SKV_DOORS_${room})
+        return()
+    endif()
+    set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
 foreach(room ${SKV_ROOMS})
     skv_reach(${room} allowed)
     list(JOIN allowed ", " allowed_text)
+    list(JOIN SKV_DOORS_${room} ", " doors_text)
     foreach(top src tests)
         file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${ROOT}"
              "${ROOT}/${top}/${room}/*.cpp" "${ROOT}/${top}/${room}/*.hpp"
@@ -64,6 +79,14 @@ foreach(room ${SKV_ROOMS})
                         message("${file}:${number}: the ${room} room may not include "
                                 "\"${target}\" (${room} may use: ${allowed_text})")
                         math(EXPR faults "${faults} + 1")
+                    elseif(used IN_LIST SKV_ROOMS AND top STREQUAL "src")
+                        skv_through_doors(${room} ${used} "${target}" through)
+                        if(NOT through)
+                            message("${file}:${number}: the ${room} room reaches other rooms "
+                                    "only through its doors, not \"${target}\" (doors: "
+                                    "${doors_text})")
+                            math(EXPR faults "${faults} + 1")
+                        endif()
                     endif()
                 endif()
             endforeach()

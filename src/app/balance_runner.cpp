@@ -18,9 +18,8 @@
 #include "bot/bot_rider.hpp"
 #include "common/memory_store.hpp"
 #include "common/world.hpp"
-#include "menus/bike_selection.hpp"
 #include "progress/saved_keys.hpp"
-#include "ride/gesture_help.hpp"
+#include "scenes/game_host.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "session/race_simulation.hpp"
 
@@ -93,12 +92,9 @@ RaceRunner BalanceRunner::standard(const LevelList& levels, double seconds) {
         // A player just past the tutorial pages, holding what they give, with the job's
         // bike chosen and owned.
         MemoryStore store;
-        store.set_int(keys::play_help_boost_motion, 1);
-        store.set_int(keys::play_help_slow_motion, 1);
+        GameHost::pass_tutorial_pages(store);
         store.set_int(keys::play_help, 1);
-        help_boost_slowdown::give_tutorial_gifts(store);
-        store.set_int(keys::Player, job.bike);
-        store.set_int(keys::Health, model_selection::full_health(job.bike - 1));
+        GameHost::choose_bike(store, job.bike);
         store.set_int(keys::player_unlocked(job.bike), 1);
         store.set_int(keys::level_unlocked(job.level), 1);
 

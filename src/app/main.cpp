@@ -25,7 +25,7 @@
 #include "platform/desktop_device.hpp"
 #include "platform/notice_overlay.hpp"
 #include "platform/sqlite_store.hpp"
-#include "race_flow/intro_switch.hpp"
+#include "scenes/game_host.hpp"
 #include "scenes/house_ad_provider.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "session/race_simulation.hpp"
@@ -137,7 +137,7 @@ int play(const skv::CommandLine& cmd) {
     skv::RaceSimulation::Tally tally;
     if (recording || replaying) {
         if (auto* own = dynamic_cast<skv::HeadlessDevice*>(&world.device())) own->date = *date;
-        if (replaying && !replay.intro) skv::handle_intro_and_play::ist_time(world) = false;
+        if (replaying && !replay.intro) skv::GameHost(world).skip_intro();
         tally.begin(world);
     }
     if (recording) {

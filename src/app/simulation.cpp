@@ -15,7 +15,6 @@
 #include "formats/input_script.hpp"
 #include "formats/level_file.hpp"
 #include "formats/replay_file.hpp"
-#include "menus/bike_selection.hpp"
 #include "platform/analytics_log.hpp"
 #include "platform/audio_clip_bank.hpp"
 #include "platform/audio_mixer.hpp"
@@ -23,7 +22,7 @@
 #include "platform/sqlite_store.hpp"
 #include "platform/wav_writer.hpp"
 #include "progress/saved_keys.hpp"
-#include "ride/gesture_help.hpp"
+#include "scenes/game_host.hpp"
 #include "scenes/house_ad_provider.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "session/race_simulation.hpp"
@@ -218,8 +217,7 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
     // The bot rider and its bike.
     MemoryStore bike_store;
     if (cmd.bike > 0) {
-        bike_store.set_int(keys::Player, cmd.bike);
-        bike_store.set_int(keys::Health, model_selection::full_health(cmd.bike - 1));
+        GameHost::choose_bike(bike_store, cmd.bike);
         o.store = &bike_store;
     }
     std::unique_ptr<BotRider> bot;
@@ -306,9 +304,7 @@ int Simulation::demo(const CommandLine& cmd, std::FILE* out, std::FILE* err) {
     // The bot rides the demo as a player just past the tutorial pages would, with what they
     // give, to the race's end.
     MemoryStore store;
-    store.set_int(keys::play_help_boost_motion, 1);
-    store.set_int(keys::play_help_slow_motion, 1);
-    help_boost_slowdown::give_tutorial_gifts(store);
+    GameHost::pass_tutorial_pages(store);
     store.set_int(keys::privacyPolicyAccepted, 1);
     std::unique_ptr<HouseAdProvider> ads = make_ads(cmd, "", err);
     BotRider bot(kDemoSkill, 1);

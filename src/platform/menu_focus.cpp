@@ -7,16 +7,14 @@
 #include "common/ui_image.hpp"
 #include "common/ui_rect.hpp"
 #include "common/world.hpp"
-#include "race_flow/race_controller.hpp"
-#include "ride/bike_dresser.hpp"
+#include "scenes/game_host.hpp"
 
 namespace skv {
 
 namespace {
 
 bool pressable(const UiButton* b) {
-    return b && b->interactable && b->is_active_and_enabled() &&
-           b->game_object().active_in_hierarchy() && b->game_object().get_of_kind<UiRect>();
+    return GameHost::takes_press(b);
 }
 
 Vec2 centre(const ScreenRect& r) {
@@ -36,11 +34,9 @@ void MenuFocus::queue(Nav n) {
 }
 
 bool MenuFocus::navigating(World& world) {
-    if (!world.find_component<Handle_child_Behavior>() || world.clock().time_scale() == 0)
-        return true;
-    // The revive offer keeps the race's time running while its buttons wait.
-    const handle_canvas_while_playing* race = handle_canvas_while_playing::instance(world);
-    return race && race->revive_offer_open();
+    // A race's popup (a stand, or the revive offer while its time runs) takes the keys.
+    GameHost host(world);
+    return !host.race_on() || host.popup_open();
 }
 
 UiButton* MenuFocus::next(World& world, const UiButton* from, Nav direction) {
@@ -49,8 +45,7 @@ UiButton* MenuFocus::next(World& world, const UiButton* from, Nav direction) {
     float best_score = std::numeric_limits<float>::max();
     if (!pressable(from)) {
         // The first focus: the largest button, the screen's main one (the first of equals).
-        for (UiButton* b : world.all_of<UiButton>()) {
-            if (!pressable(b)) continue;
+        for (UiButton* b : GameHost(world).buttons()) {
             ScreenRect r = rect_of(*b, screen);
             float score = -r.w * r.h;
             if (score < best_score) best_score = score, best = b;
@@ -64,8 +59,8 @@ UiButton* MenuFocus::next(World& world, const UiButton* from, Nav direction) {
              direction == Nav::up     ? 1.0f
              : direction == Nav::down ? -1.0f
                                       : 0.0f};
-    for (UiButton* b : world.all_of<UiButton>()) {
-        if (b == from || !pressable(b)) continue;
+    for (UiButton* b : GameHost(world).buttons()) {
+        if (b == from) continue;
         Vec2 c = centre(rect_of(*b, screen));
         float dx = c.x - at.x, dy = c.y - at.y;
         float along = dx * dir.x + dy * dir.y;

@@ -6,7 +6,7 @@
 
 #include "common/input_state.hpp"
 #include "common/world.hpp"
-#include "ride/bike_dresser.hpp"
+#include "scenes/game_host.hpp"
 
 namespace skv {
 
@@ -68,17 +68,15 @@ void SdlInput::queue_lane(Lane l) {
 const char* SdlInput::press_lane_button(World& world) {
     focus_.apply(world);
     if (lane_count_ == 0) return nullptr;
-    auto* dresser = world.find_component<Handle_child_Behavior>();
-    if (!dresser) {
+    GameHost host(world);
+    if (!host.race_on()) {
         lane_count_ = 0;
         return nullptr;
     }
     Lane l = lanes_[lane_head_];
     lane_head_ = (lane_head_ + 1) % lanes_.size();
     --lane_count_;
-    const char* op = l == Lane::left ? "swap_left" : "swap_right";
-    dresser->game_object().send_message(op);
-    return op;
+    return host.press_lane(l == Lane::left ? GameHost::Lane::left : GameHost::Lane::right);
 }
 
 void SdlInput::handle(const SDL_Event& e, InputState& input, Actions& actions) {

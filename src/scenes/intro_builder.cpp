@@ -27,6 +27,7 @@
 #include "race_flow/pulse_countdown.hpp"
 #include "race_flow/timed_countdown.hpp"
 #include "ride/bike_dresser.hpp"
+#include "scenes/game_host.hpp"
 #include "scenes/race_rig.hpp"
 #include "scenes/race_scene_builder.hpp"
 #include "scenes/ui_builder.hpp"
@@ -93,6 +94,7 @@ GameObject& intro_rider(World& w, GameObject& intro, const RaceRig& rig) {
         if (GameObject* o = heavy.find(part))
             if (auto* r = o->get_component<MeshRenderer>()) r->material.color = {1, 1, 1, 1};
     Handle_child_Behavior& dress = rider.add_component<Handle_child_Behavior>();
+    GameHost::enlist(w, dress);
     dress.heavy = &rider;
     dress.at_intro = true;
     const GameObject* bp = rig.bike_parent.get();

@@ -26,6 +26,7 @@
 #include "ride/trailing_follower.hpp"
 #include "ride/turn_camera.hpp"
 #include "ride/waypoint_path.hpp"
+#include "scenes/game_host.hpp"
 #include "scenes/race_hud_builder.hpp"
 #include "scenes/race_rig.hpp"
 #include "scenes/race_scene_builder.hpp"
@@ -219,6 +220,7 @@ void build_ride(World& world, RaceRig& rig, RaceHud& hud, const LevelSettings& l
     fuel.fuel_image = ui.require<UiImage>("fuel_gauge");
     fuel.fuel_consuption = level.fuel.consumption;
     Handle_child_Behavior& dresser = parent.add_component<Handle_child_Behavior>();
+    GameHost::enlist(world, dresser);
     dresser.heavy = rig.bike;
     bike_looks(dresser);
     whiten(rig.heavy_parnt.get(), "heavy/bike_crb");

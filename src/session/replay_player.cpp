@@ -3,7 +3,7 @@
 #include "common/memory_store.hpp"
 #include "common/ui_button.hpp"
 #include "common/world.hpp"
-#include "ride/bike_dresser.hpp"
+#include "scenes/game_host.hpp"
 #include "session/race_simulation.hpp"
 
 namespace skv {
@@ -101,9 +101,8 @@ void ReplayPlayer::act(World& world, const ReplayInput& in) {
             break;
         }
         case ReplayInput::Kind::lane:
-            if (auto* dresser = world.find_component<Handle_child_Behavior>())
-                dresser->game_object().send_message(in.name == "left" ? "swap_left" : "swap_right");
-            else
+            if (!GameHost(world).press_lane(in.name == "left" ? GameHost::Lane::left
+                                                              : GameHost::Lane::right))
                 problem("no race for the lane button " + in.name);
             break;
     }

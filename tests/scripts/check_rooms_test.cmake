@@ -66,4 +66,28 @@ expect(arrow_to_no_room NONE ""
        "set(SKV_ROOMS base mid top)\nset(SKV_USES_base)\nset(SKV_USES_mid base)\nset(SKV_USES_top middle)\n"
        FAIL "top uses middle, which is not a room")
 
+# Doors: a room's sources reach other rooms only through the headers its doors name.
+set(mid_doors "${line_arrows}set(SKV_DOORS_mid base/clock.hpp)\n")
+expect(doors_hold_the_room src/mid/speed.cpp
+       "#include \"base/clock.hpp\"\n#include \"mid/mover.hpp\"\n#include \"base/timer.hpp\"\n"
+       "${mid_doors}" FAIL
+       "src/mid/speed.cpp:3: the mid room reaches other rooms only through its doors, not \"base/timer.hpp\" (doors: base/clock.hpp)")
+expect(doors_leave_tests_alone tests/mid/speed_test.cpp "#include \"base/timer.hpp\"\n"
+       "${mid_doors}" PASS "5 files")
+expect(whole_room_doors NONE "" "${line_arrows}set(SKV_DOORS_top base/ mid/)\n" PASS "4 files")
+expect(a_room_outside_the_doors NONE "" "${line_arrows}set(SKV_DOORS_top base/)\n" FAIL
+       "src/top/race.cpp:5: the top room reaches other rooms only through its doors, not \"mid/mover.hpp\" (doors: base/)")
+# The game's own rule: the platform meets the game through the host header alone.
+set(host_arrows "set(SKV_ROOMS common ride scenes platform)\nset(SKV_USES_common)\nset(SKV_USES_ride common)\nset(SKV_USES_scenes ride)\nset(SKV_USES_platform scenes)\nset(SKV_DOORS_platform common/ scenes/game_host.hpp)\n")
+expect(platform_through_the_host src/platform/sdl_input.cpp
+       "#include \"common/world.hpp\"\n#include \"scenes/game_host.hpp\"\n#include \"platform/sdl_input.hpp\"\n"
+       "${host_arrows}" PASS "1 files")
+expect(platform_past_the_host src/platform/sdl_input.cpp
+       "#include \"scenes/game_host.hpp\"\n#include \"ride/bike_dresser.hpp\"\n"
+       "${host_arrows}" FAIL
+       "src/platform/sdl_input.cpp:2: the platform room reaches other rooms only through its doors, not \"ride/bike_dresser.hpp\" (doors: common/, scenes/game_host.hpp)")
+expect(platform_into_another_scene_header src/platform/menu_focus.cpp
+       "#include <scenes/scene_catalog.hpp>\n" "${host_arrows}" FAIL
+       "src/platform/menu_focus.cpp:1: the platform room reaches other rooms only through its doors, not \"scenes/scene_catalog.hpp\"")
+
 skv_judged(check_rooms_test)

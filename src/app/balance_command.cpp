@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "app/command_line.hpp"
+#include "app/option_table.hpp"
 #include "bot/balance_report.hpp"
 #include "bot/balance_summary.hpp"
 #include "formats/level_settings.hpp"
@@ -24,15 +25,6 @@ namespace skv {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool to_int(const std::string& s, long long lo, long long hi, long long& out) {
-    if (s.empty() || s.size() > 12) return false;
-    long long v = 0;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || v < lo || v > hi) return false;
-    out = v;
-    return true;
-}
 
 std::string seconds_text(double s) {
     char b[32];
@@ -176,7 +168,6 @@ bool BalanceCommand::parse(const std::vector<std::string>& args, Args& out, std:
         i = 1;
     }
     std::vector<std::string> seen;
-    bool have_races = false;
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a.size() < 2 || a[0] != '-' || a[1] != '-') {
@@ -196,14 +187,12 @@ bool BalanceCommand::parse(const std::vector<std::string>& args, Args& out, std:
             value = a.substr(eq + 1);
             inline_value = true;
         }
-        bool sweep_only = name == "--levels" || name == "--bikes" || name == "--skills" ||
-                          name == "--races" || name == "--jobs" || name == "--shard" ||
-                          name == "--seconds";
-        if (!sweep_only && name != "--out") {
+        const CommandOption* option = CommandOptions::find(name, true);
+        if (!option) {
             error = "balance: unknown option " + CommandLine::shown_arg(name);
             return false;
         }
-        if (out.merge && sweep_only) {
+        if (out.merge && !(option->modes & CommandOption::kMerge)) {
             error = "balance merge: option " + name +
                     " does not apply (merge takes the arguments of the shards)";
             return false;
@@ -220,59 +209,12 @@ bool BalanceCommand::parse(const std::vector<std::string>& args, Args& out, std:
             }
             value = args[++i];
         }
-        long long n = 0;
-        const std::string where = "balance " + name + ": ";
-        if (name == "--levels") {
-            if (!BalancePlan::parse_range(value, 1, 9, "level numbers", out.plan.levels, error)) {
-                error = where + error;
-                return false;
-            }
-            out.levels_given = true;
-        } else if (name == "--bikes") {
-            if (!BalancePlan::parse_range(value, 1, 5, "bike numbers", out.plan.bikes, error)) {
-                error = where + error;
-                return false;
-            }
-        } else if (name == "--skills") {
-            if (!BalancePlan::parse_skills(value, out.plan.skills, error)) {
-                error = where + error;
-                return false;
-            }
-        } else if (name == "--races") {
-            if (!to_int(value, 1, BalancePlan::kMaxRaces, n)) {
-                error = where + "expected races per level, bike and skill from 1 to " +
-                        std::to_string(BalancePlan::kMaxRaces) + ", found " +
-                        CommandLine::shown_arg(value);
-                return false;
-            }
-            out.plan.races = int(n);
-            have_races = true;
-        } else if (name == "--jobs") {
-            if (!to_int(value, 1, 1024, n)) {
-                error = where + "expected a number of threads from 1 to 1024, found " +
-                        CommandLine::shown_arg(value);
-                return false;
-            }
-            out.jobs = int(n);
-        } else if (name == "--shard") {
-            if (!BalancePlan::parse_shard(value, out.plan.shard, out.plan.shards, error)) {
-                error = where + error;
-                return false;
-            }
-        } else if (name == "--seconds") {
-            if (!CommandLine::to_seconds(value, out.seconds)) {
-                error = where + "expected seconds more than 0 and at most 86400, found " +
-                        CommandLine::shown_arg(value);
-                return false;
-            }
-        } else if (name == "--out") {
-            if (value.empty()) {
-                error = where + "expected a folder, found ''";
-                return false;
-            }
-            out.out = value;
+        if (!option->balance(value, out, error)) {
+            error = "balance " + name + ": " + error;
+            return false;
         }
     }
+    const bool have_races = std::find(seen.begin(), seen.end(), "--races") != seen.end();
     if (!out.merge && !have_races) out.plan.races = kDefaultRaces;
     if (out.out.empty()) {
         error = out.merge ? "balance merge needs --out DIR" : "balance needs --out DIR";
@@ -332,7 +274,7 @@ bool BalanceCommand::parse_sweep(const std::string& text, BalancePlan& out, doub
                 ok = BalancePlan::parse_skills(value, p.skills, why);
                 break;
             case 3:
-                ok = to_int(value, 1, BalancePlan::kMaxRaces, n);
+                ok = CommandOptions::to_int(value, 1, BalancePlan::kMaxRaces, n, 12);
                 p.races = int(n);
                 why = "expected races from 1 to " + std::to_string(BalancePlan::kMaxRaces);
                 break;

@@ -1,7 +1,5 @@
 #include "app/balance_runner.hpp"
 
-#include "bot/bot_rider.hpp"
-
 #include <sched.h>
 
 #include <atomic>
@@ -15,6 +13,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/run_context.hpp"
 #include "bot/bot_rider.hpp"
 #include "common/memory_store.hpp"
 #include "common/world.hpp"
@@ -91,7 +90,8 @@ RaceRunner BalanceRunner::standard(const LevelList& levels, double seconds) {
     return [&levels, seconds](const BalanceJob& job) {
         // A player just past the tutorial pages, holding what they give, with the job's
         // bike chosen and owned.
-        MemoryStore store;
+        RunContext run(stderr);
+        MemoryStore& store = run.use_values();
         GameHost::pass_tutorial_pages(store);
         store.set_int(keys::play_help, 1);
         GameHost::choose_bike(store, job.bike);
@@ -100,8 +100,9 @@ RaceRunner BalanceRunner::standard(const LevelList& levels, double seconds) {
 
         // The simulation logs events only with somewhere to write them; the runner takes
         // each step's lines itself, so only the first scene load reaches the sink.
-        std::FILE* sink = std::fopen("/dev/null", "wb");
-        if (!sink) throw std::runtime_error("cannot open /dev/null for the race's events");
+        RunFile sink;
+        if (!sink.open("/dev/null"))
+            throw std::runtime_error("cannot open /dev/null for the race's events");
 
         BalanceResult r;
         r.level = job.level;
@@ -117,7 +118,7 @@ RaceRunner BalanceRunner::standard(const LevelList& levels, double seconds) {
         o.seconds = seconds;
         o.seed = job.seed;
         o.store = &store;
-        o.events = sink;
+        o.events = sink.get();
         o.intro = false;
         // The rider feeds each step's input; the run stops before the rider leaves the
         // ended race, so the summary still shows it.
@@ -131,8 +132,8 @@ RaceRunner BalanceRunner::standard(const LevelList& levels, double seconds) {
         };
         SimulationSummary s;
         std::string error;
-        bool ok = RaceSimulation::run(levels, o, s, error);
-        std::fclose(sink);
+        bool ok = RaceSimulation::run_in(run.make_world(o.seed), levels, o, s, error);
+        sink.close();
         if (!ok) throw std::runtime_error(error);
 
         r.outcome = s.outcome;

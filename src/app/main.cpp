@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
-#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -12,25 +11,21 @@
 #include "app/balance_command.hpp"
 #include "app/command_line.hpp"
 #include "app/replay_check.hpp"
+#include "app/run_context.hpp"
 #include "app/simulation.hpp"
 #include "app/window_app.hpp"
-#include "common/ad_provider.hpp"
 #include "common/headless_device.hpp"
-#include "common/memory_store.hpp"
 #include "common/world.hpp"
 #include "formats/level_file.hpp"
 #include "formats/replay_file.hpp"
-#include "platform/analytics_log.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/desktop_device.hpp"
 #include "platform/notice_overlay.hpp"
 #include "platform/sqlite_store.hpp"
 #include "scenes/game_host.hpp"
-#include "scenes/house_ad_provider.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "session/race_simulation.hpp"
 #include "session/replay_player.hpp"
-#include "session/replay_recorder.hpp"
 #include "session/replay_store.hpp"
 
 namespace {
@@ -73,13 +68,14 @@ int play(const skv::CommandLine& cmd) {
     }
     // Replays: the content they were made with, and the run shown.
     const bool recording = !cmd.record.empty(), replaying = !cmd.replay.empty();
+    skv::RunContext run(stderr);
+    const skv::Replay& replay = run.replay();
     std::string content;
-    skv::Replay replay;
     if (recording || replaying) {
         content = skv::ReplayFile::content_fingerprint(skv::CommandLine::content_dir(),
                                                        cmd.level_file, error);
         if (content.empty() ||
-            (replaying && !skv::ReplayFile::load(cmd.replay, content, replay, error))) {
+            (replaying && !skv::ReplayFile::load(cmd.replay, content, run.replay(), error))) {
             std::fprintf(stderr, "skarvello: %s\n", error.c_str());
             return 1;
         }
@@ -95,27 +91,16 @@ int play(const skv::CommandLine& cmd) {
             }
     }
     // A replay starts from the saved values it recorded and saves nothing.
-    std::unique_ptr<skv::SqliteStore> saved;
-    skv::MemoryStore replay_values;
-    std::vector<std::string> opening;
-    if (replaying) {
-        skv::ReplayPlayer::fill(replay_values, replay.store);
-    } else {
-        saved = std::make_unique<skv::SqliteStore>(dir + "/" +
-                                                   std::string(skv::SqliteStore::file_name));
-        opening = saved->take_notices();
-        for (const std::string& n : opening) std::fprintf(stderr, "skarvello: %s\n", n.c_str());
-    }
-    skv::ReplayStore recorded_values(saved ? static_cast<skv::SavedStore&>(*saved)
-                                           : static_cast<skv::SavedStore&>(replay_values));
-    skv::SavedStore& store = replaying   ? static_cast<skv::SavedStore&>(replay_values)
-                             : recording ? static_cast<skv::SavedStore&>(recorded_values)
-                                         : static_cast<skv::SavedStore&>(*saved);
+    if (replaying)
+        skv::ReplayPlayer::fill(run.use_values(), replay.store);
+    else
+        run.open_saved(dir);
+    if (recording) run.record_values();
+    std::vector<std::string> opening = run.take_opening();
 
     const uint64_t seed = replaying ? replay.seed : uint64_t(std::random_device{}());
-    skv::World world(seed);
+    skv::World& world = run.make_world(seed);
     world.log().set_echo(stderr);
-    world.set_store(&store);
     skv::SceneCatalog::register_scenes(world, levels);
     std::string first =
         replaying   ? (replay.level ? skv::SceneCatalog::level_scene_name(level) : replay.scene)
@@ -132,8 +117,6 @@ int play(const skv::CommandLine& cmd) {
     std::optional<skv::LocalDate> date = cmd.now;
     if (replaying) date = replay.now;
     if (recording && !date) date = skv::DesktopDevice::system_date();
-    skv::ReplayRecorder recorder;
-    skv::ReplayPlayer player(replay);
     skv::RaceSimulation::Tally tally;
     if (recording || replaying) {
         if (auto* own = dynamic_cast<skv::HeadlessDevice*>(&world.device())) own->date = *date;
@@ -148,14 +131,11 @@ int play(const skv::CommandLine& cmd) {
         header.seed = seed;
         header.intro = true;
         header.now = *date;
-        recorder.start(world, header);
+        run.start_recording(std::move(header));
     }
-    if (replaying) player.start(world);
+    if (replaying) run.player().start(world);
     // The house ad network and the local analytics log.
-    std::unique_ptr<skv::HouseAdProvider> ads = skv::Simulation::make_ads(cmd, dir, stderr);
-    skv::AnalyticsLog analytics(dir, skv::AnalyticsLog::new_run_id());
-    ads->set_analytics(&analytics);
-    world.statics<skv::AdServices>().provider = ads.get();
+    run.make_ads(cmd, dir);
     world.load_scene_now(first);
 
     skv::WindowConfig config;
@@ -166,16 +146,14 @@ int play(const skv::CommandLine& cmd) {
     config.render_scale = cmd.render_scale;
     config.screenshot_path = cmd.screenshot;
     config.screenshot_frames = cmd.screenshot.empty() ? 0 : cmd.frames;
-    if (recording) config.recorder = &recorder;
-    if (replaying) config.player = &player;
+    if (recording) config.recorder = &run.recorder();
+    if (replaying) config.player = &run.player();
     // The store's notices (a damaged file moved aside, saving failed or works again) are shown
     // on screen while the game runs on.
     // The device's notices (and its gamepad rumble) are the window's own.
-    skv::NoticeOverlay overlay;
-    skv::DesktopDevice device(world, overlay);
-    device.set_local_date(date);
-    world.set_device(&device);
-    config.after_step = [&saved, &overlay, &opening, &tally](skv::World& w) {
+    run.use_desktop_device(date);
+    skv::SqliteStore* saved = run.saved();
+    config.after_step = [saved, &overlay = run.overlay(), &opening, &tally](skv::World& w) {
         for (const std::string& n : opening) overlay.show(w, n);
         opening.clear();
         if (saved)
@@ -186,14 +164,7 @@ int play(const skv::CommandLine& cmd) {
     const auto started = std::chrono::steady_clock::now();
     skv::WindowApp app;
     int code = app.run(world, config);
-    world.set_device(nullptr);  // the window's device goes before the world
-    world.statics<skv::AdServices>().provider = nullptr;  // and the ad network too
-    if (recording) recorder.stop(world);
-    if (saved) {
-        saved->flush();
-        for (const std::string& n : saved->take_notices())
-            std::fprintf(stderr, "skarvello: %s\n", n.c_str());
-    }
+    run.finish();
     if (!recording && !replaying) return code;
 
     // The summary the run ended with, as simulate prints it.
@@ -205,19 +176,19 @@ int play(const skv::CommandLine& cmd) {
     summary.wall_seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (recording &&
-        !skv::ReplayFile::save(
-            cmd.record,
-            recorder.finish(recorded_values.found(), skv::ReplayCheck::recorded_summary(summary)),
-            error)) {
+        !skv::ReplayFile::save(cmd.record,
+                               run.recorder().finish(run.recorded()->found(),
+                                                     skv::ReplayCheck::recorded_summary(summary)),
+                               error)) {
         std::fprintf(stderr, "skarvello: %s\n", error.c_str());
         code = 1;
     }
-    std::printf("%s\n", skv::Simulation::summary_line(summary, saved.get()).c_str());
+    std::printf("%s\n", skv::Simulation::summary_line(summary, saved).c_str());
     if (replaying) {
-        if (!player.done(world))
+        if (!run.player().done(world))
             std::fprintf(stderr, "skarvello: %s: left after %ld of the %ld recorded steps\n",
                          cmd.replay.c_str(), world.clock().frame_count(), replay.frames());
-        else if (!skv::ReplayCheck::report(cmd.replay, replay, summary, player, stderr))
+        else if (!skv::ReplayCheck::report(cmd.replay, replay, summary, run.player(), stderr))
             code = 1;
     }
     int out = skv::Simulation::finish_output(stdout, stderr);

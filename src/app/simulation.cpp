@@ -8,6 +8,7 @@
 
 #include "app/command_line.hpp"
 #include "app/replay_check.hpp"
+#include "app/run_context.hpp"
 #include "bot/bot_rider.hpp"
 #include "common/memory_store.hpp"
 #include "common/world.hpp"
@@ -15,7 +16,6 @@
 #include "formats/input_script.hpp"
 #include "formats/level_file.hpp"
 #include "formats/replay_file.hpp"
-#include "platform/analytics_log.hpp"
 #include "platform/audio_clip_bank.hpp"
 #include "platform/audio_mixer.hpp"
 #include "platform/data_dir.hpp"
@@ -136,18 +136,17 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
         return 1;
     }
     // Replays: the content they were made with, and the run they repeat.
+    RunContext run(err);
     std::string content;
-    Replay replay;
     if (!cmd.record.empty() || !cmd.replay.empty()) {
         content =
             ReplayFile::content_fingerprint(CommandLine::content_dir(), cmd.level_file, error);
         if (content.empty() ||
-            (!cmd.replay.empty() && !ReplayFile::load(cmd.replay, content, replay, error))) {
+            (!cmd.replay.empty() && !ReplayFile::load(cmd.replay, content, run.replay(), error))) {
             std::fprintf(err, "skarvello: %s\n", error.c_str());
             return 1;
         }
     }
-    std::unique_ptr<SqliteStore> store;
     std::string dir;
     if (!cmd.data_dir.empty()) {
         dir = resolve_data_dir(cmd.data_dir, &error);
@@ -155,41 +154,25 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
             std::fprintf(err, "skarvello: %s\n", error.c_str());
             return 1;
         }
-        store = std::make_unique<SqliteStore>(dir + "/" + std::string(SqliteStore::file_name));
-        for (const std::string& n : store->take_notices())
-            std::fprintf(err, "skarvello: %s\n", n.c_str());
+        run.open_saved(dir);
     }
     // The house ad network, with the analytics log in the data directory when there is one.
-    std::unique_ptr<HouseAdProvider> ads = make_ads(cmd, dir, err);
-    std::unique_ptr<AnalyticsLog> analytics;
-    if (!dir.empty()) {
-        analytics = std::make_unique<AnalyticsLog>(dir, AnalyticsLog::new_run_id());
-        ads->set_analytics(analytics.get());
+    run.make_ads(cmd, dir);
+    RunFile trace;
+    if (!cmd.trace.empty() && !trace.open(cmd.trace)) {
+        std::fprintf(err, "skarvello: %s: cannot write the trace\n", cmd.trace.c_str());
+        return 1;
     }
-    std::FILE* trace = nullptr;
-    if (!cmd.trace.empty()) {
-        trace = std::fopen(cmd.trace.c_str(), "wb");
-        if (!trace) {
-            std::fprintf(err, "skarvello: %s: cannot write the trace\n", cmd.trace.c_str());
-            return 1;
-        }
-    }
-    std::FILE* events = nullptr;
-    if (!cmd.events.empty()) {
-        events = std::fopen(cmd.events.c_str(), "wb");
-        if (!events) {
-            std::fprintf(err, "skarvello: %s: cannot write the events\n", cmd.events.c_str());
-            if (trace) std::fclose(trace);
-            return 1;
-        }
+    RunFile events;
+    if (!cmd.events.empty() && !events.open(cmd.events)) {
+        std::fprintf(err, "skarvello: %s: cannot write the events\n", cmd.events.c_str());
+        return 1;
     }
     // The race's sound goes through the game's mixer, written out with --audio-out and
     // mixed without output otherwise, so that clips end when they would in the game.
     WavWriter wav;
     if (!cmd.audio_out.empty() && !wav.open(cmd.audio_out, kAudioRate)) {
         std::fprintf(err, "skarvello: %s: cannot write the audio\n", cmd.audio_out.c_str());
-        if (trace) std::fclose(trace);
-        if (events) std::fclose(events);
         return 1;
     }
     const bool audio_out = !cmd.audio_out.empty();
@@ -204,9 +187,8 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
     o.seconds = cmd.seconds;
     o.seed = cmd.seed;
     o.input = cmd.input.empty() ? nullptr : &input;
-    o.trace = trace;
-    o.events = events;
-    o.store = store.get();
+    o.trace = trace.get();
+    o.events = events.get();
     o.content = content_files;
     o.after_step = [&](World& world) {
         mixer.update(world, audio_out ? samples.data() : nullptr, kAudioFramesPerStep);
@@ -215,10 +197,8 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
     o.scene = cmd.scene;
     o.now = cmd.now;
     // The bot rider and its bike.
-    MemoryStore bike_store;
     if (cmd.bike > 0) {
-        GameHost::choose_bike(bike_store, cmd.bike);
-        o.store = &bike_store;
+        GameHost::choose_bike(run.use_values(), cmd.bike);
     }
     std::unique_ptr<BotRider> bot;
     if (cmd.bot) {
@@ -227,39 +207,22 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
         o.stop_at_end = true;
     }
     // Replays.
-    MemoryStore replay_values;
-    ReplayPlayer player(replay);
-    if (!cmd.replay.empty()) player.set_up(o, replay_values);
-    MemoryStore own_values;
-    ReplayStore recorded_values(o.store ? *o.store : static_cast<SavedStore&>(own_values));
-    ReplayRecorder recorder;
+    if (!cmd.replay.empty()) run.player().set_up(o, run.use_values());
     if (!cmd.record.empty()) {
-        o.store = &recorded_values;
-        recorder.set_up(o);
+        run.record_values();
+        run.recorder().set_up(o);
     }
-    o.ads = ads.get();
+    o.store = run.store();
+    o.ads = run.ads();
     SimulationSummary summary;
-    World world(o.seed);
-    if (!cmd.record.empty()) recorder.start(world, ReplayRecorder::header_of(o, content));
-    if (!cmd.replay.empty()) player.start(world);
+    World& world = run.make_world(o.seed);
+    if (!cmd.record.empty()) run.start_recording(ReplayRecorder::header_of(o, content));
+    if (!cmd.replay.empty()) run.player().start(world);
     bool ok = RaceSimulation::run_in(world, levels, o, summary, error);
-    if (!cmd.record.empty()) recorder.stop(world);
+    run.finish();
     bool audio_ok = !audio_out || wav.close();
-    bool trace_ok = true;
-    if (trace) {
-        trace_ok = !std::ferror(trace);
-        trace_ok = std::fclose(trace) == 0 && trace_ok;
-    }
-    bool events_ok = true;
-    if (events) {
-        events_ok = !std::ferror(events);
-        events_ok = std::fclose(events) == 0 && events_ok;
-    }
-    if (store) {
-        store->flush();
-        for (const std::string& n : store->take_notices())
-            std::fprintf(err, "skarvello: %s\n", n.c_str());
-    }
+    bool trace_ok = trace.close();
+    bool events_ok = events.close();
     if (!ok) {
         std::fprintf(err, "skarvello: %s\n", error.c_str());
         return 1;
@@ -282,14 +245,14 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
     if (!cmd.record.empty() &&
         !ReplayFile::save(
             cmd.record,
-            recorder.finish(recorded_values.found(), ReplayCheck::recorded_summary(summary)),
+            run.recorder().finish(run.recorded()->found(), ReplayCheck::recorded_summary(summary)),
             error)) {
         std::fprintf(err, "skarvello: %s\n", error.c_str());
         return 1;
     }
-    std::fprintf(out, "%s\n", summary_line(summary, store.get()).c_str());
-    bool reproduced =
-        cmd.replay.empty() || ReplayCheck::report(cmd.replay, replay, summary, player, err);
+    std::fprintf(out, "%s\n", summary_line(summary, run.saved()).c_str());
+    bool reproduced = cmd.replay.empty() ||
+                      ReplayCheck::report(cmd.replay, run.replay(), summary, run.player(), err);
     int code = finish_output(out, err);
     return code ? code : reproduced ? 0 : 1;
 }
@@ -303,13 +266,14 @@ int Simulation::demo(const CommandLine& cmd, std::FILE* out, std::FILE* err) {
     if (level == 0) level = levels.front()->number;
     // The bot rides the demo as a player just past the tutorial pages would, with what they
     // give, to the race's end.
-    MemoryStore store;
+    RunContext run(err);
+    MemoryStore& store = run.use_values();
     GameHost::pass_tutorial_pages(store);
     store.set_int(keys::privacyPolicyAccepted, 1);
-    std::unique_ptr<HouseAdProvider> ads = make_ads(cmd, "", err);
+    run.make_ads(cmd, "");
     BotRider bot(kDemoSkill, 1);
     SimulationOptions o;
-    o.ads = ads.get();
+    o.ads = run.ads();
     o.level = level;
     o.seconds = kDemoSeconds;
     o.store = &store;
@@ -321,7 +285,7 @@ int Simulation::demo(const CommandLine& cmd, std::FILE* out, std::FILE* err) {
     AudioMixer mixer(bank, kAudioRate);
     o.after_step = [&mixer](World& world) { mixer.update(world, nullptr, kAudioFramesPerStep); };
     SimulationSummary summary;
-    if (!RaceSimulation::run(levels, o, summary, error)) {
+    if (!RaceSimulation::run_in(run.make_world(o.seed), levels, o, summary, error)) {
         std::fprintf(err, "skarvello: %s\n", error.c_str());
         return 1;
     }

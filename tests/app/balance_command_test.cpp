@@ -98,6 +98,8 @@ TEST(BalanceCommand, RefusesBadArgumentsSayingWhich) {
         {{"--out"}, "option --out needs a value"},
         {{"--out="}, "expected a folder"},
         {{"--level", "1", "--out", "d"}, "unknown option '--level'"},
+        {{"--fullscreen", "--out", "d"}, "balance: unknown option '--fullscreen'"},
+        {{"merge", "a", "--seconds", "5", "--out", "m"}, "option --seconds does not apply"},
         {{"d"}, "unexpected argument 'd'"},
         {{"merge", "--out", "m"}, "needs the folders of the shards"},
         {{"merge", "a"}, "balance merge needs --out DIR"},

@@ -176,6 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, CliBadArguments,
     ::testing::Values(
         BadArgs{{"--bogus"}, "unknown option '--bogus'"},
+        BadArgs{{"--levels", "1-2"}, "unknown option '--levels'"},
         BadArgs{{"stray"}, "unexpected argument 'stray'"},
         BadArgs{{"--level"}, "option --level needs a value"},
         BadArgs{{"--level", "0"}, "--level: expected a level number from 1 to 9, found '0'"},

@@ -8,6 +8,7 @@
 #include "common/audio_source.hpp"
 #include "common/component.hpp"
 #include "common/game_object.hpp"
+#include "ride/step_order.hpp"
 
 namespace skv {
 

@@ -10,11 +10,11 @@ namespace skv {
 
 enum class TimeReason : uint8_t {
     // Rates: time runs.
-    racing = TimeScale::start_rate,            // 1
-    boost,                                     // 2
-    slow_motion,                               // 0.5
-    scene_load = TimeScale::scene_load_rate,   // 1, set by every scene change
-    custom = TimeScale::custom_rate,           // a rate set outright by a test or a tool
+    racing = TimeScale::start_rate,           // 1
+    boost,                                    // 2
+    slow_motion,                              // 0.5
+    scene_load = TimeScale::scene_load_rate,  // 1, set by every scene change
+    custom = TimeScale::custom_rate,          // a rate set outright by a test or a tool
     // Holds: time stands while any of them is held.
     tutorial,
     pause,
@@ -32,7 +32,9 @@ inline constexpr TimeRate slow_motion{uint8_t(TimeReason::slow_motion), 0.5f};
 
 // The race's holds as hold numbers of the time scale.
 namespace time_hold {
-constexpr unsigned of(TimeReason why) { return unsigned(why) - unsigned(TimeReason::tutorial); }
+constexpr unsigned of(TimeReason why) {
+    return unsigned(why) - unsigned(TimeReason::tutorial);
+}
 inline constexpr unsigned tutorial = of(TimeReason::tutorial);
 inline constexpr unsigned pause = of(TimeReason::pause);
 inline constexpr unsigned failed = of(TimeReason::failed);
@@ -42,7 +44,9 @@ inline constexpr unsigned finished = of(TimeReason::finished);
 // The reason for the scale's present value: the strongest hold (failed, finished, pause,
 // tutorial), else the rate's reason.
 TimeReason time_reason(const TimeScale& scale);
-inline TimeReason rate_reason(const TimeScale& scale) { return TimeReason(scale.rate_id()); }
+inline TimeReason rate_reason(const TimeScale& scale) {
+    return TimeReason(scale.rate_id());
+}
 std::string_view time_reason_name(TimeReason why);
 
 }  // namespace skv

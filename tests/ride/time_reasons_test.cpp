@@ -77,14 +77,14 @@ TEST(TimeReasons, TheStrongestHoldElseTheRateNamesTheReason) {
 
 TEST(TimeReasons, EveryReasonHasItsNameAndEveryHoldItsOwnBit) {
     const std::pair<TimeReason, std::string_view> names[] = {
-        {R::racing, "racing"},       {R::boost, "boost"},     {R::slow_motion, "slow_motion"},
+        {R::racing, "racing"},         {R::boost, "boost"},   {R::slow_motion, "slow_motion"},
         {R::scene_load, "scene_load"}, {R::custom, "custom"}, {R::tutorial, "tutorial"},
-        {R::pause, "pause"},         {R::failed, "failed"},   {R::finished, "finished"},
+        {R::pause, "pause"},           {R::failed, "failed"}, {R::finished, "finished"},
     };
     for (const auto& [why, name] : names) EXPECT_EQ(time_reason_name(why), name);
     uint32_t bits = 0;
-    for (unsigned h : {time_hold::tutorial, time_hold::pause, time_hold::failed,
-                       time_hold::finished}) {
+    for (unsigned h :
+         {time_hold::tutorial, time_hold::pause, time_hold::failed, time_hold::finished}) {
         ASSERT_LT(h, TimeScale::max_holds);
         EXPECT_EQ(bits & (uint32_t(1) << h), 0u) << h;
         bits |= uint32_t(1) << h;

@@ -1,6 +1,6 @@
 #pragma once
 // Recycles small blocks of memory: a block given back goes to a free list of its size and
-// serves the next request of that size, so that frames which make and drop objects (pickup
+// serves the next request of that size, so that frames which make and drop objects (template
 // copies, their handles' life tokens) stop reaching the system allocator once warm.
 //
 // The lists belong to the thread; a block may be given back on another thread than the one

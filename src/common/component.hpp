@@ -30,20 +30,10 @@ enum class ComponentKind : unsigned char {
     count
 };
 
-// Update order values of the component kinds (lower first; see the frame order in world.hpp).
+// Update orders are plain numbers: lower values update first (see the frame order in world.hpp).
+// The engine names only the standard one; the rooms that own component kinds name theirs.
 namespace step_order {
-inline constexpr int standard = 0;   // every kind that names no value of its own
-inline constexpr int speed = 10;     // the speed and lean controller drives the carrier
-inline constexpr int tutorial = 20;  // tutorial pages take the touch before the lanes do
-inline constexpr int follow = 30;    // objects trailing the carrier
-inline constexpr int traffic = 35;   // traffic bodies steering by their carrier's waypoint
-inline constexpr int fuel = 40;      // the fuel meter
-inline constexpr int lanes = 50;     // lane control, boost and slow motion by swipe
-inline constexpr int camera = 60;    // the camera rig
-inline constexpr int readout = 70;   // HUD readouts of the ride
-inline constexpr int laps = 80;      // the lap line
-inline constexpr int effects = 90;   // crash and finish effects, after what they show
-inline constexpr int audio = 100;    // the engine pitch follows the speed of the frame
+inline constexpr int standard = 0;  // every kind that names no value of its own
 }  // namespace step_order
 
 class Component {

@@ -1,7 +1,7 @@
 #pragma once
 // The game's event stream: one JSON object per line, in frame order, for tools and tests.
 //
-//   world.events().add("pickup").text("tag", "fuel").integer("lane", 2);
+//   world.events().add("hit").text("tag", "wall").integer("count", 2);
 //
 // Nothing is written while the log is off; when on, lines collect in one buffer that the
 // reader takes (and the log reuses) after each frame.

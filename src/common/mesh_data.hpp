@@ -48,7 +48,17 @@ MeshRef make_ribbon(const std::vector<Vec3>& centre, float width, bool closed, f
 // Generated textures.
 TextureRef make_solid_texture(Color c);
 TextureRef make_checker_texture(Color a, Color b, int cells, int size = 64);
-// Asphalt with three lanes: two dashed lane lines and two solid edge lines, v along the road.
-TextureRef make_road_texture(int size = 256);
+
+// Pieces for generating textures elsewhere.
+// A white texture of at least 1 x 1 pixels.
+TextureData blank_texture(std::string name, int w, int h);
+// A channel value as a byte: clamped to 0..1 and rounded half away from zero, as std::lround
+// does, without branches or the library call (the product is in [0, 255], and adding one half
+// to it in double precision is exact). Not a number is 0.
+inline uint8_t channel_byte(float v) {
+    float lo = v > 0.0f ? v : 0.0f;
+    float x = (lo < 1.0f ? lo : 1.0f) * 255.0f;
+    return uint8_t(int(double(x) + 0.5));
+}
 
 }  // namespace skv

@@ -17,20 +17,10 @@
 // Then the saved store's writes of the frame are committed (synced to disk in a frame that
 // loaded a scene).
 //
-// Update order: each component kind returns a value of step_order (component.hpp) from
-// update_order(); lower values update first. Kinds without a value of their own (standard,
-// 0) come first; the ride's kinds follow in the order in which the race scene creates them:
-//   speed     player_speed_and_bend
-//   tutorial  help_boost_slowdown
-//   follow    follow_homove_obj, follow_imove_obj
-//   traffic   Show_turning_heavy, Show_turning_harlay, set_forward_if_crossed_by_player
-//   fuel      fueling
-//   lanes     swipe
-//   camera    move_camfollow_at_turn
-//   readout   speed_text
-//   laps      lap_complete
-//   effects   race_effects
-//   audio     sounds
+// Update order: each component kind returns a plain number from update_order(); lower values
+// update first and equal values keep creation order. Kinds that name no value of their own
+// run at step_order::standard (0, component.hpp); the rooms that own the other kinds keep
+// their values, and the table of them, beside those kinds.
 //
 // Steps 2 and 3 walk only the components with a start pending and those with an update of
 // their own (a kind that leaves Component::update() alone drops out after its first call).

@@ -3,6 +3,7 @@
 #include "common/audio_source.hpp"
 #include "common/world.hpp"
 #include "progress/saved_keys.hpp"
+#include "ride/time_reasons.hpp"
 
 namespace skv {
 
@@ -21,7 +22,7 @@ void menu_initializer::awake() {
 
 void menu_initializer::on_start() {
     World& w = world();
-    w.clock().scale().set_rate(TimeReason::racing);
+    w.clock().scale().set_rate(time_rate::racing);
     w.statics<AudioListenerState>().volume = 1;
     bool first = ist_time(w);
     if (first && start_bg) start_bg->set_active(true);

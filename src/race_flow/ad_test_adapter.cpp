@@ -2,6 +2,7 @@
 
 #include "common/world.hpp"
 #include "race_flow/ad_policy.hpp"
+#include "ride/time_reasons.hpp"
 
 namespace skv {
 
@@ -14,7 +15,7 @@ OpTable adInitialize::ops() const {
 }
 
 void adInitialize::awake() {
-    world().clock().scale().set_rate(TimeReason::racing);
+    world().clock().scale().set_rate(time_rate::racing);
     if (!AdsManager::Instance(world())) world().log().info("adInitialize: no ad policy in the run");
 }
 

@@ -5,6 +5,7 @@
 #include "common/camera.hpp"
 #include "common/ui_rect.hpp"
 #include "common/world.hpp"
+#include "ride/time_reasons.hpp"
 
 namespace skv {
 
@@ -18,7 +19,7 @@ void boost_look::on_start() {
 
 void boost_look::update() {
     World& w = world();
-    boosting_ = w.clock().scale().reason() == TimeReason::boost;
+    boosting_ = time_reason(w.clock().scale()) == TimeReason::boost;
     float dt = w.clock().unscaled_delta_time();
     if (Camera* c = camera.get()) {
         float target = boosting_ ? kBoostFov : base_fov_;

@@ -10,6 +10,7 @@
 #include "race_flow/intro_switch.hpp"
 #include "race_flow/result_popups.hpp"
 #include "ride/lane_difficulty.hpp"
+#include "ride/time_reasons.hpp"
 #include "track/overtake_counter.hpp"
 
 namespace skv {
@@ -155,7 +156,7 @@ void handle_canvas_while_playing::fill_popup_labels() {
 
 void handle_canvas_while_playing::pause() {
     World& w = world();
-    w.clock().scale().hold(TimeReason::pause);
+    w.clock().scale().hold(time_hold::pause);
     w.statics<AudioListenerState>().volume = 0;
     set_active(play_mode, false);
     fill_popup_labels();
@@ -173,20 +174,20 @@ void handle_canvas_while_playing::volume_back() {
 // Time scale := 1: every hold a player can lift released and the rate back to racing.
 void handle_canvas_while_playing::run_time() {
     TimeScale& s = world().clock().scale();
-    for (TimeReason r :
-         {TimeReason::pause, TimeReason::tutorial, TimeReason::failed, TimeReason::finished})
-        s.release(r);
-    s.set_rate(TimeReason::racing);
+    for (unsigned h :
+         {time_hold::pause, time_hold::tutorial, time_hold::failed, time_hold::finished})
+        s.release(h);
+    s.set_rate(time_rate::racing);
 }
 
 void handle_canvas_while_playing::resume() {
     World& w = world();
-    std::string_view from = TimeScale::name(w.clock().scale().reason());
+    std::string_view from = time_reason_name(time_reason(w.clock().scale()));
     volume_back();
     TimeScale& s = w.clock().scale();
-    s.release(TimeReason::pause);
-    s.release(TimeReason::tutorial);
-    s.set_rate(TimeReason::racing);
+    s.release(time_hold::pause);
+    s.release(time_hold::tutorial);
+    s.set_rate(time_rate::racing);
     set_active(play_mode, true);
     if (LoadingPopupsManager* p = popups()) {
         p->showPause(false);
@@ -292,7 +293,7 @@ void handle_canvas_while_playing::death_of_player() {
         p->showLevelFailed(true);
         p->canvasReset();
     }
-    w.clock().scale().hold(TimeReason::failed);
+    w.clock().scale().hold(time_hold::failed);
     ads("hideBanner");
     ads("LevelFailed");
     record(w).outcome = "failed";
@@ -358,7 +359,7 @@ void handle_canvas_while_playing::finish(Finish how) {
     set_number(veh_crossed_lev_complete, crossed);
     fill_popup_labels();
     if (p) p->showLevelComplete(true);
-    w.clock().scale().hold(TimeReason::finished);
+    w.clock().scale().hold(time_hold::finished);
     switch (how) {
         case Finish::complete:
         case Finish::without_stars:

@@ -9,6 +9,7 @@
 #include "common/component.hpp"
 #include "common/game_object.hpp"
 #include "ride/sound_clips.hpp"  // the clip indexes, by name
+#include "ride/step_order.hpp"
 
 namespace skv {
 

@@ -4,6 +4,7 @@
 
 #include "common/world.hpp"
 #include "progress/saved_keys.hpp"
+#include "ride/time_reasons.hpp"
 
 namespace skv {
 
@@ -70,7 +71,7 @@ void help_boost_slowdown::boost_motion_help() {
     st.set_int(keys::no_more_slowmotion, 1);
     st.sync_frame();  // a reward: it must survive a power loss
     show_charges();
-    w.clock().scale().hold(TimeReason::tutorial);
+    w.clock().scale().hold(time_hold::tutorial);
 }
 
 void help_boost_slowdown::slow_motion_help() {
@@ -84,7 +85,7 @@ void help_boost_slowdown::slow_motion_help() {
     show(help_nested_cats[1], true);
     show(slow_down_pallet, true);
     show_charges();
-    w.clock().scale().hold(TimeReason::tutorial);
+    w.clock().scale().hold(time_hold::tutorial);
 }
 
 void help_boost_slowdown::update() {
@@ -103,14 +104,14 @@ void help_boost_slowdown::update() {
             show(help_cat_main, false);
             page->set_active(false);
             invoke("slow_motion_help", 8);
-            world().clock().scale().release(TimeReason::tutorial);
+            world().clock().scale().release(time_hold::tutorial);
         }
     } else {
         GameObject* page = help_nested_cats[1].get();
         if (page && page->active_in_hierarchy()) {
             show(help_cat_main, false);
             page->set_active(false);
-            world().clock().scale().release(TimeReason::tutorial);
+            world().clock().scale().release(time_hold::tutorial);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "common/component.hpp"
 #include "common/game_object.hpp"
 #include "common/math.hpp"
+#include "ride/step_order.hpp"
 
 namespace skv {
 

@@ -10,6 +10,7 @@
 #include "ride/label_number.hpp"
 #include "ride/sound_clips.hpp"
 #include "ride/speed_and_lean.hpp"
+#include "ride/time_reasons.hpp"
 
 namespace skv {
 
@@ -264,7 +265,7 @@ void swipe::move_fast() {
     World& w = world();
     w.store().add_int(keys::boost_motion, -1);
     in_normal_state = false;
-    w.clock().scale().set_rate(TimeReason::boost);
+    w.clock().scale().set_rate(time_rate::boost);
     show(boost_motion_pallet, true);
     sound("play_player_action_sound", race_clip::action::boost);
     sound("play_game_play_commentry", race_clip::commentary::boost);
@@ -288,7 +289,7 @@ void swipe::move_slow() {
     World& w = world();
     int left = w.store().add_int(keys::slow_motion, -1);
     in_normal_state = false;
-    w.clock().scale().set_rate(TimeReason::slow_motion);
+    w.clock().scale().set_rate(time_rate::slow_motion);
     show(slow_motion_pallet, true);
     sound("play_player_action_sound", race_clip::action::slow_motion);
     counter_val_and_color();
@@ -313,7 +314,7 @@ void swipe::move_normal() {
     // effect the saved value is stale and would undo the laps' speed-ups.
     if (effect_ran)
         if (auto* psb = speed_controller()) psb->normal();
-    world().clock().scale().set_rate(TimeReason::racing);
+    world().clock().scale().set_rate(time_rate::racing);
     if (GameObject* o = sound_obj.get()) o->send_message("play_engine_sound_normal", OpArg{1});
     show(nitro, false);
     cam_new_position = kCamNormal;

@@ -6,6 +6,7 @@
 #include "common/game_object.hpp"
 #include "common/math.hpp"
 #include "ride/lane_spacing.hpp"
+#include "ride/step_order.hpp"
 
 namespace skv {
 

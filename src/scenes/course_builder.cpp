@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "art/low_poly_models.hpp"
+#include "art/road_texture.hpp"
 #include "common/box_collider.hpp"
 #include "common/light.hpp"
 #include "common/mesh_renderer.hpp"

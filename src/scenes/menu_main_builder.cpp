@@ -5,6 +5,7 @@
 #include <string>
 
 #include "art/low_poly_models.hpp"
+#include "art/road_texture.hpp"
 #include "common/animation.hpp"
 #include "common/audio_source.hpp"
 #include "common/camera.hpp"

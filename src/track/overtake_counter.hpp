@@ -4,6 +4,7 @@
 
 #include "common/component.hpp"
 #include "common/game_object.hpp"
+#include "ride/step_order.hpp"
 
 namespace skv {
 

@@ -5,6 +5,7 @@
 #include "common/component.hpp"
 #include "common/game_object.hpp"
 #include "ride/lane_spacing.hpp"
+#include "ride/step_order.hpp"
 
 namespace skv {
 

@@ -1,4 +1,5 @@
 #include "scenes/house_ad_provider.hpp"
+#include "ride/time_reasons.hpp"
 
 #include <gtest/gtest.h>
 
@@ -137,7 +138,7 @@ TEST(HouseAdProvider, AnInterstitialIsModalAndClosesOnlyAfterThreeSecondsOfRealT
     beneath.add_component<UiButton>();
     AdId id = n.ads.request(n.w, AdKind::interstitial);
     n.seconds(0.1);
-    n.w.clock().scale().hold(TimeReason::pause);  // the game stands still behind it
+    n.w.clock().scale().hold(time_hold::pause);  // the game stands still behind it
     n.ads.show(n.w, id);
     n.seconds(0.1);
     EXPECT_TRUE(n.heard.has("opened interstitial"));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/world.hpp"
+#include "ride/time_reasons.hpp"
 
 namespace skv {
 namespace {
@@ -87,10 +88,10 @@ TEST(animated_text, AnEmptyMessageStillHidesTheOverlayAndANewOneStartsAfresh) {
 TEST(animated_text, TypingStandsWhileTimeStands) {
     Typewriter t;
     t.typer->StartTyping(2);
-    t.w.clock().scale().hold(TimeReason::pause);
+    t.w.clock().scale().hold(time_hold::pause);
     t.frames(120);
     EXPECT_EQ(t.label->text, "B");
-    t.w.clock().scale().release(TimeReason::pause);
+    t.w.clock().scale().release(time_hold::pause);
     t.frames(17);
     EXPECT_EQ(t.label->text, "Bo");
 }

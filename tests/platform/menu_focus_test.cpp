@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/world.hpp"
+#include "ride/time_reasons.hpp"
 #include "scenes/scene_catalog.hpp"
 
 namespace skv {
@@ -86,7 +87,7 @@ TEST(MenuFocus, KeysGoToTheLanesWhileARaceRuns) {
     k.press(Nav::down);
     EXPECT_EQ(k.focus.pending(), 0u);
     EXPECT_FALSE(k.shown("menu_focus_frame"));
-    k.w.clock().scale().hold(TimeReason::pause);
+    k.w.clock().scale().hold(time_hold::pause);
     EXPECT_TRUE(MenuFocus::navigating(k.w));
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "art/road_texture.hpp"
 #include "platform/texture_pattern.hpp"
 
 namespace skv {

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "art/road_texture.hpp"
 #include "common/camera.hpp"
 #include "common/canvas.hpp"
 #include "common/light.hpp"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ads_rig.hpp"
+#include "ride/time_reasons.hpp"
 
 namespace skv::test {
 namespace {
@@ -157,7 +158,7 @@ TEST(AdsManager, LaterRunsStartWithTheBannerOneSecondAfterTheMenuOpens) {
     EXPECT_EQ(r.ads.visible(AdKind::banner_bottom), 1);
     // The waits run in real time while the game stands still.
     AdsRig paused(true);
-    paused.w.clock().scale().hold(TimeReason::pause);
+    paused.w.clock().scale().hold(time_hold::pause);
     paused.seconds(1.1);
     EXPECT_EQ(paused.ads.visible(AdKind::banner_bottom), 1);
 }

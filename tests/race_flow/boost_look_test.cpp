@@ -4,6 +4,7 @@
 #include "common/ui_rect.hpp"
 #include "common/world.hpp"
 #include "race_flow/boost_look.hpp"
+#include "ride/time_reasons.hpp"
 #include "support/scene_fixtures.hpp"
 
 namespace skv::test {
@@ -25,7 +26,7 @@ TEST(BoostLook, ABoostWidensTheViewAndRunsTheStreaksAndItsEndTakesThemBack) {
     EXPECT_FLOAT_EQ(cam.field_of_view, 60);
     EXPECT_FALSE(streaks.active_self());
 
-    w.clock().scale().set_rate(TimeReason::boost);
+    w.clock().scale().set_rate(time_rate::boost);
     run_frames(w, 60);
     EXPECT_NEAR(cam.field_of_view, boost_look::kBoostFov, 0.5f);
     EXPECT_TRUE(streaks.active_self());
@@ -33,11 +34,11 @@ TEST(BoostLook, ABoostWidensTheViewAndRunsTheStreaksAndItsEndTakesThemBack) {
     EXPECT_GE(r.anchored_position.y, 150 - boost_look::kStreakSpan);
 
     // A pause during the boost is not a boost.
-    w.clock().scale().hold(TimeReason::pause);
+    w.clock().scale().hold(time_hold::pause);
     run_frames(w, 60);
     EXPECT_FALSE(streaks.active_self());
-    w.clock().scale().release(TimeReason::pause);
-    w.clock().scale().set_rate(TimeReason::racing);
+    w.clock().scale().release(time_hold::pause);
+    w.clock().scale().set_rate(time_rate::racing);
     run_frames(w, 90);
     EXPECT_NEAR(cam.field_of_view, 60, 0.5f);
     EXPECT_FALSE(streaks.active_self());

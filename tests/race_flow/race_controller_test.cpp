@@ -4,6 +4,7 @@
 
 #include "race_flow/intro_switch.hpp"
 #include "race_flow_rig.hpp"
+#include "ride/time_reasons.hpp"
 #include "track/overtake_counter.hpp"
 
 namespace skv::test {
@@ -17,10 +18,10 @@ struct ScaleCase {
 };
 
 const ScaleCase kScales[] = {
-    {"racing", [](TimeScale& s) { s.set_rate(TimeReason::racing); }, true},
-    {"boost", [](TimeScale& s) { s.set_rate(TimeReason::boost); }, false},
-    {"slow_motion", [](TimeScale& s) { s.set_rate(TimeReason::slow_motion); }, false},
-    {"tutorial", [](TimeScale& s) { s.hold(TimeReason::tutorial); }, false},
+    {"racing", [](TimeScale& s) { s.set_rate(time_rate::racing); }, true},
+    {"boost", [](TimeScale& s) { s.set_rate(time_rate::boost); }, false},
+    {"slow_motion", [](TimeScale& s) { s.set_rate(time_rate::slow_motion); }, false},
+    {"tutorial", [](TimeScale& s) { s.hold(time_hold::tutorial); }, false},
 };
 
 TEST(handle_canvas_while_playing, PauseOnlyAtTimeScaleOneAndEveryOtherScaleResumes) {
@@ -33,7 +34,7 @@ TEST(handle_canvas_while_playing, PauseOnlyAtTimeScaleOneAndEveryOtherScaleResum
         r.controller().Pause_resume();
         if (c.pauses) {
             EXPECT_EQ(r.w.clock().time_scale(), 0);
-            EXPECT_EQ(r.w.clock().scale().reason(), TimeReason::pause);
+            EXPECT_EQ(time_reason(r.w.clock().scale()), TimeReason::pause);
             EXPECT_EQ(r.volume(), 0);
             EXPECT_FALSE(r.shown("play_mode"));
             EXPECT_TRUE(r.shown("paused"));
@@ -46,7 +47,7 @@ TEST(handle_canvas_while_playing, PauseOnlyAtTimeScaleOneAndEveryOtherScaleResum
             r.controller().Pause_resume();  // the popup's resume
         }
         EXPECT_EQ(r.w.clock().time_scale(), 1);
-        EXPECT_EQ(r.w.clock().scale().reason(), TimeReason::racing);
+        EXPECT_EQ(time_reason(r.w.clock().scale()), TimeReason::racing);
         EXPECT_EQ(r.volume(), 1);
         EXPECT_TRUE(r.shown("play_mode"));
         for (const char* popup : {"paused", "cashObject", "overTakesObject"})
@@ -104,7 +105,7 @@ TEST(handle_canvas_while_playing, TheReviveCountdownRunsFiveRealSecondsAtAnyTime
         EXPECT_FALSE(r.shown("Revive_pallet"));
         EXPECT_TRUE(r.shown("failed"));
         EXPECT_EQ(r.w.clock().time_scale(), 0);
-        EXPECT_EQ(r.w.clock().scale().reason(), TimeReason::failed);
+        EXPECT_EQ(time_reason(r.w.clock().scale()), TimeReason::failed);
         EXPECT_EQ(handle_canvas_while_playing::record(r.w).outcome, "failed");
         EXPECT_EQ(r.saved("Revive_chance"), 1);  // the unspent token stays
     }
@@ -201,7 +202,7 @@ TEST(handle_canvas_while_playing, TheFourFinishesShowTheirPopupAndOnlyFullSucces
         EXPECT_EQ(r.text("cash"), "450");
         EXPECT_EQ(r.text("overTakes"), "3");
         EXPECT_FALSE(r.shown("play_mode"));
-        EXPECT_EQ(r.w.clock().scale().reason(), TimeReason::finished);
+        EXPECT_EQ(time_reason(r.w.clock().scale()), TimeReason::finished);
         EXPECT_EQ(handle_canvas_while_playing::record(r.w).outcome, c.outcome);
         // A second finish pays nothing more.
         r.controller().level_complete();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ride/time_reasons.hpp"
 #include "ride_rig.hpp"
 
 namespace skv::test {
@@ -604,7 +605,7 @@ TEST(SwipeUnderAPage, OnlyTheGestureThatClosesThePageActs) {
         rig.gesture(c.from, c.to);
         EXPECT_TRUE(rig.page->active_in_hierarchy());
         EXPECT_FLOAT_EQ(rig.w.clock().time_scale(), 0);
-        EXPECT_EQ(rig.w.clock().scale().reason(), TimeReason::tutorial);
+        EXPECT_EQ(time_reason(rig.w.clock().scale()), TimeReason::tutorial);
         EXPECT_TRUE(rig.sw->in_normal());
         EXPECT_EQ(rig.store().get_int("boost_motion", 0), boosts);
         EXPECT_EQ(rig.store().get_int("slow_motion", 0), slows);
@@ -640,11 +641,11 @@ TEST(SwipeUnderAPage, APageOpeningDuringABoostHoldsItAndItsClosingGestureEndsIt)
     r.psb->straight_speed = 150;
     r.swipe_up();
     ASSERT_FALSE(r.sw->in_normal());
-    EXPECT_EQ(r.w.clock().scale().reason(), TimeReason::boost);
+    EXPECT_EQ(time_reason(r.w.clock().scale()), TimeReason::boost);
     for (int i = 0; i < 600 && !r.page_slow->active_in_hierarchy(); ++i) r.frames(1);
     ASSERT_TRUE(r.page_slow->active_in_hierarchy());
     EXPECT_FLOAT_EQ(r.w.clock().time_scale(), 0);
-    EXPECT_EQ(r.w.clock().scale().rate_reason(), TimeReason::boost);
+    EXPECT_EQ(rate_reason(r.w.clock().scale()), TimeReason::boost);
     r.frames(600);  // the boost's end counts game time, which stands
     EXPECT_FALSE(r.sw->in_normal());
     EXPECT_EQ(r.psb->straight_speed, 230);
@@ -652,7 +653,7 @@ TEST(SwipeUnderAPage, APageOpeningDuringABoostHoldsItAndItsClosingGestureEndsIt)
     EXPECT_FALSE(r.page_slow->active_in_hierarchy());
     EXPECT_TRUE(r.sw->in_normal());
     EXPECT_FLOAT_EQ(r.w.clock().time_scale(), 1);
-    EXPECT_EQ(r.w.clock().scale().reason(), TimeReason::racing);
+    EXPECT_EQ(time_reason(r.w.clock().scale()), TimeReason::racing);
     EXPECT_EQ(r.psb->straight_speed, 150);
 }
 

@@ -7,6 +7,7 @@
 #include "menus/menu_run_values.hpp"
 #include "menus/menu_sound.hpp"
 #include "menus/preview_fade.hpp"
+#include "progress/operation_names.hpp"
 #include "progress/saved_keys.hpp"
 
 namespace skv {
@@ -26,17 +27,17 @@ void ask_ads(World& w, std::string_view operation) {
 
 OpTable level_selection::ops() const {
     static constexpr OpEntry table[] = {
-        op<&level_selection::next_level>("next_level"),
-        op<&level_selection::prev_level>("prev_level"),
-        op<&level_selection::play>("play"),
-        op<&level_selection::back>("back"),
-        op<&level_selection::invert_again>("invert_again"),
-        op<&level_selection::loadlevelss>("loadlevelss"),
-        op<&level_selection::showADsss>("showADsss"),
-        op<&level_selection::start>("start"),
-        op<&level_selection::show_lock>("show_lock"),
+        op<&level_selection::next_level>(ops::next_level),
+        op<&level_selection::prev_level>(ops::prev_level),
+        op<&level_selection::play>(ops::play),
+        op<&level_selection::back>(ops::back),
+        op<&level_selection::invert_again>(ops::invert_again),
+        op<&level_selection::loadlevelss>(ops::loadlevelss),
+        op<&level_selection::showADsss>(ops::showADsss),
+        op<&level_selection::start>(ops::start),
+        op<&level_selection::show_lock>(ops::show_lock),
         op<&level_selection::enable_disable_next_prev_level_btn>(
-            "enable_disable_next_prev_level_btn"),
+            ops::enable_disable_next_prev_level_btn),
     };
     return table;
 }
@@ -97,7 +98,7 @@ void level_selection::next_level() {
     MenuSound::play(game_object(), MenuSound::click);
     enable_disable_next_prev_level_btn();
     show_lock();
-    invoke("invert_again", kStepPause);
+    invoke(ops::invert_again, kStepPause);
 }
 
 void level_selection::prev_level() {
@@ -113,7 +114,7 @@ void level_selection::prev_level() {
     MenuSound::play(game_object(), MenuSound::click);
     enable_disable_next_prev_level_btn();
     show_lock();
-    invoke("invert_again", kStepPause);
+    invoke(ops::invert_again, kStepPause);
 }
 
 void level_selection::invert_again() {
@@ -133,14 +134,14 @@ void level_selection::play() {
         MenuSound::play(game_object(), MenuSound::denied);
         return;
     }
-    ask_ads(world(), "hideBanner");
+    ask_ads(world(), ops::hideBanner);
     world().statics<menu_initializer_values>().ist_time = false;
     set_active(level_selection_cat, false);
     set_active(loading_cat, true);
     world().event("level_chosen").integer("level", level_num).flag("started", true);
     MenuSound::play(game_object(), MenuSound::start);
-    invoke("loadlevelss", kLoadSeconds);
-    invoke("showADsss", kAdSeconds);
+    invoke(ops::loadlevelss, kLoadSeconds);
+    invoke(ops::showADsss, kAdSeconds);
 }
 
 void level_selection::loadlevelss() {
@@ -150,7 +151,7 @@ void level_selection::loadlevelss() {
 void level_selection::showADsss() {
     Statics& s = world().statics<Statics>();
     if (s.onceAd) return;
-    ask_ads(world(), "ShowInterstitail");
+    ask_ads(world(), ops::ShowInterstitail);
     s.onceAd = true;
 }
 

@@ -4,6 +4,7 @@
 #include "common/world.hpp"
 #include "menus/wheel_pointer.hpp"
 #include "menus/wheel_screen.hpp"
+#include "progress/operation_names.hpp"
 
 namespace skv {
 
@@ -17,8 +18,8 @@ float new_decrease(World& w) {
 
 OpTable rotate_wheel::ops() const {
     static constexpr OpEntry table[] = {
-        op<&rotate_wheel::activate_transparent_image>("activate_transparent_image"),
-        op<&rotate_wheel::de_activate_transparent_image>("de_activate_transparent_image"),
+        op<&rotate_wheel::activate_transparent_image>(ops::activate_transparent_image),
+        op<&rotate_wheel::de_activate_transparent_image>(ops::de_activate_transparent_image),
     };
     return table;
 }

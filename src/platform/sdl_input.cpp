@@ -6,6 +6,7 @@
 
 #include "common/input_state.hpp"
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 #include "ride/bike_dresser.hpp"
 
 namespace skv {
@@ -76,9 +77,9 @@ const char* SdlInput::press_lane_button(World& world) {
     Lane l = lanes_[lane_head_];
     lane_head_ = (lane_head_ + 1) % lanes_.size();
     --lane_count_;
-    const char* op = l == Lane::left ? "swap_left" : "swap_right";
+    std::string_view op = l == Lane::left ? ops::swap_left : ops::swap_right;
     dresser->game_object().send_message(op);
-    return op;
+    return op.data();  // the constants are string literals
 }
 
 void SdlInput::handle(const SDL_Event& e, InputState& input, Actions& actions) {

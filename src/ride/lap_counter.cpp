@@ -2,6 +2,7 @@
 
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 #include "ride/fuel_tank.hpp"
 #include "ride/label_number.hpp"
 #include "ride/lane_difficulty.hpp"
@@ -32,7 +33,7 @@ player_speed_and_bend* bike_controller(World& w) {
 }  // namespace
 
 OpTable lap_complete::ops() const {
-    static constexpr OpEntry table[] = {op<&lap_complete::Revert_flag>("Revert_flag")};
+    static constexpr OpEntry table[] = {op<&lap_complete::Revert_flag>(ops::Revert_flag)};
     return table;
 }
 
@@ -76,7 +77,7 @@ void lap_complete::count_lap() {
                : Laps_covered == total_Laps ? kLastLap
                                             : kRaceOver;
     if (GameObject* s = level_num_sound.get())
-        s->send_message("play_game_play_commentry", OpArg{clip});
+        s->send_message(ops::play_game_play_commentry, OpArg{clip});
     if (Laps_covered > total_Laps) {
         Revert_flag();
         return;
@@ -85,7 +86,7 @@ void lap_complete::count_lap() {
     global_variable_during_play_mode::update_lane_diff(w, lane_1_decrease, lane_2_decrease,
                                                        lane_3_decrease);
     if (psb) psb->lap_complete_animate_cam_follow();
-    invoke("Revert_flag", 3);
+    invoke(ops::Revert_flag, 3);
 }
 
 void lap_complete::Revert_flag() {

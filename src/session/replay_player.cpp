@@ -3,6 +3,7 @@
 #include "common/memory_store.hpp"
 #include "common/ui_button.hpp"
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 #include "ride/bike_dresser.hpp"
 #include "session/race_simulation.hpp"
 
@@ -102,7 +103,8 @@ void ReplayPlayer::act(World& world, const ReplayInput& in) {
         }
         case ReplayInput::Kind::lane:
             if (auto* dresser = world.find_component<Handle_child_Behavior>())
-                dresser->game_object().send_message(in.name == "left" ? "swap_left" : "swap_right");
+                dresser->game_object().send_message(in.name == "left" ? ops::swap_left
+                                                                      : ops::swap_right);
             else
                 problem("no race for the lane button " + in.name);
             break;

@@ -1,5 +1,6 @@
 #include "track/cash_spawner.hpp"
 
+#include "progress/operation_names.hpp"
 #include "ride/label_number.hpp"
 #include "track/pickup_placement.hpp"
 
@@ -7,11 +8,11 @@ namespace skv {
 
 OpTable cash_obj::ops() const {
     static constexpr OpEntry table[] = {
-        op<&cash_obj::gen_Checkpoint>("gen_Checkpoint"),
-        op<&cash_obj::got_Check_point>("got_Check_point"),
-        op<&cash_obj::deactive_particle>("deactive_particle"),
-        op<&cash_obj::deactive_obj_completed>("deactive_obj_completed"),
-        op<&cash_obj::readjust_gen_timer>("readjust_gen_timer"),
+        op<&cash_obj::gen_Checkpoint>(ops::gen_Checkpoint),
+        op<&cash_obj::got_Check_point>(ops::got_Check_point),
+        op<&cash_obj::deactive_particle>(ops::deactive_particle),
+        op<&cash_obj::deactive_obj_completed>(ops::deactive_obj_completed),
+        op<&cash_obj::readjust_gen_timer>(ops::readjust_gen_timer),
     };
     return table;
 }
@@ -36,7 +37,7 @@ void cash_obj::spawn() {
     obj = p.obj;
     cash_gen += 1;
     time_to_generate = world().random().range_int(time_range - 2, time_range + 1);
-    invoke("gen_Checkpoint", float(time_to_generate));
+    invoke(ops::gen_Checkpoint, float(time_to_generate));
 }
 
 void cash_obj::got_Check_point() {
@@ -44,12 +45,12 @@ void cash_obj::got_Check_point() {
     show_number(cash_got_text.get(), num_of_cash_got);
     if (GameObject* p = particles.get()) {
         p->set_active(true);
-        invoke("deactive_particle", 3);
+        invoke(ops::deactive_particle, 3);
     }
     if (num_of_cash_got == cash_for_lap) {
         if (UiText* t = obj_completed_text.get()) t->text = "CheckPoint Objective";
         if (GameObject* o = obj_completed.get()) o->set_active(true);
-        invoke("deactive_obj_completed", 2.5f);
+        invoke(ops::deactive_obj_completed, 2.5f);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "track/checkpoint_spawner.hpp"
 
+#include "progress/operation_names.hpp"
 #include "ride/label_number.hpp"
 #include "track/pickup_placement.hpp"
 
@@ -7,11 +8,11 @@ namespace skv {
 
 OpTable create_check_point::ops() const {
     static constexpr OpEntry table[] = {
-        op<&create_check_point::gen_Checkpoint>("gen_Checkpoint"),
-        op<&create_check_point::got_Check_point>("got_Check_point"),
-        op<&create_check_point::deactive_particle>("deactive_particle"),
-        op<&create_check_point::deactive_obj_completed>("deactive_obj_completed"),
-        op<&create_check_point::readjust_gen_timer>("readjust_gen_timer"),
+        op<&create_check_point::gen_Checkpoint>(ops::gen_Checkpoint),
+        op<&create_check_point::got_Check_point>(ops::got_Check_point),
+        op<&create_check_point::deactive_particle>(ops::deactive_particle),
+        op<&create_check_point::deactive_obj_completed>(ops::deactive_obj_completed),
+        op<&create_check_point::readjust_gen_timer>(ops::readjust_gen_timer),
     };
     return table;
 }
@@ -37,7 +38,7 @@ void create_check_point::spawn() {
     obj = p.obj;
     checkpoint_gen += 1;
     time_to_generate = world().random().range_int(time_range - 2, time_range + 1);
-    invoke("gen_Checkpoint", float(time_to_generate));
+    invoke(ops::gen_Checkpoint, float(time_to_generate));
 }
 
 void create_check_point::got_Check_point() {
@@ -45,12 +46,12 @@ void create_check_point::got_Check_point() {
     show_number(Checkpoint_got_text.get(), Checkpoint_got);
     if (GameObject* p = particles.get()) {
         p->set_active(true);
-        invoke("deactive_particle", 3);
+        invoke(ops::deactive_particle, 3);
     }
     if (Checkpoint_got == check_point_for_lap) {
         if (UiText* t = obj_completed_text.get()) t->text = "CheckPoint Objective";
         if (GameObject* o = obj_completed.get()) o->set_active(true);
-        invoke("deactive_obj_completed", 2.5f);
+        invoke(ops::deactive_obj_completed, 2.5f);
     }
 }
 

@@ -1,11 +1,12 @@
 #include "track/pickup_spawner.hpp"
 
+#include "progress/operation_names.hpp"
 #include "track/pickup_placement.hpp"
 
 namespace skv {
 
 OpTable prefeb_generator::ops() const {
-    static constexpr OpEntry table[] = {op<&prefeb_generator::gen_prefeb>("gen_prefeb")};
+    static constexpr OpEntry table[] = {op<&prefeb_generator::gen_prefeb>(ops::gen_prefeb)};
     return table;
 }
 
@@ -15,7 +16,7 @@ void prefeb_generator::on_start() {
 
 void prefeb_generator::schedule() {
     timer = world().random().range_int(min_time, max_time - 1);
-    invoke("gen_prefeb", float(timer));
+    invoke(ops::gen_prefeb, float(timer));
 }
 
 void prefeb_generator::gen_prefeb() {

@@ -1,17 +1,18 @@
 #include "track/revive_spawner.hpp"
 
+#include "progress/operation_names.hpp"
 #include "track/pickup_placement.hpp"
 
 namespace skv {
 
 OpTable revive_chance::ops() const {
-    static constexpr OpEntry table[] = {op<&revive_chance::gen>("gen")};
+    static constexpr OpEntry table[] = {op<&revive_chance::gen>(ops::gen)};
     return table;
 }
 
 void revive_chance::on_start() {
     timer = world().random().range_int(kFirst, kLast);
-    invoke("gen", float(timer));
+    invoke(ops::gen, float(timer));
 }
 
 void revive_chance::gen() {

@@ -1,11 +1,12 @@
 #include "track/shield_spawner.hpp"
 
+#include "progress/operation_names.hpp"
 #include "track/pickup_placement.hpp"
 
 namespace skv {
 
 OpTable shield_gen::ops() const {
-    static constexpr OpEntry table[] = {op<&shield_gen::gen_shield>("gen_shield")};
+    static constexpr OpEntry table[] = {op<&shield_gen::gen_shield>(ops::gen_shield)};
     return table;
 }
 
@@ -15,7 +16,7 @@ void shield_gen::on_start() {
 
 void shield_gen::schedule() {
     timer = world().random().range_int(min_time, max_time - 1);
-    invoke("gen_shield", float(timer));
+    invoke(ops::gen_shield, float(timer));
 }
 
 void shield_gen::gen_shield() {

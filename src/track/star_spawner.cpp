@@ -1,5 +1,6 @@
 #include "track/star_spawner.hpp"
 
+#include "progress/operation_names.hpp"
 #include "ride/label_number.hpp"
 #include "track/pickup_placement.hpp"
 
@@ -7,10 +8,10 @@ namespace skv {
 
 OpTable Stars_handler::ops() const {
     static constexpr OpEntry table[] = {
-        op<&Stars_handler::gen_Star>("gen_Star"),
-        op<&Stars_handler::got_Star>("got_Star"),
-        op<&Stars_handler::deactive_particle>("deactive_particle"),
-        op<&Stars_handler::deactive_obj_completed>("deactive_obj_completed"),
+        op<&Stars_handler::gen_Star>(ops::gen_Star),
+        op<&Stars_handler::got_Star>(ops::got_Star),
+        op<&Stars_handler::deactive_particle>(ops::deactive_particle),
+        op<&Stars_handler::deactive_obj_completed>(ops::deactive_obj_completed),
     };
     return table;
 }
@@ -35,7 +36,7 @@ void Stars_handler::spawn() {
     obj = p.obj;
     stars_gen += 1;
     time = world().random().range_int(generate_time_min_range, generate_time_max_range - 1);
-    invoke("gen_Star", float(time));
+    invoke(ops::gen_Star, float(time));
 }
 
 void Stars_handler::got_Star() {
@@ -43,12 +44,12 @@ void Stars_handler::got_Star() {
     show_number(Star_got_text.get(), Star_got);
     if (GameObject* p = particles.get()) {
         p->set_active(true);
-        invoke("deactive_particle", 3);
+        invoke(ops::deactive_particle, 3);
     }
     if (Star_got == stars_for_this_lap) {
         if (UiText* t = obj_completed_text.get()) t->text = "Star Objective";
         if (GameObject* o = obj_completed.get()) o->set_active(true);
-        invoke("deactive_obj_completed", 2.5f);
+        invoke(ops::deactive_obj_completed, 2.5f);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "menus/preview_fade.hpp"
 #include "progress/operation_names.hpp"
 #include "progress/saved_keys.hpp"
+#include "race_flow/ad_policy.hpp"
 
 namespace skv {
 
@@ -18,12 +19,14 @@ void set_active(const Handle<GameObject>& h, bool on) {
     if (GameObject* o = h.get()) o->set_active(on);
 }
 
-// The ad placement policy, reached by its object's name; absent, nothing is shown.
-void ask_ads(World& w, std::string_view operation) {
-    if (GameObject* ads = w.find("AdsManager")) ads->send_message(operation);
-}
-
 }  // namespace
+
+AdsManager* level_selection::ads() {
+    if (!ads_)
+        if (GameObject* o = world().find("AdsManager")) ads_ = o->get_component<AdsManager>();
+    AdsManager* a = ads_.get();
+    return a && a->game_object().active_in_hierarchy() ? a : nullptr;
+}
 
 OpTable level_selection::ops() const {
     static constexpr OpEntry table[] = {
@@ -134,7 +137,7 @@ void level_selection::play() {
         MenuSound::play(game_object(), MenuSound::denied);
         return;
     }
-    ask_ads(world(), ops::hideBanner);
+    if (AdsManager* a = ads()) a->hideBanner();
     world().statics<menu_initializer_values>().ist_time = false;
     set_active(level_selection_cat, false);
     set_active(loading_cat, true);
@@ -151,7 +154,7 @@ void level_selection::loadlevelss() {
 void level_selection::showADsss() {
     Statics& s = world().statics<Statics>();
     if (s.onceAd) return;
-    ask_ads(world(), ops::ShowInterstitail);
+    if (AdsManager* a = ads()) a->ShowInterstitail();
     s.onceAd = true;
 }
 

@@ -8,6 +8,7 @@
 #include "menus/menu_setup.hpp"
 #include "progress/operation_names.hpp"
 #include "progress/saved_keys.hpp"
+#include "race_flow/ad_policy.hpp"
 
 namespace skv {
 
@@ -232,7 +233,9 @@ void menu_start::click() {
 }
 
 void menu_start::hide_banner() {
-    if (GameObject* ads = world().find_any("AdsManager")) ads->send_message(ops::hideBanner);
+    if (!ads_)
+        if (GameObject* o = world().find_any("AdsManager")) ads_ = o->get_component<AdsManager>();
+    if (AdsManager* a = ads_.get()) a->hideBanner();
 }
 
 void menu_start::play_bg() {

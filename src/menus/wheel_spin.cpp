@@ -62,7 +62,7 @@ void rotate_wheel::update() {
     wheel_is_rotated = false;
     if (GameObject* m = main_obj.get())
         if (auto* h = m->get_component<daily_deal_handler>()) h->wait_for_touch_again = false;
-    set_wheel_ticking(&game_object(), false);
+    ticking_.set(&game_object(), false);
     if (GameObject* p = daily_deal_win_obj.get())
         if (auto* wins = p->get_component<daily_deals_wins>()) wins->find_out_daily_deal_wins();
     decrease = new_decrease(world());

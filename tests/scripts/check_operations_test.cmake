@@ -77,7 +77,15 @@ expect(constant_without_a_table ${names_hpp} "${renamed_names}" FAIL
        "no operation table declares swap_lane_left")
 string(REPLACE "(ops::swap_left)" "(\"swap_left\")" literal_table "${clean_table}")
 expect(table_entry_by_literal src/ride/lanes.cpp "${literal_table}" FAIL
-       "name it with its constant")
+       "src/ride/lanes.cpp: a table entry names its operation with \"swap_left\"")
+# An overloaded method is picked with a cast; the name still follows the entry's template.
+set(cast_table
+    "OpTable Lanes::ops() const {\n    static constexpr OpEntry table[] = {\n        op<static_cast<void (Lanes::*)()>(\n            &Lanes::swap_left)>(\"swap_left\"),\n        op<&Lanes::very_long_name_of_an_operation>(ops::very_long_name_of_an_operation)};\n    return table;\n}\n")
+expect(cast_entry_by_literal src/ride/lanes.cpp "${cast_table}" FAIL
+       "a table entry names its operation with \"swap_left\"")
+string(REPLACE "(ops::swap_left)" "(kSwapLeft)" unread_table "${clean_table}")
+expect(entry_named_otherwise src/ride/lanes.cpp "${unread_table}" FAIL
+       "2 table entries, 1 of them named by a constant")
 expect(unknown_button_operation content/ui/pause.toml
        "button = { on_click = [{ object = \"Canvas handler\", operation = \"pause\" }] }\n" FAIL
        "content/ui/pause.toml: sends \"pause\", which no operation table declares")

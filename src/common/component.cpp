@@ -69,6 +69,7 @@ void Component::invoke_repeating(std::string_view name, float seconds, float rat
     if (!e || e->kind != ArgKind::none) {
         world().log().warning("Trying to invoke " + std::string(name) + " on " +
                               game_object().name() + ", which has no such operation");
+        world().note_unreceived_send(name, game_object());
         return;
     }
     world().invokes().add(this, e, world().clock().time() + double(seconds), rate);
@@ -90,7 +91,10 @@ RoutineHandle Component::start_routine(Routine r) {
 
 RoutineHandle Component::start_routine(std::string_view name) {
     const OpEntry* e = find_op(name);
-    if (!e || e->kind != ArgKind::none) return {};
+    if (!e || e->kind != ArgKind::none) {
+        world().note_unreceived_send(name, game_object());
+        return {};
+    }
     // A routine operation starts itself through start_routine_for, which notes its handle.
     last_started_ = {};
     e->fn(*this, OpArg{});

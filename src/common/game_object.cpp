@@ -241,6 +241,7 @@ int GameObject::send_message(std::string_view name, const OpArg& arg) {
     int n = 0;
     for (size_t i = 0; i < components_.size(); ++i)
         if (!components_[i]->destroying_ && components_[i]->call(name, arg)) ++n;
+    if (n == 0) world_->note_unreceived_send(name, *this);
     return n;
 }
 

@@ -176,6 +176,13 @@ class World {
         return *static_cast<T*>(p.get());
     }
 
+    // A name sent to an object none of whose components declares it is ignored. A test may
+    // hand a list to have each such send written down as "name on object" (none by default).
+    void keep_unreceived_sends(std::vector<std::string>* into) { unreceived_ = into; }
+    void note_unreceived_send(std::string_view name, const GameObject& to) {
+        if (unreceived_) unreceived_->push_back(std::string(name) + " on " + to.name());
+    }
+
     // Called by the engine objects.
     void register_component(Component& c);
     void refresh(Component& c);
@@ -251,6 +258,7 @@ class World {
     int scene_index_ = -1;
     int pending_scene_ = -1;
     bool quit_ = false;
+    std::vector<std::string>* unreceived_ = nullptr;  // see keep_unreceived_sends
     std::unique_ptr<SavedStore> own_store_;
     std::unique_ptr<Device> own_device_;
     SavedStore* store_ = nullptr;

@@ -9,6 +9,7 @@
 #include "menus/menu_run_values.hpp"
 #include "menus/menu_sound.hpp"
 #include "progress/bike_table.hpp"
+#include "progress/operation_names.hpp"
 #include "progress/saved_keys.hpp"
 
 namespace skv {
@@ -35,21 +36,21 @@ void dress(GameObject& bike, std::string_view path, const std::vector<TextureRef
 
 OpTable model_selection::ops() const {
     static constexpr OpEntry table[] = {
-        op<&model_selection::next_bike>("next_bike"),
-        op<&model_selection::prev_bike>("prev_bike"),
-        op<&model_selection::Purchase>("Purchase"),
-        op<&model_selection::next>("next"),
-        op<&model_selection::back>("back"),
-        op<&model_selection::helper_btn>("helper_btn"),
-        op<&model_selection::change_panel_image>("change_panel_image"),
-        op<&model_selection::disable_prev_bike>("disable_prev_bike"),
-        op<&model_selection::disable_next_bike>("disable_next_bike"),
-        op<&model_selection::invert_flag>("invert_flag"),
-        op<&model_selection::remove_text_from_message>("remove_text_from_message"),
-        op<&model_selection::start>("start"),
-        op<&model_selection::buy_or_play>("buy_or_play"),
+        op<&model_selection::next_bike>(ops::next_bike),
+        op<&model_selection::prev_bike>(ops::prev_bike),
+        op<&model_selection::Purchase>(ops::Purchase),
+        op<&model_selection::next>(ops::next),
+        op<&model_selection::back>(ops::back),
+        op<&model_selection::helper_btn>(ops::helper_btn),
+        op<&model_selection::change_panel_image>(ops::change_panel_image),
+        op<&model_selection::disable_prev_bike>(ops::disable_prev_bike),
+        op<&model_selection::disable_next_bike>(ops::disable_next_bike),
+        op<&model_selection::invert_flag>(ops::invert_flag),
+        op<&model_selection::remove_text_from_message>(ops::remove_text_from_message),
+        op<&model_selection::start>(ops::start),
+        op<&model_selection::buy_or_play>(ops::buy_or_play),
         op<&model_selection::enable_disable_prev_next_bike_btns>(
-            "enable_disable_prev_next_bike_btns"),
+            ops::enable_disable_prev_next_bike_btns),
     };
     return table;
 }
@@ -105,7 +106,7 @@ void model_selection::start() {
     set_active(Model_selection_bg, true);
     set_active(Model_selection_cat, true);
     if (!world().statics<menu_initializer_values>().ist_time)
-        if (GameObject* menu = prev_bg.get()) menu->send_message("deactivate_bikes");
+        if (GameObject* menu = prev_bg.get()) menu->send_message(ops::deactivate_bikes);
     for (int i = 1; i < int(bikes.size()); ++i)
         if (GameObject* b = bike(i)) b->set_active(false);
     enter(0, "move_right_to_center", false);
@@ -126,13 +127,13 @@ void model_selection::enable_disable_prev_next_bike_btns() {
 void model_selection::next_bike() {
     if (!flag_to_move_next_prev_model || bike_num >= kBikes - 1) return;
     flag_to_move_next_prev_model = false;
-    invoke("change_panel_image", kPanelDelay);
+    invoke(ops::change_panel_image, kPanelDelay);
     if (GameObject* b = bike(bike_num))
         if (auto* anim = b->get_component<Animation>()) {
             anim->play("move_center_to_left");
             anim->set_normalized_time("move_center_to_left", 0);
             anim->set_clip_speed("move_center_to_left", 1);
-            invoke("disable_prev_bike", anim->length("move_center_to_left"));
+            invoke(ops::disable_prev_bike, anim->length("move_center_to_left"));
         }
     bike_num += 1;
     MenuSound::play(game_object(), MenuSound::click);
@@ -141,20 +142,20 @@ void model_selection::next_bike() {
     float wait = 0;
     if (GameObject* b = bike(bike_num))
         if (auto* anim = b->get_component<Animation>()) wait = anim->length("move_center_to_left");
-    invoke("invert_flag", wait);
+    invoke(ops::invert_flag, wait);
     buy_or_play();
 }
 
 void model_selection::prev_bike() {
     if (!flag_to_move_next_prev_model || bike_num <= 0) return;
     flag_to_move_next_prev_model = false;
-    invoke("change_panel_image", kPanelDelay);
+    invoke(ops::change_panel_image, kPanelDelay);
     if (GameObject* b = bike(bike_num))
         if (auto* anim = b->get_component<Animation>()) {
             anim->play("move_right_to_center");
             anim->set_normalized_time("move_right_to_center", 1);
             anim->set_clip_speed("move_right_to_center", -1);
-            invoke("disable_next_bike", anim->length("move_center_to_left"));
+            invoke(ops::disable_next_bike, anim->length("move_center_to_left"));
         }
     bike_num -= 1;
     MenuSound::play(game_object(), MenuSound::click);
@@ -163,7 +164,7 @@ void model_selection::prev_bike() {
     float wait = 0;
     if (GameObject* b = bike(bike_num))
         if (auto* anim = b->get_component<Animation>()) wait = anim->length("move_center_to_left");
-    invoke("invert_flag", wait);
+    invoke(ops::invert_flag, wait);
     buy_or_play();
 }
 
@@ -206,8 +207,8 @@ void model_selection::buy_or_play() {
 
 void model_selection::show_message(std::string_view text) {
     if (UiText* m = message.get()) m->text = std::string(text);
-    cancel_invoke("remove_text_from_message");
-    invoke("remove_text_from_message", kMessageSeconds);
+    cancel_invoke(ops::remove_text_from_message);
+    invoke(ops::remove_text_from_message, kMessageSeconds);
 }
 
 void model_selection::Purchase() {

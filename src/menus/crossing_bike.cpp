@@ -4,6 +4,7 @@
 #include "common/audio_source.hpp"
 #include "common/mesh_renderer.hpp"
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 #include "progress/saved_keys.hpp"
 
 namespace skv {
@@ -23,8 +24,8 @@ using menu_bike = set_texture_of_bike_and_deactive_when_anim_complete;
 
 OpTable menu_bike::ops() const {
     static constexpr OpEntry table[] = {
-        op<&menu_bike::reset>("reset"),
-        op<&menu_bike::not_to_invoke>("not_to_invoke"),
+        op<&menu_bike::reset>(ops::reset),
+        op<&menu_bike::not_to_invoke>(ops::not_to_invoke),
     };
     return table;
 }
@@ -34,7 +35,7 @@ void menu_bike::update() {
     initialize = true;
     game_object().set_active(false);
     // The delayed call fires although the object is now inactive.
-    invoke("reset", invoke_time);
+    invoke(ops::reset, invoke_time);
 }
 
 void menu_bike::reset() {
@@ -56,11 +57,11 @@ void menu_bike::reset() {
         anim->stop();
         anim->play(anim_names[size_t(e)]);
     }
-    invoke("reset", kRideSeconds);
+    invoke(ops::reset, kRideSeconds);
 }
 
 void menu_bike::not_to_invoke() {
-    cancel_invoke("reset");
+    cancel_invoke(ops::reset);
 }
 
 }  // namespace skv

@@ -1,14 +1,15 @@
 #include "menus/game_links.hpp"
 
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 
 namespace skv {
 
 OpTable CPLinksManager::ops() const {
     static constexpr OpEntry table[] = {
-        op<&CPLinksManager::open_link_1>("open_link_1"),
-        op<&CPLinksManager::open_link_2>("open_link_2"),
-        op<&CPLinksManager::open_link_3>("open_link_3"),
+        op<&CPLinksManager::open_link_1>(ops::open_link_1),
+        op<&CPLinksManager::open_link_2>(ops::open_link_2),
+        op<&CPLinksManager::open_link_3>(ops::open_link_3),
     };
     return table;
 }

@@ -7,7 +7,9 @@
 #include "menus/menu_run_values.hpp"
 #include "menus/menu_sound.hpp"
 #include "menus/preview_fade.hpp"
+#include "progress/operation_names.hpp"
 #include "progress/saved_keys.hpp"
+#include "race_flow/ad_policy.hpp"
 
 namespace skv {
 
@@ -17,26 +19,28 @@ void set_active(const Handle<GameObject>& h, bool on) {
     if (GameObject* o = h.get()) o->set_active(on);
 }
 
-// The ad placement policy, reached by its object's name; absent, nothing is shown.
-void ask_ads(World& w, std::string_view operation) {
-    if (GameObject* ads = w.find("AdsManager")) ads->send_message(operation);
-}
-
 }  // namespace
+
+AdsManager* level_selection::ads() {
+    if (!ads_)
+        if (GameObject* o = world().find("AdsManager")) ads_ = o->get_component<AdsManager>();
+    AdsManager* a = ads_.get();
+    return a && a->game_object().active_in_hierarchy() ? a : nullptr;
+}
 
 OpTable level_selection::ops() const {
     static constexpr OpEntry table[] = {
-        op<&level_selection::next_level>("next_level"),
-        op<&level_selection::prev_level>("prev_level"),
-        op<&level_selection::play>("play"),
-        op<&level_selection::back>("back"),
-        op<&level_selection::invert_again>("invert_again"),
-        op<&level_selection::loadlevelss>("loadlevelss"),
-        op<&level_selection::showADsss>("showADsss"),
-        op<&level_selection::start>("start"),
-        op<&level_selection::show_lock>("show_lock"),
+        op<&level_selection::next_level>(ops::next_level),
+        op<&level_selection::prev_level>(ops::prev_level),
+        op<&level_selection::play>(ops::play),
+        op<&level_selection::back>(ops::back),
+        op<&level_selection::invert_again>(ops::invert_again),
+        op<&level_selection::loadlevelss>(ops::loadlevelss),
+        op<&level_selection::showADsss>(ops::showADsss),
+        op<&level_selection::start>(ops::start),
+        op<&level_selection::show_lock>(ops::show_lock),
         op<&level_selection::enable_disable_next_prev_level_btn>(
-            "enable_disable_next_prev_level_btn"),
+            ops::enable_disable_next_prev_level_btn),
     };
     return table;
 }
@@ -97,7 +101,7 @@ void level_selection::next_level() {
     MenuSound::play(game_object(), MenuSound::click);
     enable_disable_next_prev_level_btn();
     show_lock();
-    invoke("invert_again", kStepPause);
+    invoke(ops::invert_again, kStepPause);
 }
 
 void level_selection::prev_level() {
@@ -113,7 +117,7 @@ void level_selection::prev_level() {
     MenuSound::play(game_object(), MenuSound::click);
     enable_disable_next_prev_level_btn();
     show_lock();
-    invoke("invert_again", kStepPause);
+    invoke(ops::invert_again, kStepPause);
 }
 
 void level_selection::invert_again() {
@@ -133,14 +137,14 @@ void level_selection::play() {
         MenuSound::play(game_object(), MenuSound::denied);
         return;
     }
-    ask_ads(world(), "hideBanner");
+    if (AdsManager* a = ads()) a->hideBanner();
     world().statics<menu_initializer_values>().ist_time = false;
     set_active(level_selection_cat, false);
     set_active(loading_cat, true);
     world().event("level_chosen").integer("level", level_num).flag("started", true);
     MenuSound::play(game_object(), MenuSound::start);
-    invoke("loadlevelss", kLoadSeconds);
-    invoke("showADsss", kAdSeconds);
+    invoke(ops::loadlevelss, kLoadSeconds);
+    invoke(ops::showADsss, kAdSeconds);
 }
 
 void level_selection::loadlevelss() {
@@ -150,7 +154,7 @@ void level_selection::loadlevelss() {
 void level_selection::showADsss() {
     Statics& s = world().statics<Statics>();
     if (s.onceAd) return;
-    ask_ads(world(), "ShowInterstitail");
+    if (AdsManager* a = ads()) a->ShowInterstitail();
     s.onceAd = true;
 }
 

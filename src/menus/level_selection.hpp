@@ -9,6 +9,7 @@
 
 namespace skv {
 
+class AdsManager;
 class level_screen_fade_inout;
 
 class level_selection : public Component {
@@ -53,11 +54,14 @@ class level_selection : public Component {
 
   private:
     void show_level(int index, bool on);
+    // The ad placement policy while its object is active; absent, nothing is shown.
+    AdsManager* ads();
 
     int level_num = 1;
     bool again = false;
     bool initializer = false;
     Handle<level_screen_fade_inout> ls;
+    Handle<AdsManager> ads_;  // looked up by its object's name until found
 };
 
 }  // namespace skv

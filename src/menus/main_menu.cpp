@@ -6,7 +6,9 @@
 #include "common/world.hpp"
 #include "menus/crossing_bike.hpp"
 #include "menus/menu_setup.hpp"
+#include "progress/operation_names.hpp"
 #include "progress/saved_keys.hpp"
+#include "race_flow/ad_policy.hpp"
 
 namespace skv {
 
@@ -24,25 +26,25 @@ bool active(const Handle<GameObject>& o) {
 
 OpTable menu_start::ops() const {
     static constexpr OpEntry table[] = {
-        op<&menu_start::settings>("settings"),
-        op<&menu_start::CloseSetting>("CloseSetting"),
-        op<&menu_start::music>("music"),
-        op<&menu_start::sound>("sound"),
-        op<&menu_start::share>("share"),
-        op<&menu_start::rate>("rate"),
-        op<&menu_start::more>("more"),
-        op<&menu_start::fb_like>("fb_like"),
-        op<&menu_start::move_to_next>("move_to_next"),
-        op<&menu_start::daily_deals>("daily_deals"),
-        op<&menu_start::quit>("quit"),
-        op<&menu_start::quit_yes>("quit_yes"),
-        op<&menu_start::quit_no>("quit_no"),
-        op<&menu_start::play_bg>("play_bg"),
-        op<&menu_start::stop_bg>("stop_bg"),
-        op<&menu_start::deactivate_bikes>("deactivate_bikes"),
-        op<&menu_start::activate_bikes>("activate_bikes"),
-        op<&menu_start::enable_sounds_of_bikes>("enable_sounds_of_bikes"),
-        op<&menu_start::disable_sounds_of_bikes>("disable_sounds_of_bikes"),
+        op<&menu_start::settings>(ops::settings),
+        op<&menu_start::CloseSetting>(ops::CloseSetting),
+        op<&menu_start::music>(ops::music),
+        op<&menu_start::sound>(ops::sound),
+        op<&menu_start::share>(ops::share),
+        op<&menu_start::rate>(ops::rate),
+        op<&menu_start::more>(ops::more),
+        op<&menu_start::fb_like>(ops::fb_like),
+        op<&menu_start::move_to_next>(ops::move_to_next),
+        op<&menu_start::daily_deals>(ops::daily_deals),
+        op<&menu_start::quit>(ops::quit),
+        op<&menu_start::quit_yes>(ops::quit_yes),
+        op<&menu_start::quit_no>(ops::quit_no),
+        op<&menu_start::play_bg>(ops::play_bg),
+        op<&menu_start::stop_bg>(ops::stop_bg),
+        op<&menu_start::deactivate_bikes>(ops::deactivate_bikes),
+        op<&menu_start::activate_bikes>(ops::activate_bikes),
+        op<&menu_start::enable_sounds_of_bikes>(ops::enable_sounds_of_bikes),
+        op<&menu_start::disable_sounds_of_bikes>(ops::disable_sounds_of_bikes),
     };
     return table;
 }
@@ -231,7 +233,9 @@ void menu_start::click() {
 }
 
 void menu_start::hide_banner() {
-    if (GameObject* ads = world().find_any("AdsManager")) ads->send_message("hideBanner");
+    if (!ads_)
+        if (GameObject* o = world().find_any("AdsManager")) ads_ = o->get_component<AdsManager>();
+    if (AdsManager* a = ads_.get()) a->hideBanner();
 }
 
 void menu_start::play_bg() {

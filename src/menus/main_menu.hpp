@@ -11,6 +11,8 @@
 
 namespace skv {
 
+class AdsManager;
+
 class menu_start : public Component {
   public:
     // Title of the share sheet.
@@ -75,6 +77,7 @@ class menu_start : public Component {
 
     bool initializer_ = false;
     bool settings_open_ = false;
+    Handle<AdsManager> ads_;  // the ad placement policy, looked up by name until found
 };
 
 }  // namespace skv

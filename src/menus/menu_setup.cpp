@@ -2,6 +2,7 @@
 
 #include "common/audio_source.hpp"
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 #include "progress/saved_keys.hpp"
 #include "ride/time_reasons.hpp"
 
@@ -27,7 +28,8 @@ void menu_initializer::on_start() {
     bool first = ist_time(w);
     if (first && start_bg) start_bg->set_active(true);
     if (!first && model_selection_bg) model_selection_bg->set_active(true);
-    if (keys::read_int(w.store(), keys::Music) == 0 && start_bg) start_bg->send_message("play_bg");
+    if (keys::read_int(w.store(), keys::Music) == 0 && start_bg)
+        start_bg->send_message(ops::play_bg);
 }
 
 }  // namespace skv

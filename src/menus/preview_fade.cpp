@@ -2,12 +2,13 @@
 
 #include "common/game_object.hpp"
 #include "common/ui_image.hpp"
+#include "progress/operation_names.hpp"
 
 namespace skv {
 
 OpTable level_screen_fade_inout::ops() const {
     static constexpr OpEntry table[] = {
-        op<&level_screen_fade_inout::show_ist_level_img>("show_ist_level_img"),
+        op<&level_screen_fade_inout::show_ist_level_img>(ops::show_ist_level_img),
     };
     return table;
 }

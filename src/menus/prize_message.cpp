@@ -1,13 +1,14 @@
 #include "menus/prize_message.hpp"
 
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 
 namespace skv {
 
 OpTable animated_text::ops() const {
     static constexpr OpEntry table[] = {
-        op<&animated_text::StartTyping>("StartTyping"),
-        op<&animated_text::out_of_corotine>("out_of_corotine"),
+        op<&animated_text::StartTyping>(ops::StartTyping),
+        op<&animated_text::out_of_corotine>(ops::out_of_corotine),
     };
     return table;
 }
@@ -34,14 +35,14 @@ Routine animated_text::TypeText() {
         show(textAdded_);
         co_await wait_seconds(letterPause);
     }
-    invoke("out_of_corotine", kShownSeconds);
+    invoke(ops::out_of_corotine, kShownSeconds);
 }
 
 void animated_text::out_of_corotine() {
     show({});
     textAdded_.clear();
     message_.clear();
-    if (rotating_wheel) rotating_wheel->send_message("de_activate_transparent_image");
+    if (rotating_wheel) rotating_wheel->send_message(ops::de_activate_transparent_image);
 }
 
 }  // namespace skv

@@ -2,24 +2,25 @@
 
 #include "common/audio_source.hpp"
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 
 namespace skv {
 
 OpTable play_sounds::ops() const {
     static constexpr OpEntry table[] = {
-        op<&play_sounds::title_sound>("title_sound"),
-        op<&play_sounds::studio_logo_sound>("studio_logo_sound"),
-        op<&play_sounds::typing_sound>("typing_sound"),
-        op<&play_sounds::title_shine_line_sound>("title_shine_line_sound"),
+        op<&play_sounds::title_sound>(ops::title_sound),
+        op<&play_sounds::studio_logo_sound>(ops::studio_logo_sound),
+        op<&play_sounds::typing_sound>(ops::typing_sound),
+        op<&play_sounds::title_shine_line_sound>(ops::title_shine_line_sound),
     };
     return table;
 }
 
 void play_sounds::on_start() {
-    invoke("title_sound", invoke_timers[0]);
-    invoke("studio_logo_sound", invoke_timers[1]);
-    invoke("typing_sound", invoke_timers[2]);
-    invoke("title_shine_line_sound", invoke_timers[3]);
+    invoke(ops::title_sound, invoke_timers[0]);
+    invoke(ops::studio_logo_sound, invoke_timers[1]);
+    invoke(ops::typing_sound, invoke_timers[2]);
+    invoke(ops::title_shine_line_sound, invoke_timers[3]);
 }
 
 void play_sounds::play(size_t k) {

@@ -1,13 +1,14 @@
 #include "menus/timed_typing.hpp"
 
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 
 namespace skv {
 
 OpTable DescriptionTextType::ops() const {
     static constexpr OpEntry table[] = {
-        op<&DescriptionTextType::StartTyping>("StartTyping"),
-        op<&DescriptionTextType::CallAgain>("CallAgain"),
+        op<&DescriptionTextType::StartTyping>(ops::StartTyping),
+        op<&DescriptionTextType::CallAgain>(ops::CallAgain),
     };
     return table;
 }
@@ -15,7 +16,7 @@ OpTable DescriptionTextType::ops() const {
 void DescriptionTextType::on_start() {
     bool known = currentMsg >= 0 && size_t(currentMsg) < allMessages.size();
     message_ = known ? allMessages[size_t(currentMsg)] : std::string();
-    invoke("StartTyping", start_After);
+    invoke(ops::StartTyping, start_After);
 }
 
 void DescriptionTextType::StartTyping() {

@@ -3,6 +3,7 @@
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
 #include "menus/menu_sound.hpp"
+#include "progress/operation_names.hpp"
 #include "progress/saved_keys.hpp"
 
 namespace skv {
@@ -30,7 +31,7 @@ std::string_view daily_deals_wins::prize_label(int index) {
 
 OpTable daily_deals_wins::ops() const {
     static constexpr OpEntry table[] = {
-        op<&daily_deals_wins::find_out_daily_deal_wins>("find_out_daily_deal_wins"),
+        op<&daily_deals_wins::find_out_daily_deal_wins>(ops::find_out_daily_deal_wins),
     };
     return table;
 }
@@ -59,7 +60,7 @@ int daily_deals_wins::nearest_marker() const {
 void daily_deals_wins::find_out_daily_deal_wins() {
     int index = nearest_marker();
     if (GameObject* t = win_text.get())
-        if (t->send_message("StartTyping", index) == 0)
+        if (t->send_message(ops::StartTyping, index) == 0)
             if (auto* label = t->get_component<UiText>()) label->text = prize_label(index);
     Prize p = prize(index);
     if (p.amount == 0) return;

@@ -6,7 +6,9 @@
 #include "common/world.hpp"
 #include "menus/menu_sound.hpp"
 #include "menus/wheel_spin.hpp"
+#include "progress/operation_names.hpp"
 #include "progress/saved_keys.hpp"
+#include "race_flow/wheel_tick.hpp"
 
 namespace skv {
 
@@ -18,20 +20,23 @@ void set_active(const Handle<GameObject>& h, bool on) {
 
 }  // namespace
 
-void set_wheel_ticking(GameObject* wheel, bool on) {
+void WheelTicking::set(GameObject* wheel, bool on) {
     if (!wheel) return;
     if (on && keys::read_int(wheel->world().store(), keys::Sound) != 0) return;
-    // The ticking component of the in-race audio, by its switch's name; absent, no ticking.
-    wheel->send_message("play_tik_tik_sound", on ? 1 : 0);
+    if (!looked_up_) {
+        tick_ = wheel->get_component<play_tik_tik>();
+        looked_up_ = true;
+    }
+    if (play_tik_tik* t = tick_.get()) t->set_play_tik_tik_sound(on ? 1 : 0);
 }
 
 OpTable daily_deal_handler::ops() const {
     static constexpr OpEntry table[] = {
-        op<&daily_deal_handler::rotate_wheel>("rotate_wheel"),
-        op<&daily_deal_handler::back_to_menu>("back_to_menu"),
-        op<&daily_deal_handler::close_no_more_daily_deals>("close_no_more_daily_deals"),
-        op<&daily_deal_handler::start>("start"),
-        op<&daily_deal_handler::no_more_chances>("no_more_chances"),
+        op<&daily_deal_handler::rotate_wheel>(ops::rotate_wheel),
+        op<&daily_deal_handler::back_to_menu>(ops::back_to_menu),
+        op<&daily_deal_handler::close_no_more_daily_deals>(ops::close_no_more_daily_deals),
+        op<&daily_deal_handler::start>(ops::start),
+        op<&daily_deal_handler::no_more_chances>(ops::no_more_chances),
     };
     return table;
 }
@@ -80,7 +85,7 @@ void daily_deal_handler::rotate_wheel() {
             .text("by", "button")
             .integer("speed", a)
             .integer("chances_left", chances);
-        set_wheel_ticking(wheel.get(), true);
+        ticking_.set(wheel.get(), true);
         MenuSound::play(game_object(), MenuSound::click);
     }
     set_active(shine, chances >= 2);

@@ -8,6 +8,19 @@
 namespace skv {
 
 class UiText;
+class play_tik_tik;
+
+// The wheel's ticking, switched by the spin button, the swipe and the wheel itself. Its
+// component is looked up on the wheel at the first switch and kept; absent, no ticking.
+class WheelTicking {
+  public:
+    // Switches the ticking on or off, when "Sound" lets it tick.
+    void set(GameObject* wheel, bool on);
+
+  private:
+    Handle<play_tik_tik> tick_;
+    bool looked_up_ = false;
+};
 
 class daily_deal_handler : public Component {
   public:
@@ -33,10 +46,7 @@ class daily_deal_handler : public Component {
 
   private:
     bool initializer = false;
+    WheelTicking ticking_;
 };
-
-// Switches the wheel's ticking on or off, when "Sound" lets it tick; called by the spin
-// button, the swipe and the wheel itself.
-void set_wheel_ticking(GameObject* wheel, bool on);
 
 }  // namespace skv

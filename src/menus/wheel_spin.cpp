@@ -4,6 +4,7 @@
 #include "common/world.hpp"
 #include "menus/wheel_pointer.hpp"
 #include "menus/wheel_screen.hpp"
+#include "progress/operation_names.hpp"
 
 namespace skv {
 
@@ -17,8 +18,8 @@ float new_decrease(World& w) {
 
 OpTable rotate_wheel::ops() const {
     static constexpr OpEntry table[] = {
-        op<&rotate_wheel::activate_transparent_image>("activate_transparent_image"),
-        op<&rotate_wheel::de_activate_transparent_image>("de_activate_transparent_image"),
+        op<&rotate_wheel::activate_transparent_image>(ops::activate_transparent_image),
+        op<&rotate_wheel::de_activate_transparent_image>(ops::de_activate_transparent_image),
     };
     return table;
 }
@@ -61,7 +62,7 @@ void rotate_wheel::update() {
     wheel_is_rotated = false;
     if (GameObject* m = main_obj.get())
         if (auto* h = m->get_component<daily_deal_handler>()) h->wait_for_touch_again = false;
-    set_wheel_ticking(&game_object(), false);
+    ticking_.set(&game_object(), false);
     if (GameObject* p = daily_deal_win_obj.get())
         if (auto* wins = p->get_component<daily_deals_wins>()) wins->find_out_daily_deal_wins();
     decrease = new_decrease(world());

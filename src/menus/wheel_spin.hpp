@@ -4,6 +4,7 @@
 
 #include "common/component.hpp"
 #include "common/game_object.hpp"
+#include "menus/wheel_screen.hpp"
 
 namespace skv {
 
@@ -32,6 +33,7 @@ class rotate_wheel : public Component {
     float decrease = 1;
     bool wheel_is_rotated = false;
     float Low_end = 0;
+    WheelTicking ticking_;
 };
 
 }  // namespace skv

@@ -39,7 +39,7 @@ void swape_wheel::update() {
     chances -= 1;
     store.set_int(keys::daily_deals_chances, chances);
     w.event("spin").text("by", "swipe").number("speed", speed).integer("chances_left", chances);
-    set_wheel_ticking(wheel.get(), true);
+    ticking_.set(wheel.get(), true);
 }
 
 }  // namespace skv

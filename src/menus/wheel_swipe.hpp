@@ -4,6 +4,7 @@
 #include "common/component.hpp"
 #include "common/game_object.hpp"
 #include "common/math.hpp"
+#include "menus/wheel_screen.hpp"
 
 namespace skv {
 
@@ -20,6 +21,7 @@ class swape_wheel : public Component {
   private:
     Vec2 start_point, end_point, current_swipe_dir;
     bool wait_for_touch_again = false;
+    WheelTicking ticking_;
 };
 
 }  // namespace skv

@@ -3,6 +3,7 @@
 #include "common/audio_source.hpp"
 #include "common/headless_device.hpp"
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 #include "progress/saved_keys.hpp"
 #include "race_flow/ad_wrapper.hpp"
 #include "race_flow/menu_opener.hpp"
@@ -23,19 +24,19 @@ adsManager* wrapper(World& w) {
 
 OpTable AdsManager::ops() const {
     static constexpr OpEntry table[] = {
-        op<&AdsManager::showBanner>("showBanner"),
-        op<&AdsManager::hideBanner>("hideBanner"),
-        op<&AdsManager::showRectBanner>("showRectBanner"),
-        op<&AdsManager::hideRectAd>("hideRectAd"),
-        op<&AdsManager::ShowInterstitail>("ShowInterstitail"),
-        op<&AdsManager::LevelPause>("LevelPause"),
-        op<&AdsManager::LevelComplete>("LevelComplete"),
-        op<&AdsManager::LevelFailed>("LevelFailed"),
-        op<&AdsManager::LevelQuit>("LevelQuit"),
-        op<&AdsManager::ShowRewardedVideoADS>("ShowRewardedVideoADS"),
-        op<&AdsManager::giveReward>("giveReward"),
-        op<&AdsManager::viewPrivacyPolicy>("viewPrivacyPolicy"),
-        op<&AdsManager::acceptPrivacyPolicy>("acceptPrivacyPolicy"),
+        op<&AdsManager::showBanner>(ops::showBanner),
+        op<&AdsManager::hideBanner>(ops::hideBanner),
+        op<&AdsManager::showRectBanner>(ops::showRectBanner),
+        op<&AdsManager::hideRectAd>(ops::hideRectAd),
+        op<&AdsManager::ShowInterstitail>(ops::ShowInterstitail),
+        op<&AdsManager::LevelPause>(ops::LevelPause),
+        op<&AdsManager::LevelComplete>(ops::LevelComplete),
+        op<&AdsManager::LevelFailed>(ops::LevelFailed),
+        op<&AdsManager::LevelQuit>(ops::LevelQuit),
+        op<&AdsManager::ShowRewardedVideoADS>(ops::ShowRewardedVideoADS),
+        op<&AdsManager::giveReward>(ops::giveReward),
+        op<&AdsManager::viewPrivacyPolicy>(ops::viewPrivacyPolicy),
+        op<&AdsManager::acceptPrivacyPolicy>(ops::acceptPrivacyPolicy),
     };
     return table;
 }

@@ -1,6 +1,7 @@
 #include "race_flow/ad_test_adapter.hpp"
 
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 #include "race_flow/ad_policy.hpp"
 #include "ride/time_reasons.hpp"
 
@@ -8,8 +9,8 @@ namespace skv {
 
 OpTable adInitialize::ops() const {
     static constexpr OpEntry table[] = {
-        op<&adInitialize::hideAdmobBanner>("hideAdmobBanner"),
-        op<&adInitialize::showAdmobInterstitial>("showAdmobInterstitial"),
+        op<&adInitialize::hideAdmobBanner>(ops::hideAdmobBanner),
+        op<&adInitialize::showAdmobInterstitial>(ops::showAdmobInterstitial),
     };
     return table;
 }

@@ -1,18 +1,19 @@
 #include "race_flow/ad_test_screen.hpp"
 
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 #include "race_flow/ad_wrapper.hpp"
 
 namespace skv {
 
 OpTable ads_test::ops() const {
     static constexpr OpEntry table[] = {
-        op<&ads_test::bannerShow>("bannerShow"),
-        op<&ads_test::bannerhide>("bannerhide"),
-        op<&ads_test::interstitialshow>("interstitialshow"),
-        op<&ads_test::rewardedVideo>("rewardedVideo"),
-        op<&ads_test::ShowMediationTestSuite>("ShowMediationTestSuite"),
-        op<&ads_test::Remoteconfigurationbtn>("Remoteconfigurationbtn"),
+        op<&ads_test::bannerShow>(ops::bannerShow),
+        op<&ads_test::bannerhide>(ops::bannerhide),
+        op<&ads_test::interstitialshow>(ops::interstitialshow),
+        op<&ads_test::rewardedVideo>(ops::rewardedVideo),
+        op<&ads_test::ShowMediationTestSuite>(ops::ShowMediationTestSuite),
+        op<&ads_test::Remoteconfigurationbtn>(ops::Remoteconfigurationbtn),
     };
     return table;
 }

@@ -1,6 +1,7 @@
 #include "race_flow/ad_wrapper.hpp"
 
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 #include "progress/saved_keys.hpp"
 #include "race_flow/ad_policy.hpp"
 #include "race_flow/race_controller.hpp"
@@ -17,15 +18,15 @@ void set_active(GameObject* o, bool on) {
 
 OpTable adsManager::ops() const {
     static constexpr OpEntry table[] = {
-        op<&adsManager::ShowBannerAd>("ShowBannerAd"),
-        op<&adsManager::ShowBannerAdBottom>("ShowBannerAdBottom"),
-        op<&adsManager::HideBannerAd>("HideBannerAd"),
-        op<&adsManager::ShowRectBannerAd>("ShowRectBannerAd"),
-        op<&adsManager::HideRectBannerAd>("HideRectBannerAd"),
-        op<&adsManager::ShowInterstitialAd>("ShowInterstitialAd"),
-        op<&adsManager::ShowRewardedVideoAd>("ShowRewardedVideoAd"),
-        op<&adsManager::LogEvent>("LogEvent"),
-        op<&adsManager::ShowMediationTestSuite>("ShowMediationTestSuite"),
+        op<&adsManager::ShowBannerAd>(ops::ShowBannerAd),
+        op<&adsManager::ShowBannerAdBottom>(ops::ShowBannerAdBottom),
+        op<&adsManager::HideBannerAd>(ops::HideBannerAd),
+        op<&adsManager::ShowRectBannerAd>(ops::ShowRectBannerAd),
+        op<&adsManager::HideRectBannerAd>(ops::HideRectBannerAd),
+        op<&adsManager::ShowInterstitialAd>(ops::ShowInterstitialAd),
+        op<&adsManager::ShowRewardedVideoAd>(ops::ShowRewardedVideoAd),
+        op<&adsManager::LogEvent>(ops::LogEvent),
+        op<&adsManager::ShowMediationTestSuite>(ops::ShowMediationTestSuite),
     };
     return table;
 }

@@ -1,16 +1,17 @@
 #include "race_flow/intro_sequence.hpp"
 
 #include "common/animation.hpp"
+#include "progress/operation_names.hpp"
 #include "race_flow/intro_switch.hpp"
 
 namespace skv {
 
 OpTable player_intro_anim::ops() const {
     static constexpr OpEntry table[] = {
-        op<&player_intro_anim::start_move>("start_move"),
-        op<&player_intro_anim::move_cam_follow>("move_cam_follow"),
-        op<&player_intro_anim::boom_boom_anim>("boom_boom_anim"),
-        op<&player_intro_anim::Load>("Load"),
+        op<&player_intro_anim::start_move>(ops::start_move),
+        op<&player_intro_anim::move_cam_follow>(ops::move_cam_follow),
+        op<&player_intro_anim::boom_boom_anim>(ops::boom_boom_anim),
+        op<&player_intro_anim::Load>(ops::Load),
     };
     return table;
 }
@@ -29,7 +30,7 @@ void player_intro_anim::on_start() {
         length = a->length("start");
     }
     // The stored length: the slowed clip is still running when the next step comes.
-    invoke(level_1_intro ? "move_cam_follow" : "start_move", length);
+    invoke(level_1_intro ? ops::move_cam_follow : ops::start_move, length);
 }
 
 void player_intro_anim::start_move() {
@@ -41,7 +42,7 @@ void player_intro_anim::move_cam_follow() {
         c->set_local_position({-15, 0, 15});
         c->set_local_euler({0, 20, 0});
     }
-    invoke("boom_boom_anim", 1.5f);
+    invoke(ops::boom_boom_anim, 1.5f);
 }
 
 void player_intro_anim::boom_boom_anim() {
@@ -50,7 +51,7 @@ void player_intro_anim::boom_boom_anim() {
         c->set_local_euler({0, 270, 0});
     }
     play("boom_boom");
-    invoke("Load", 1.5f);
+    invoke(ops::Load, 1.5f);
 }
 
 void player_intro_anim::Load() {

@@ -2,13 +2,14 @@
 
 #include "common/audio_source.hpp"
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 #include "progress/saved_keys.hpp"
 
 namespace skv {
 
 OpTable handle_intro_and_play::ops() const {
     static constexpr OpEntry table[] = {
-        op<&handle_intro_and_play::Swtich_play_intro>("Swtich_play_intro"),
+        op<&handle_intro_and_play::Swtich_play_intro>(ops::Swtich_play_intro),
     };
     return table;
 }

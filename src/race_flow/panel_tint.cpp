@@ -2,14 +2,15 @@
 
 #include "common/ui_image.hpp"
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 
 namespace skv {
 
 OpTable panel_color::ops() const {
     static constexpr OpEntry table[] = {
-        op<&panel_color::assign_color>("assign_color"),
-        op<&panel_color::make_transparent>("make_transparent"),
-        op<&panel_color::lock_transparent>("lock_transparent"),
+        op<&panel_color::assign_color>(ops::assign_color),
+        op<&panel_color::make_transparent>(ops::make_transparent),
+        op<&panel_color::lock_transparent>(ops::lock_transparent),
     };
     return table;
 }

@@ -5,6 +5,7 @@
 
 #include "common/audio_source.hpp"
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 #include "progress/saved_keys.hpp"
 #include "race_flow/ad_wrapper.hpp"
 #include "race_flow/intro_switch.hpp"
@@ -71,19 +72,19 @@ const char* loading_message(int j) {
 OpTable handle_canvas_while_playing::ops() const {
     using H = handle_canvas_while_playing;
     static constexpr OpEntry table[] = {
-        op<&H::Pause_resume>("Pause_resume"),
-        op<&H::show_retrive_pallet>("show_retrive_pallet"),
-        op<&H::alive_Again>("alive_Again"),
-        op<&H::WatchVideo>("WatchVideo"),
-        op<&H::activate_play_mode>("activate_play_mode"),
-        op<&H::level_complete>("level_complete"),
-        op<&H::level_complete_without_stars_obj>("level_complete_without_stars_obj"),
-        op<&H::level_complete_without_checkpoint_obj>("level_complete_without_checkpoint_obj"),
-        op<&H::level_complete_without_both_obj>("level_complete_without_both_obj"),
-        op<&H::reset>("reset"),
-        op<&H::move_to_menu>("move_to_menu"),
-        op<&H::load_next_level>("load_next_level"),
-        op<&H::loadingVideo_text>("loadingVideo_text"),
+        op<&H::Pause_resume>(ops::Pause_resume),
+        op<&H::show_retrive_pallet>(ops::show_retrive_pallet),
+        op<&H::alive_Again>(ops::alive_Again),
+        op<&H::WatchVideo>(ops::WatchVideo),
+        op<&H::activate_play_mode>(ops::activate_play_mode),
+        op<&H::level_complete>(ops::level_complete),
+        op<&H::level_complete_without_stars_obj>(ops::level_complete_without_stars_obj),
+        op<&H::level_complete_without_checkpoint_obj>(ops::level_complete_without_checkpoint_obj),
+        op<&H::level_complete_without_both_obj>(ops::level_complete_without_both_obj),
+        op<&H::reset>(ops::reset),
+        op<&H::move_to_menu>(ops::move_to_menu),
+        op<&H::load_next_level>(ops::load_next_level),
+        op<&H::loadingVideo_text>(ops::loadingVideo_text),
     };
     return table;
 }
@@ -131,7 +132,7 @@ void handle_canvas_while_playing::on_start() {
     if (LoadingPopupsManager* p = popups()) p->disableAll();
     w.statics<AudioListenerState>().volume = keys::read_int(w.store(), keys::Sound) != 0 ? 0 : 1;
     if (UiButton* b = PauseButton.get()) b->interactable = true;
-    ads("hideBanner");
+    ads(ops::hideBanner);
 }
 
 void handle_canvas_while_playing::update() {
@@ -161,7 +162,7 @@ void handle_canvas_while_playing::pause() {
     set_active(play_mode, false);
     fill_popup_labels();
     if (LoadingPopupsManager* p = popups()) p->showPause(true);
-    ads("LevelPause");
+    ads(ops::LevelPause);
     ++record(w).pauses;
     w.event("pause");
 }
@@ -194,7 +195,7 @@ void handle_canvas_while_playing::resume() {
         p->disableAll();
     }
     hide_banners();
-    ads("hideRectAd");
+    ads(ops::hideRectAd);
     w.event("resume").text("from", from);
 }
 
@@ -203,7 +204,7 @@ void handle_canvas_while_playing::hide_banners() {
     if (GameObject* wrapper = w.find_any(kAdsWrapper))
         if (GameObject* view = wrapper->find("myBannerView")) view->set_active(false);
     if (GameObject* policy = w.find_any(kAdsPolicy)) {
-        policy->send_message("hideBanner");
+        policy->send_message(ops::hideBanner);
         if (GameObject* area = policy->find("bannerArea")) area->set_active(false);
     }
 }
@@ -253,17 +254,17 @@ void handle_canvas_while_playing::alive_Again() {
     }
     w.store().add_int(keys::Revive_chance, -1);
     ++record(w).revives;
-    if (GameObject* bike = player_obj_to_retrive.get()) bike->send_message("retrive");
+    if (GameObject* bike = player_obj_to_retrive.get()) bike->send_message(ops::retrive);
 }
 
 void handle_canvas_while_playing::WatchVideo() {
-    start_routine("loadingVideo_text");
+    start_routine(ops::loadingVideo_text);
     World& w = world();
     GameObject* wrapper = w.find_any(kAdsWrapper);
     // Without a loaded video nothing is shown and the countdown goes on under the notice.
     const adsManager* a = adsManager::Instance(w);
     const bool ready = a && a->rewarded_ready();
-    if (!wrapper || wrapper->send_message("ShowRewardedVideoAd") == 0 || !ready)
+    if (!wrapper || wrapper->send_message(ops::ShowRewardedVideoAd) == 0 || !ready)
         if (LoadingPopupsManager* p = popups()) p->videoNotAvailable();
     w.event("video_request").flag("wrapper", wrapper != nullptr);
 }
@@ -294,8 +295,8 @@ void handle_canvas_while_playing::death_of_player() {
         p->canvasReset();
     }
     w.clock().scale().hold(time_hold::failed);
-    ads("hideBanner");
-    ads("LevelFailed");
+    ads(ops::hideBanner);
+    ads(ops::LevelFailed);
     record(w).outcome = "failed";
     w.event("failed").integer("score", keys::read_int(w.store(), keys::Score));
 }
@@ -363,14 +364,14 @@ void handle_canvas_while_playing::finish(Finish how) {
     switch (how) {
         case Finish::complete:
         case Finish::without_stars:
-            ads("LevelComplete");
+            ads(ops::LevelComplete);
             break;
         case Finish::without_checkpoints:
-            ads("hideBanner");
-            ads("LevelComplete");
+            ads(ops::hideBanner);
+            ads(ops::LevelComplete);
             break;
         case Finish::without_both:
-            ads("hideBanner");
+            ads(ops::hideBanner);
             break;
     }
     static constexpr const char* kNames[] = {"complete", "without_stars", "without_checkpoints",
@@ -391,7 +392,7 @@ void handle_canvas_while_playing::reset() {
     volume_back();
     w.load_scene(w.scene_name());
     hide_banners();
-    ads("hideRectAd");
+    ads(ops::hideRectAd);
 }
 
 void handle_canvas_while_playing::move_to_menu() {
@@ -400,8 +401,8 @@ void handle_canvas_while_playing::move_to_menu() {
         if (GameObject* view = wrapper->find("myBannerView")) view->set_active(false);
     if (GameObject* policy = w.find_any(kAdsPolicy)) {
         if (GameObject* area = policy->find("bannerArea")) area->set_active(false);
-        policy->send_message("showBanner", OpArg{0});
-        policy->send_message("hideRectAd");
+        policy->send_message(ops::showBanner, OpArg{0});
+        policy->send_message(ops::hideRectAd);
     }
     handle_intro_and_play::ist_time(w) = true;
     if (LoadingPopupsManager* p = popups()) p->disableAll();
@@ -432,8 +433,8 @@ void handle_canvas_while_playing::load_next_level() {
     w.store().sync_frame();
     record(w).next_level_unlocked = true;
     w.load_scene(next);
-    ads("hideBanner");
-    ads("hideRectAd");
+    ads(ops::hideBanner);
+    ads(ops::hideRectAd);
 }
 
 }  // namespace skv

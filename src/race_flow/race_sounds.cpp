@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 #include "progress/saved_keys.hpp"
 #include "race_flow/sound_counts.hpp"
 #include "ride/path_mover.hpp"
@@ -20,11 +21,11 @@ AudioSource* source_of(const Handle<GameObject>& obj) {
 
 OpTable sounds::ops() const {
     static constexpr OpEntry table[] = {
-        op<&sounds::play_player_action_sound>("play_player_action_sound"),
-        op<&sounds::play_game_play_commentry>("play_game_play_commentry"),
-        op<&sounds::play_something_got_commentry>("play_something_got_commentry"),
-        op<&sounds::set_play_engine_sound_normal>("play_engine_sound_normal"),
-        op<&sounds::abc>("abc"),
+        op<&sounds::play_player_action_sound>(ops::play_player_action_sound),
+        op<&sounds::play_game_play_commentry>(ops::play_game_play_commentry),
+        op<&sounds::play_something_got_commentry>(ops::play_something_got_commentry),
+        op<&sounds::set_play_engine_sound_normal>(ops::play_engine_sound_normal),
+        op<&sounds::abc>(ops::abc),
     };
     return table;
 }
@@ -49,7 +50,7 @@ void sounds::on_start() {
     action_source = source_of(action_sound);
     game_play_source = source_of(game_play_sound);
     got_somthing_sound_obj_source = source_of(got_somthing_sound_obj);
-    invoke("abc", 1);
+    invoke(ops::abc, 1);
 }
 
 void sounds::update() {

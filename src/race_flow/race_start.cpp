@@ -5,6 +5,7 @@
 #include "common/animation.hpp"
 #include "common/box_collider.hpp"
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 #include "progress/saved_keys.hpp"
 #include "ride/sound_clips.hpp"
 
@@ -12,11 +13,11 @@ namespace skv {
 
 OpTable random_anim_at_start::ops() const {
     static constexpr OpEntry table[] = {
-        op<&random_anim_at_start::active_help_cat>("active_help_cat"),
-        op<&random_anim_at_start::deactive_help_cat>("deactive_help_cat"),
-        op<&random_anim_at_start::active_start_cat>("active_start_cat"),
-        op<&random_anim_at_start::can_collide>("can_collide"),
-        op<&random_anim_at_start::lap_complete_anim>("lap_complete_anim"),
+        op<&random_anim_at_start::active_help_cat>(ops::active_help_cat),
+        op<&random_anim_at_start::deactive_help_cat>(ops::deactive_help_cat),
+        op<&random_anim_at_start::active_start_cat>(ops::active_start_cat),
+        op<&random_anim_at_start::can_collide>(ops::can_collide),
+        op<&random_anim_at_start::lap_complete_anim>(ops::lap_complete_anim),
     };
     return table;
 }
@@ -46,9 +47,9 @@ void random_anim_at_start::on_start() {
                               ": no camera clip for the start move; the start panel opens at once");
     }
     if (keys::read_int(world().store(), keys::play_help) != 0)
-        invoke("active_start_cat", length);
+        invoke(ops::active_start_cat, length);
     else
-        invoke("active_help_cat", std::max(length - kHelpEarly, 0.0f));
+        invoke(ops::active_help_cat, std::max(length - kHelpEarly, 0.0f));
 }
 
 void random_anim_at_start::active_help_cat() {
@@ -56,7 +57,7 @@ void random_anim_at_start::active_help_cat() {
     if (GameObject* h = help_cat.get()) h->set_active(true);
     if (!help_nested_cat.empty())
         if (GameObject* page = help_nested_cat[0].get()) page->set_active(true);
-    invoke("deactive_help_cat", kHelpShown);
+    invoke(ops::deactive_help_cat, kHelpShown);
 }
 
 void random_anim_at_start::deactive_help_cat() {
@@ -68,13 +69,13 @@ void random_anim_at_start::deactive_help_cat() {
 
 void random_anim_at_start::active_start_cat() {
     if (GameObject* s = level_1_sound.get())
-        s->send_message("play_game_play_commentry", race_clip::commentary::start);
+        s->send_message(ops::play_game_play_commentry, race_clip::commentary::start);
     if (GameObject* s = Start_cat.get()) s->set_active(true);
-    invoke("can_collide", kArmDelay);
+    invoke(ops::can_collide, kArmDelay);
 }
 
 void random_anim_at_start::can_collide() {
-    if (GameObject* b = bike()) b->send_message("get_health_bar");
+    if (GameObject* b = bike()) b->send_message(ops::get_health_bar);
     set_bike_trigger(true);
     world().event("armed");
 }

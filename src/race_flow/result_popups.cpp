@@ -1,6 +1,7 @@
 #include "race_flow/result_popups.hpp"
 
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 #include "race_flow/race_controller.hpp"
 
 namespace skv {
@@ -25,14 +26,14 @@ constexpr int kFirstRaceSceneIndex = 3;
 
 OpTable LoadingPopupsManager::ops() const {
     static constexpr OpEntry table[] = {
-        op<&LoadingPopupsManager::disableAll>("disableAll"),
-        op<&LoadingPopupsManager::canvasReset>("canvasReset"),
-        op<&LoadingPopupsManager::resume>("resume"),
-        op<&LoadingPopupsManager::restart>("restart"),
-        op<&LoadingPopupsManager::menu>("menu"),
-        op<&LoadingPopupsManager::nextLevel>("nextLevel"),
-        op<&LoadingPopupsManager::skip>("skip"),
-        op<&LoadingPopupsManager::videoNotAvailable>("videoNotAvailable"),
+        op<&LoadingPopupsManager::disableAll>(ops::disableAll),
+        op<&LoadingPopupsManager::canvasReset>(ops::canvasReset),
+        op<&LoadingPopupsManager::resume>(ops::resume),
+        op<&LoadingPopupsManager::restart>(ops::restart),
+        op<&LoadingPopupsManager::menu>(ops::menu),
+        op<&LoadingPopupsManager::nextLevel>(ops::nextLevel),
+        op<&LoadingPopupsManager::skip>(ops::skip),
+        op<&LoadingPopupsManager::videoNotAvailable>(ops::videoNotAvailable),
     };
     return table;
 }

@@ -5,6 +5,7 @@
 #include "common/animation.hpp"
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 #include "track/checkpoint_spawner.hpp"
 #include "track/star_spawner.hpp"
 
@@ -26,17 +27,19 @@ void write_popup(World& w, std::string_view name, const std::string& s) {
 
 OpTable play_animations::ops() const {
     static constexpr OpEntry table[] = {
-        op<&play_animations::race_over_anim>("race_over_anim"),
-        op<&play_animations::wave>("wave"),
-        op<&play_animations::check_constraint>("check_constraint"),
-        op<&play_animations::stable_again>("stable_again"),
+        op<&play_animations::race_over_anim>(ops::race_over_anim),
+        op<&play_animations::wave>(ops::wave),
+        op<&play_animations::check_constraint>(ops::check_constraint),
+        op<&play_animations::stable_again>(ops::stable_again),
     };
     return table;
 }
 
 std::string_view play_animations::outcome(bool checkpoints_met, bool stars_met) {
-    if (checkpoints_met) return stars_met ? "level_complete" : "level_complete_without_stars_obj";
-    return stars_met ? "level_complete_without_checkpoint_obj" : "level_complete_without_both_obj";
+    if (checkpoints_met)
+        return stars_met ? ops::level_complete : ops::level_complete_without_stars_obj;
+    return stars_met ? ops::level_complete_without_checkpoint_obj
+                     : ops::level_complete_without_both_obj;
 }
 
 void play_animations::play(std::string_view clip, std::string_view then) {
@@ -53,11 +56,11 @@ void play_animations::play(std::string_view clip, std::string_view then) {
 }
 
 void play_animations::race_over_anim() {
-    play("stop_run", "check_constraint");
+    play("stop_run", ops::check_constraint);
 }
 
 void play_animations::wave() {
-    play("waving_hand", "stable_again");
+    play("waving_hand", ops::stable_again);
 }
 
 void play_animations::stable_again() {

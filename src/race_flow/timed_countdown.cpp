@@ -1,12 +1,13 @@
 #include "race_flow/timed_countdown.hpp"
 
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 #include "race_flow/countdown_step.hpp"
 
 namespace skv {
 
 OpTable lev_2_canvas::ops() const {
-    static constexpr OpEntry table[] = {op<&lev_2_canvas::abc>("abc")};
+    static constexpr OpEntry table[] = {op<&lev_2_canvas::abc>(ops::abc)};
     return table;
 }
 
@@ -16,7 +17,7 @@ void lev_2_canvas::on_start() {
         world().log().warning(game_object().name() + ": the countdown needs 4 images, it has " +
                               std::to_string(three_two_one.size()));
     show_countdown_image(world(), three_two_one, -1, 0, "lev_2_canvas");
-    invoke("abc", kBeat);
+    invoke(ops::abc, kBeat);
 }
 
 void lev_2_canvas::abc() {
@@ -24,7 +25,7 @@ void lev_2_canvas::abc() {
     if (num > 2 || num + 1 >= int(three_two_one.size())) return;
     show_countdown_image(world(), three_two_one, num, num + 1, "lev_2_canvas");
     ++num;
-    invoke("abc", kBeat);
+    invoke(ops::abc, kBeat);
 }
 
 }  // namespace skv

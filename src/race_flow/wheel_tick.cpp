@@ -1,12 +1,13 @@
 #include "race_flow/wheel_tick.hpp"
 
 #include "common/math.hpp"
+#include "progress/operation_names.hpp"
 
 namespace skv {
 
 OpTable play_tik_tik::ops() const {
     static constexpr OpEntry table[] = {
-        op<&play_tik_tik::set_play_tik_tik_sound>("play_tik_tik_sound"),
+        op<&play_tik_tik::set_play_tik_tik_sound>(ops::play_tik_tik_sound),
     };
     return table;
 }

@@ -2,6 +2,7 @@
 
 #include "common/mesh_renderer.hpp"
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 #include "progress/saved_keys.hpp"
 #include "ride/fuel_tank.hpp"
 #include "ride/lane_control.hpp"
@@ -22,8 +23,8 @@ void dress(GameObject* root, std::string_view path, const TextureRef& tex) {
 
 OpTable Handle_child_Behavior::ops() const {
     static constexpr OpEntry table[] = {
-        op<&Handle_child_Behavior::swap_left>("swap_left"),
-        op<&Handle_child_Behavior::swap_right>("swap_right"),
+        op<&Handle_child_Behavior::swap_left>(ops::swap_left),
+        op<&Handle_child_Behavior::swap_right>(ops::swap_right),
     };
     return table;
 }

@@ -1,11 +1,12 @@
 #include "ride/fuel_pickups.hpp"
 
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 
 namespace skv {
 
 OpTable fuel_generation::ops() const {
-    static constexpr OpEntry table[] = {op<&fuel_generation::generate>("generate")};
+    static constexpr OpEntry table[] = {op<&fuel_generation::generate>(ops::generate)};
     return table;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 #include "progress/saved_keys.hpp"
 #include "ride/time_reasons.hpp"
 
@@ -10,8 +11,8 @@ namespace skv {
 
 OpTable help_boost_slowdown::ops() const {
     static constexpr OpEntry table[] = {
-        op<&help_boost_slowdown::boost_motion_help>("boost_motion_help"),
-        op<&help_boost_slowdown::slow_motion_help>("slow_motion_help"),
+        op<&help_boost_slowdown::boost_motion_help>(ops::boost_motion_help),
+        op<&help_boost_slowdown::slow_motion_help>(ops::slow_motion_help),
     };
     return table;
 }
@@ -29,7 +30,7 @@ void help_boost_slowdown::show_charges() {
     // The page shows the charges as they are now: the periodic refresh counts game time,
     // which stands under the page.
     if (GameObject* bike = world().find_with_tag("Player"))
-        bike->send_message("counter_val_and_color");
+        bike->send_message(ops::counter_val_and_color);
 }
 
 void help_boost_slowdown::awake() {
@@ -38,14 +39,14 @@ void help_boost_slowdown::awake() {
         show(boost_pallet, true);
     } else {
         show(boost_pallet, false);
-        invoke("boost_motion_help", 15);
+        invoke(ops::boost_motion_help, 15);
         flag = true;
     }
     if (keys::read_int(st, keys::play_help_slow_motion) != 0) {
         show(slow_down_pallet, true);
     } else {
         show(slow_down_pallet, false);
-        if (!flag) invoke("slow_motion_help", 25);
+        if (!flag) invoke(ops::slow_motion_help, 25);
     }
 }
 
@@ -57,7 +58,7 @@ void help_boost_slowdown::give_tutorial_gifts(SavedStore& store) {
 
 void help_boost_slowdown::boost_motion_help() {
     if (!in_play()) {
-        invoke("boost_motion_help", 2);
+        invoke(ops::boost_motion_help, 2);
         return;
     }
     World& w = world();
@@ -76,7 +77,7 @@ void help_boost_slowdown::boost_motion_help() {
 
 void help_boost_slowdown::slow_motion_help() {
     if (!in_play()) {
-        invoke("slow_motion_help", 2);
+        invoke(ops::slow_motion_help, 2);
         return;
     }
     World& w = world();
@@ -103,7 +104,7 @@ void help_boost_slowdown::update() {
         if (page && page->active_in_hierarchy()) {
             show(help_cat_main, false);
             page->set_active(false);
-            invoke("slow_motion_help", 8);
+            invoke(ops::slow_motion_help, 8);
             world().clock().scale().release(time_hold::tutorial);
         }
     } else {

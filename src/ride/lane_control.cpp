@@ -5,6 +5,7 @@
 #include "common/ui_image.hpp"
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 #include "progress/saved_keys.hpp"
 #include "ride/contact_flags.hpp"
 #include "ride/label_number.hpp"
@@ -29,22 +30,22 @@ constexpr Color kNoCharge{1, 1, 1, 1};
 
 OpTable swipe::ops() const {
     static constexpr OpEntry table[] = {
-        op<&swipe::move_left>("move_left"),
-        op<&swipe::move_right>("move_right"),
-        op<&swipe::move_left_btn>("move_left_btn"),
-        op<&swipe::move_right_btn>("move_right_btn"),
-        op<&swipe::move_fast>("move_fast"),
-        op<&swipe::move_slow>("move_slow"),
-        op<&swipe::move_normal>("move_normal"),
-        op<&swipe::got_boost_pickup>("got_boost_pickup"),
-        op<&swipe::got_slowmotion_pickup>("got_slowmotion_pickup"),
-        op<&swipe::deactive>("deactive"),
-        op<&swipe::counter_val_and_color>("counter_val_and_color"),
-        op<&swipe::get_slow_motion_boost_val>("get_slow_motion_boost_val"),
-        op<&swipe::show_boost_hand>("show_boost_hand"),
-        op<&swipe::show_slowmotion_hand>("show_slowmotion_hand"),
-        op<&swipe::disable_boost_hand>("disable_boost_hand"),
-        op<&swipe::disable_slowmotion_hand>("disable_slowmotion_hand"),
+        op<&swipe::move_left>(ops::move_left),
+        op<&swipe::move_right>(ops::move_right),
+        op<&swipe::move_left_btn>(ops::move_left_btn),
+        op<&swipe::move_right_btn>(ops::move_right_btn),
+        op<&swipe::move_fast>(ops::move_fast),
+        op<&swipe::move_slow>(ops::move_slow),
+        op<&swipe::move_normal>(ops::move_normal),
+        op<&swipe::got_boost_pickup>(ops::got_boost_pickup),
+        op<&swipe::got_slowmotion_pickup>(ops::got_slowmotion_pickup),
+        op<&swipe::deactive>(ops::deactive),
+        op<&swipe::counter_val_and_color>(ops::counter_val_and_color),
+        op<&swipe::get_slow_motion_boost_val>(ops::get_slow_motion_boost_val),
+        op<&swipe::show_boost_hand>(ops::show_boost_hand),
+        op<&swipe::show_slowmotion_hand>(ops::show_slowmotion_hand),
+        op<&swipe::disable_boost_hand>(ops::disable_boost_hand),
+        op<&swipe::disable_slowmotion_hand>(ops::disable_slowmotion_hand),
     };
     return table;
 }
@@ -80,7 +81,7 @@ void swipe::awake() {
     SavedStore& st = world().store();
     show_number(slow_motion_counter.get(), keys::read_int(st, keys::slow_motion));
     show_number(boost_motion_counter.get(), keys::read_int(st, keys::boost_motion));
-    invoke("get_slow_motion_boost_val", 5);
+    invoke(ops::get_slow_motion_boost_val, 5);
 }
 
 player_speed_and_bend* swipe::speed_controller() const {
@@ -200,7 +201,7 @@ void swipe::vertical_gesture() {
             int was = motion_type;
             motion_type += 1;
             if (was == -1) {
-                cancel_invoke("move_normal");
+                cancel_invoke(ops::move_normal);
                 move_normal();
                 return;
             }
@@ -215,7 +216,7 @@ void swipe::vertical_gesture() {
             int was = motion_type;
             motion_type -= 1;
             if (was == 1) {
-                cancel_invoke("move_normal");
+                cancel_invoke(ops::move_normal);
                 move_normal();
                 return;
             }
@@ -267,19 +268,19 @@ void swipe::move_fast() {
     in_normal_state = false;
     w.clock().scale().set_rate(time_rate::boost);
     show(boost_motion_pallet, true);
-    sound("play_player_action_sound", race_clip::action::boost);
-    sound("play_game_play_commentry", race_clip::commentary::boost);
+    sound(ops::play_player_action_sound, race_clip::action::boost);
+    sound(ops::play_game_play_commentry, race_clip::commentary::boost);
     counter_val_and_color();
-    if (GameObject* o = sound_obj.get()) o->send_message("play_engine_sound_normal", OpArg{0});
+    if (GameObject* o = sound_obj.get()) o->send_message(ops::play_engine_sound_normal, OpArg{0});
     cam_new_position = kCamBoost;
     motion_disturbed_at = w.clock().real_time_since_startup();
-    cancel_invoke("move_normal");
-    invoke("move_normal", 5);
+    cancel_invoke(ops::move_normal);
+    invoke(ops::move_normal, 5);
     timer_speed = 2.5f;
     show(nitro, true);
     if (GameObject* p = speed_up_down_panel.get()) {
-        p->send_message("assign_color", kTintBoost);
-        p->send_message("lock_transparent");
+        p->send_message(ops::assign_color, kTintBoost);
+        p->send_message(ops::lock_transparent);
     }
     if (auto* psb = speed_controller()) psb->boost_up();
 }
@@ -291,18 +292,18 @@ void swipe::move_slow() {
     in_normal_state = false;
     w.clock().scale().set_rate(time_rate::slow_motion);
     show(slow_motion_pallet, true);
-    sound("play_player_action_sound", race_clip::action::slow_motion);
+    sound(ops::play_player_action_sound, race_clip::action::slow_motion);
     counter_val_and_color();
     show_number(slow_motion_counter.get(), left);
     step_increase_in_slow_motion = 10;
     cam_new_position = kCamSlow;
     if (GameObject* p = speed_up_down_panel.get()) {
-        p->send_message("assign_color", kTintSlow);
-        p->send_message("lock_transparent");
+        p->send_message(ops::assign_color, kTintSlow);
+        p->send_message(ops::lock_transparent);
     }
     motion_disturbed_at = w.clock().real_time_since_startup();
-    cancel_invoke("move_normal");
-    invoke("move_normal", 2.5f);
+    cancel_invoke(ops::move_normal);
+    invoke(ops::move_normal, 2.5f);
     timer_speed = 5;
     if (auto* psb = speed_controller()) psb->slow();
 }
@@ -315,12 +316,12 @@ void swipe::move_normal() {
     if (effect_ran)
         if (auto* psb = speed_controller()) psb->normal();
     world().clock().scale().set_rate(time_rate::racing);
-    if (GameObject* o = sound_obj.get()) o->send_message("play_engine_sound_normal", OpArg{1});
+    if (GameObject* o = sound_obj.get()) o->send_message(ops::play_engine_sound_normal, OpArg{1});
     show(nitro, false);
     cam_new_position = kCamNormal;
     step_increase_in_slow_motion = 0;
     motion_type = 0;
-    if (GameObject* p = speed_up_down_panel.get()) p->send_message("make_transparent");
+    if (GameObject* p = speed_up_down_panel.get()) p->send_message(ops::make_transparent);
     show(boost_motion_pallet, false);
     show(slow_motion_pallet, false);
 }
@@ -328,13 +329,13 @@ void swipe::move_normal() {
 void swipe::got_boost_pickup() {
     show(boost_animated_obj, true);
     counter_val_and_color();
-    invoke("deactive", 2);
+    invoke(ops::deactive, 2);
 }
 
 void swipe::got_slowmotion_pickup() {
     show(slow_motion_animated_obj, true);
     counter_val_and_color();
-    invoke("deactive", 2);
+    invoke(ops::deactive, 2);
 }
 
 void swipe::deactive() {
@@ -358,7 +359,7 @@ void swipe::counter_val_and_color() {
 
 void swipe::get_slow_motion_boost_val() {
     counter_val_and_color();
-    invoke("get_slow_motion_boost_val", 5);
+    invoke(ops::get_slow_motion_boost_val, 5);
     SavedStore& st = world().store();
     show_number(slow_motion_counter.get(), keys::read_int(st, keys::slow_motion));
     show_number(boost_motion_counter.get(), keys::read_int(st, keys::boost_motion));
@@ -371,9 +372,9 @@ void swipe::show_boost_hand() {
     SavedStore& st = world().store();
     if (keys::read_int(st, keys::no_more_boost) == 1) {
         st.set_int(keys::no_more_boost, 0);
-        sound("play_something_got_commentry", race_clip::pickup::no_boost);
+        sound(ops::play_something_got_commentry, race_clip::pickup::no_boost);
     }
-    invoke("disable_boost_hand", 3);
+    invoke(ops::disable_boost_hand, 3);
 }
 
 void swipe::show_slowmotion_hand() {
@@ -383,9 +384,9 @@ void swipe::show_slowmotion_hand() {
     SavedStore& st = world().store();
     if (keys::read_int(st, keys::no_more_slowmotion) == 1) {
         st.set_int(keys::no_more_slowmotion, 0);
-        sound("play_something_got_commentry", race_clip::pickup::no_slow_motion);
+        sound(ops::play_something_got_commentry, race_clip::pickup::no_slow_motion);
     }
-    invoke("disable_slowmotion_hand", 3);
+    invoke(ops::disable_slowmotion_hand, 3);
 }
 
 void swipe::disable_boost_hand() {

@@ -1,13 +1,14 @@
 #include "ride/lane_difficulty.hpp"
 
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 
 namespace skv {
 
 OpTable global_variable_during_play_mode::ops() const {
     static constexpr OpEntry table[] = {
         op<static_cast<void (global_variable_during_play_mode::*)()>(
-            &global_variable_during_play_mode::reset)>("reset"),
+            &global_variable_during_play_mode::reset)>(ops::reset),
     };
     return table;
 }

@@ -2,6 +2,7 @@
 
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 #include "ride/fuel_tank.hpp"
 #include "ride/label_number.hpp"
 #include "ride/lane_difficulty.hpp"
@@ -28,7 +29,7 @@ player_speed_and_bend* bike_controller(World& w) {
 }  // namespace
 
 OpTable lap_complete::ops() const {
-    static constexpr OpEntry table[] = {op<&lap_complete::Revert_flag>("Revert_flag")};
+    static constexpr OpEntry table[] = {op<&lap_complete::Revert_flag>(ops::Revert_flag)};
     return table;
 }
 
@@ -72,7 +73,7 @@ void lap_complete::count_lap() {
                : Laps_covered == total_Laps ? race_clip::commentary::last_lap
                                             : race_clip::commentary::finish;
     if (GameObject* s = level_num_sound.get())
-        s->send_message("play_game_play_commentry", OpArg{clip});
+        s->send_message(ops::play_game_play_commentry, OpArg{clip});
     if (Laps_covered > total_Laps) {
         Revert_flag();
         return;
@@ -81,7 +82,7 @@ void lap_complete::count_lap() {
     global_variable_during_play_mode::update_lane_diff(w, lane_1_decrease, lane_2_decrease,
                                                        lane_3_decrease);
     if (psb) psb->lap_complete_animate_cam_follow();
-    invoke("Revert_flag", 3);
+    invoke(ops::Revert_flag, 3);
 }
 
 void lap_complete::Revert_flag() {

@@ -4,15 +4,16 @@
 #include <utility>
 
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 
 namespace skv {
 
 OpTable hoMove::ops() const {
     static constexpr OpEntry table[] = {
-        op<&hoMove::StartMove>("StartMove"),   op<&hoMove::Stop>("Stop"),
-        op<&hoMove::Pause>("Pause"),           op<&hoMove::Resume>("Resume"),
-        op<&hoMove::Reset>("Reset"),           op<&hoMove::ChangeSpeed>("ChangeSpeed"),
-        op<&hoMove::SetPathObject>("SetPath"),
+        op<&hoMove::StartMove>(ops::StartMove),   op<&hoMove::Stop>(ops::Stop),
+        op<&hoMove::Pause>(ops::Pause),           op<&hoMove::Resume>(ops::Resume),
+        op<&hoMove::Reset>(ops::Reset),           op<&hoMove::ChangeSpeed>(ops::ChangeSpeed),
+        op<&hoMove::SetPathObject>(ops::SetPath),
     };
     return table;
 }

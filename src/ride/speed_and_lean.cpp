@@ -1,6 +1,7 @@
 #include "ride/speed_and_lean.hpp"
 
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 #include "ride/contact_flags.hpp"
 #include "ride/lane_control.hpp"
 #include "ride/path_mover.hpp"
@@ -10,15 +11,15 @@ namespace skv {
 
 OpTable player_speed_and_bend::ops() const {
     static constexpr OpEntry table[] = {
-        op<&player_speed_and_bend::death>("death"),
-        op<&player_speed_and_bend::out_of_fuel>("out_of_fuel"),
-        op<&player_speed_and_bend::alive_again>("alive_again"),
-        op<&player_speed_and_bend::lap_complete>("lap_complete"),
+        op<&player_speed_and_bend::death>(ops::death),
+        op<&player_speed_and_bend::out_of_fuel>(ops::out_of_fuel),
+        op<&player_speed_and_bend::alive_again>(ops::alive_again),
+        op<&player_speed_and_bend::lap_complete>(ops::lap_complete),
         op<&player_speed_and_bend::lap_complete_animate_cam_follow>(
-            "lap_complete_animate_cam_follow"),
-        op<&player_speed_and_bend::boost_up>("boost_up"),
-        op<&player_speed_and_bend::slow>("slow"),
-        op<&player_speed_and_bend::normal>("normal"),
+            ops::lap_complete_animate_cam_follow),
+        op<&player_speed_and_bend::boost_up>(ops::boost_up),
+        op<&player_speed_and_bend::slow>(ops::slow),
+        op<&player_speed_and_bend::normal>(ops::normal),
     };
     return table;
 }
@@ -47,8 +48,8 @@ void player_speed_and_bend::set_swipe_enabled(bool on) {
 
 void player_speed_and_bend::hand_over_to_canvas(std::string_view message) {
     if (GameObject* canvas = world().find("Canvas handler"))
-        canvas->send_message("show_retrive_pallet", OpArg{message});
-    game_object().send_message("play_retrive_anim");
+        canvas->send_message(ops::show_retrive_pallet, OpArg{message});
+    game_object().send_message(ops::play_retrive_anim);
 }
 
 void player_speed_and_bend::enter(state s) {
@@ -95,8 +96,8 @@ void player_speed_and_bend::update() {
                 m->ChangeSpeed(s);
                 lean(name == "r" ? 360.0f - float(turn_angle) : float(turn_angle), 4);
             } else if (name == "w") {
-                game_object().send_message("wave");
-                game_object().send_message("set_new_wave_point");
+                game_object().send_message(ops::wave);
+                game_object().send_message(ops::set_new_wave_point);
             } else {
                 at_turn = false;
                 float s = m->speed;
@@ -127,7 +128,7 @@ void player_speed_and_bend::update() {
                 if (fuel)
                     hand_over_to_canvas("Out Of Fuel");
                 else
-                    game_object().send_message("race_over_anim");
+                    game_object().send_message(ops::race_over_anim);
             }
             m->ChangeSpeed(current_speed);
             break;
@@ -158,7 +159,7 @@ void player_speed_and_bend::alive_again() {
         enter(state::alive);
     }
     if (GameObject* canvas = world().find("Canvas handler"))
-        canvas->send_message("activate_play_mode");
+        canvas->send_message(ops::activate_play_mode);
 }
 
 void player_speed_and_bend::lap_complete() {
@@ -173,7 +174,7 @@ void player_speed_and_bend::lap_complete() {
 
 void player_speed_and_bend::lap_complete_animate_cam_follow() {
     if (current_state == state::death) return;
-    if (GameObject* cf = cam_follow.get()) cf->send_message("lap_complete_anim");
+    if (GameObject* cf = cam_follow.get()) cf->send_message(ops::lap_complete_anim);
 }
 
 // An effect's end takes back only the effect's own change, so that a lap line passed during

@@ -1,5 +1,7 @@
 #include "scenes/game_host.hpp"
 
+#include "progress/operation_names.hpp"
+
 #include "common/handle.hpp"
 #include "common/ui_button.hpp"
 #include "common/ui_rect.hpp"
@@ -41,7 +43,7 @@ bool GameHost::race_on() const {
 const char* GameHost::press_lane(Lane lane) {
     Handle_child_Behavior* dresser = bike();
     if (!dresser) return nullptr;
-    const char* op = lane == Lane::left ? "swap_left" : "swap_right";
+    const char* op = (lane == Lane::left ? ops::swap_left : ops::swap_right).data();
     dresser->game_object().send_message(op);
     return op;
 }

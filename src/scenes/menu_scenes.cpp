@@ -13,6 +13,7 @@
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
 #include "menus/main_menu.hpp"
+#include "progress/operation_names.hpp"
 #include "scenes/ads_builder.hpp"
 #include "scenes/bike_selection_builder.hpp"
 #include "scenes/level_selection_builder.hpp"
@@ -122,7 +123,7 @@ void MenuScenes::build_garage(World& world) {
     l.back_scene = "menu";
     GameObject& panel = world.create_object("garage_cat", &canvas);
     place(panel, {0.5f, 0.12f}, {}, {360, 110});
-    make_button(world, panel, "BackBtn", "Back", {}, back, "load");
+    make_button(world, panel, "BackBtn", "Back", {}, back, std::string(ops::load));
     build_ads(world);
     build_ads_test(world);
 }

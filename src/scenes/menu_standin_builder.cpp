@@ -10,6 +10,7 @@
 #include "common/world.hpp"
 #include "menus/main_menu.hpp"
 #include "menus/menu_setup.hpp"
+#include "progress/operation_names.hpp"
 #include "scenes/menu_main_builder.hpp"
 #include "scenes/menu_scenes.hpp"
 #include "scenes/scene_link.hpp"
@@ -41,7 +42,7 @@ void button(World& world, GameObject& parent, const std::string& name, const std
     GameObject& o = world.create_object(name, &parent);
     place(o, {0.5f, 0.5f}, position, {260, 72});
     o.add_component<UiImage>().color = color;
-    o.add_component<UiButton>().add_target(target, "load");
+    o.add_component<UiButton>().add_target(target, std::string(ops::load));
     label(world, o, name + "_label", text, {}, {260, 72}, 30);
 }
 

@@ -1,9 +1,10 @@
 #include "scenes/panel_switch.hpp"
+#include "progress/operation_names.hpp"
 
 namespace skv {
 
 OpTable PanelSwitch::ops() const {
-    static constexpr OpEntry table[] = {op<&PanelSwitch::switch_panels>("switch_panels")};
+    static constexpr OpEntry table[] = {op<&PanelSwitch::switch_panels>(ops::switch_panels)};
     return table;
 }
 

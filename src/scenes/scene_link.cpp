@@ -1,11 +1,13 @@
 #include "scenes/scene_link.hpp"
 
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 
 namespace skv {
 
 OpTable SceneLink::ops() const {
-    static constexpr OpEntry table[] = {op<&SceneLink::load>("load"), op<&SceneLink::quit>("quit")};
+    static constexpr OpEntry table[] = {op<&SceneLink::load>(ops::load),
+                                        op<&SceneLink::quit>(ops::quit)};
     return table;
 }
 
@@ -19,7 +21,7 @@ void SceneLink::quit() {
 }
 
 void SceneLink::on_start() {
-    if (delay >= 0) invoke("load", delay);
+    if (delay >= 0) invoke(ops::load, delay);
 }
 
 void SceneLink::update() {

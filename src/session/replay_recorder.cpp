@@ -4,6 +4,7 @@
 
 #include "common/ui_button.hpp"
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 #include "session/race_simulation.hpp"
 
 namespace skv {
@@ -64,7 +65,7 @@ void ReplayRecorder::clicked(World& world, UiButton& button) {
 void ReplayRecorder::lane_pressed(std::string_view operation) {
     ReplayInput in;
     in.kind = ReplayInput::Kind::lane;
-    in.name = operation == "swap_left" ? "left" : "right";
+    in.name = operation == ops::swap_left ? "left" : "right";
     actions_.push_back(std::move(in));
 }
 

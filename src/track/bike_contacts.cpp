@@ -8,6 +8,7 @@
 #include "common/box_collider.hpp"
 #include "common/world.hpp"
 #include "progress/bike_table.hpp"
+#include "progress/operation_names.hpp"
 #include "progress/saved_keys.hpp"
 #include "ride/fuel_tank.hpp"
 #include "ride/lane_control.hpp"
@@ -37,13 +38,13 @@ enum Row {
 
 OpTable colission::ops() const {
     static constexpr OpEntry table[] = {
-        op<&colission::get_health_bar>("get_health_bar"),
-        op<&colission::stable_again>("stable_again"),
-        op<&colission::DisableStarParticle>("DisableStarParticle"),
-        op<&colission::deactive_fuel_from_canvas>("deactive_fuel_from_canvas"),
-        op<&colission::deactive_Stunt_score>("deactive_Stunt_score"),
-        op<&colission::play_retrive_anim>("play_retrive_anim"),
-        op<&colission::retrive>("retrive"),
+        op<&colission::get_health_bar>(ops::get_health_bar),
+        op<&colission::stable_again>(ops::stable_again),
+        op<&colission::DisableStarParticle>(ops::DisableStarParticle),
+        op<&colission::deactive_fuel_from_canvas>(ops::deactive_fuel_from_canvas),
+        op<&colission::deactive_Stunt_score>(ops::deactive_Stunt_score),
+        op<&colission::play_retrive_anim>(ops::play_retrive_anim),
+        op<&colission::retrive>(ops::retrive),
     };
     return table;
 }
@@ -126,7 +127,7 @@ void colission::retrive() {
     if (auto* p = get_component<player_speed_and_bend>()) p->alive_again();
     if (auto* box = get_component<BoxCollider>()) box->is_trigger = true;
     Animation* a = rider();
-    invoke("stable_again", a ? a->length("start_run") : 0);
+    invoke(ops::stable_again, a ? a->length("start_run") : 0);
     world().event("revive").integer("health", health);
 }
 
@@ -154,12 +155,12 @@ void colission::contact(GameObject& obj, int row) {
             break;
         case stunt: {
             if (GameObject* ramp = obj.parent()) ramp->set_active(false);
-            show_for(score_of_stunt, "deactive_Stunt_score", kStuntBanner);
+            show_for(score_of_stunt, ops::deactive_Stunt_score, kStuntBanner);
             store.add_int(keys::Score, kStuntScore);
             static constexpr std::string_view clips[] = {"stunt 2", "stunt 4", "stunt 5"};
             react(clips[world().random().range_int(0, 2)]);
             if (GameObject* gen = contract_object("stunt_generator", 1u << 0))
-                gen->send_message("reset_position");
+                gen->send_message(ops::reset_position);
             pickup_sound(game_play_sound, race_clip::pickup::stunt);
             break;
         }
@@ -180,7 +181,7 @@ void colission::contact(GameObject& obj, int row) {
         case check_point:
             remove_pickup(obj);
             if (GameObject* gen = contract_object("create_check_point", 1u << 1))
-                gen->send_message("got_Check_point");
+                gen->send_message(ops::got_Check_point);
             pickup_sound(game_play_sound, race_clip::pickup::checkpoint);
             break;
         case fuel: {
@@ -196,7 +197,7 @@ void colission::contact(GameObject& obj, int row) {
                 length = a->length("fueling");
             }
             pickup_sound(play_death_sound_obj, race_clip::pickup::fuel);
-            invoke("deactive_fuel_from_canvas", length);
+            invoke(ops::deactive_fuel_from_canvas, length);
             return;
         }
         case shield_row:
@@ -218,9 +219,9 @@ void colission::contact(GameObject& obj, int row) {
         case star:
             remove_pickup(obj);
             if (GameObject* stars = contract_object("Stars", 1u << 2))
-                stars->send_message("got_Star");
+                stars->send_message(ops::got_Star);
             pickup_sound(play_death_sound_obj, race_clip::pickup::star);
-            show_for(StartParticle, "DisableStarParticle", kStarEffect);
+            show_for(StartParticle, ops::DisableStarParticle, kStarEffect);
             break;
         case hurdle: {
             bool shielded = have_shield;
@@ -274,14 +275,14 @@ void colission::traffic(GameObject& obj) {
     if (GameObject* heavy = obj.find("heavy"))
         if (auto* a = heavy->get_component<Animation>()) a->play("death");
     if (!dies)
-        if (GameObject* vehicle = obj.parent()) vehicle->send_message("invoked_func");
+        if (GameObject* vehicle = obj.parent()) vehicle->send_message(ops::invoked_func);
 }
 
 void colission::die(std::string_view cause) {
     death = true;
     death_known_ = true;
     rider_clip("death");
-    cancel_invoke("stable_again");
+    cancel_invoke(ops::stable_again);
     if (auto* p = get_component<player_speed_and_bend>()) p->death();
     Vec3 at = game_object().position();
     world().event("death").text("cause", cause).number("x", at.x).number("z", at.z);
@@ -298,9 +299,9 @@ void colission::rider_clip(std::string_view clip) {
 
 void colission::react(std::string_view clip) {
     rider_clip(clip);
-    cancel_invoke("stable_again");
+    cancel_invoke(ops::stable_again);
     Animation* a = rider();
-    invoke("stable_again", a ? a->length(clip) : 0);
+    invoke(ops::stable_again, a ? a->length(clip) : 0);
 }
 
 void colission::vibrate() {
@@ -324,12 +325,12 @@ void colission::count(int row, GameObject& obj) {
 }
 
 void colission::pickup_sound(const Handle<GameObject>& on, int clip) {
-    if (GameObject* o = on.get()) o->send_message("play_something_got_commentry", OpArg{clip});
+    if (GameObject* o = on.get()) o->send_message(ops::play_something_got_commentry, OpArg{clip});
 }
 
 void colission::action_sound(int clip) {
     if (GameObject* o = play_death_sound_obj.get())
-        o->send_message("play_player_action_sound", OpArg{clip});
+        o->send_message(ops::play_player_action_sound, OpArg{clip});
 }
 
 void colission::show_for(const Handle<GameObject>& o, std::string_view call, float seconds) {

@@ -1,14 +1,15 @@
 #include "track/cash_spawner.hpp"
+#include "progress/operation_names.hpp"
 
 namespace skv {
 
 OpTable cash_obj::ops() const {
     static constexpr OpEntry table[] = {
-        op<&cash_obj::gen_Checkpoint>("gen_Checkpoint"),
-        op<&cash_obj::got_Check_point>("got_Check_point"),
-        op<&cash_obj::deactive_particle>("deactive_particle"),
-        op<&cash_obj::deactive_obj_completed>("deactive_obj_completed"),
-        op<&cash_obj::readjust_gen_timer>("readjust_gen_timer"),
+        op<&cash_obj::gen_Checkpoint>(ops::gen_Checkpoint),
+        op<&cash_obj::got_Check_point>(ops::got_Check_point),
+        op<&cash_obj::deactive_particle>(ops::deactive_particle),
+        op<&cash_obj::deactive_obj_completed>(ops::deactive_obj_completed),
+        op<&cash_obj::readjust_gen_timer>(ops::readjust_gen_timer),
     };
     return table;
 }
@@ -25,7 +26,7 @@ void cash_obj::gen_Checkpoint() {
 
 void cash_obj::spawn() {
     if (!place("cash_obj", "Cash", cash_prefeb, 6.75f, PickupPlacement::Turn::upright)) return;
-    placed(cash_gen, time_to_generate, time_range - 2, time_range + 1, "gen_Checkpoint");
+    placed(cash_gen, time_to_generate, time_range - 2, time_range + 1, ops::gen_Checkpoint);
 }
 
 void cash_obj::got_Check_point() {

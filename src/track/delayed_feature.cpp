@@ -1,17 +1,18 @@
 #include "track/delayed_feature.hpp"
 
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 
 namespace skv {
 
 OpTable activate_trackover_obj::ops() const {
     static constexpr OpEntry table[] = {
-        op<&activate_trackover_obj::active_track_over>("active_track_over")};
+        op<&activate_trackover_obj::active_track_over>(ops::active_track_over)};
     return table;
 }
 
 void activate_trackover_obj::on_start() {
-    invoke("active_track_over", float(timer));
+    invoke(ops::active_track_over, float(timer));
 }
 
 void activate_trackover_obj::active_track_over() {

@@ -1,16 +1,17 @@
 #include "track/health_segments.hpp"
 
 #include "common/ui_rect.hpp"
+#include "progress/operation_names.hpp"
 
 namespace skv {
 
 OpTable deaactive_health_patch::ops() const {
     static constexpr OpEntry table[] = {
-        op<&deaactive_health_patch::dec_health_by_one>("dec_health_by_one"),
-        op<&deaactive_health_patch::dec_health_complete>("dec_health_complete"),
-        op<&deaactive_health_patch::inc_health>("inc_health"),
-        op<&deaactive_health_patch::reset_health>("reset_health"),
-        op<&deaactive_health_patch::deactive_particle>("deactive_particle"),
+        op<&deaactive_health_patch::dec_health_by_one>(ops::dec_health_by_one),
+        op<&deaactive_health_patch::dec_health_complete>(ops::dec_health_complete),
+        op<&deaactive_health_patch::inc_health>(ops::inc_health),
+        op<&deaactive_health_patch::reset_health>(ops::reset_health),
+        op<&deaactive_health_patch::deactive_particle>(ops::deactive_particle),
     };
     return table;
 }
@@ -29,14 +30,14 @@ void deaactive_health_patch::dec_health_by_one() {
         if (p->active_self()) cancel_invoke_particle();
         p->set_active(true);
     }
-    invoke("deactive_particle", kParticleShow);
+    invoke(ops::deactive_particle, kParticleShow);
 }
 
 void deaactive_health_patch::dec_health_complete() {
     for (const Handle<GameObject>& seg : patches)
         if (seg) seg->set_active(false);
     if (GameObject* p = particles.get()) p->set_active(true);
-    invoke("deactive_particle", kParticleShow);
+    invoke(ops::deactive_particle, kParticleShow);
 }
 
 void deaactive_health_patch::inc_health() {
@@ -56,7 +57,7 @@ void deaactive_health_patch::reset_health() {
 }
 
 void deaactive_health_patch::cancel_invoke_particle() {
-    cancel_invoke("deactive_particle");
+    cancel_invoke(ops::deactive_particle);
     move_particle();
 }
 

@@ -1,13 +1,14 @@
 #include "track/hurdle_sites.hpp"
 
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 
 namespace skv {
 
 OpTable hurdle_Enable_disable::ops() const {
     static constexpr OpEntry table[] = {
-        op<&hurdle_Enable_disable::re_adjust>("re_adjust"),
-        op<&hurdle_Enable_disable::abc>("abc"),
+        op<&hurdle_Enable_disable::re_adjust>(ops::re_adjust),
+        op<&hurdle_Enable_disable::abc>(ops::abc),
     };
     return table;
 }
@@ -83,7 +84,7 @@ void hurdle_Enable_disable::update() {
     if (!p || !point || !again_flag) return;
     if (distance(p->position(), point->position()) >= kReach) return;
     again_flag = false;
-    invoke("abc", kRearm);
+    invoke(ops::abc, kRearm);
     re_adjust();
 }
 
@@ -101,8 +102,9 @@ void hurdle_Enable_disable::re_adjust() {
         show(second);
         report();
     }
-    if (GameObject* o = readjust_checkpoint_gen_time.get()) o->send_message("readjust_gen_timer");
-    if (GameObject* o = re_adjust_fueling.get()) o->send_message("generate");
+    if (GameObject* o = readjust_checkpoint_gen_time.get())
+        o->send_message(ops::readjust_gen_timer);
+    if (GameObject* o = re_adjust_fueling.get()) o->send_message(ops::generate);
 }
 
 }  // namespace skv

@@ -4,13 +4,14 @@
 
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 #include "progress/saved_keys.hpp"
 #include "track/player_spot.hpp"
 
 namespace skv {
 
 OpTable set_forward_if_crossed_by_player::ops() const {
-    static constexpr OpEntry table[] = {op<&set_forward_if_crossed_by_player::abc>("abc")};
+    static constexpr OpEntry table[] = {op<&set_forward_if_crossed_by_player::abc>(ops::abc)};
     return table;
 }
 
@@ -24,7 +25,7 @@ void set_forward_if_crossed_by_player::on_start() {
     s.vehicle_crossed = 0;
     player = world().find_with_tag("Player");
     bool help_seen = keys::read_int(world().store(), keys::play_help) != 0;
-    invoke("abc", help_seen ? kLabelSoon : kLabelLate);
+    invoke(ops::abc, help_seen ? kLabelSoon : kLabelLate);
     check_now = false;
     flag = false;
 }
@@ -53,7 +54,7 @@ void set_forward_if_crossed_by_player::update() {
     sh.score += kPoints;
     world().store().add_int(keys::Score, kCash);
     flag = true;
-    self.send_message("set_imove_obj_forwrd");
+    self.send_message(ops::set_imove_obj_forwrd);
     world().event("overtake").integer("count", sh.vehicle_crossed).integer("score", sh.score);
     if (check_now)
         if (UiText* t = score_textbox.get()) t->text = std::to_string(sh.score);

@@ -1,9 +1,10 @@
 #include "track/pickup_spawner.hpp"
+#include "progress/operation_names.hpp"
 
 namespace skv {
 
 OpTable prefeb_generator::ops() const {
-    static constexpr OpEntry table[] = {op<&prefeb_generator::gen_prefeb>("gen_prefeb")};
+    static constexpr OpEntry table[] = {op<&prefeb_generator::gen_prefeb>(ops::gen_prefeb)};
     return table;
 }
 
@@ -12,7 +13,7 @@ void prefeb_generator::on_start() {
 }
 
 void prefeb_generator::schedule() {
-    timed_spawner::schedule(min_time, max_time - 1, "gen_prefeb");
+    timed_spawner::schedule(min_time, max_time - 1, ops::gen_prefeb);
 }
 
 void prefeb_generator::gen_prefeb() {

@@ -1,14 +1,15 @@
 #include "track/revive_spawner.hpp"
+#include "progress/operation_names.hpp"
 
 namespace skv {
 
 OpTable revive_chance::ops() const {
-    static constexpr OpEntry table[] = {op<&revive_chance::gen>("gen")};
+    static constexpr OpEntry table[] = {op<&revive_chance::gen>(ops::gen)};
     return table;
 }
 
 void revive_chance::on_start() {
-    schedule(kFirst, kLast, "gen");
+    schedule(kFirst, kLast, ops::gen);
 }
 
 void revive_chance::gen() {

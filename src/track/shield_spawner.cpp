@@ -1,9 +1,10 @@
 #include "track/shield_spawner.hpp"
+#include "progress/operation_names.hpp"
 
 namespace skv {
 
 OpTable shield_gen::ops() const {
-    static constexpr OpEntry table[] = {op<&shield_gen::gen_shield>("gen_shield")};
+    static constexpr OpEntry table[] = {op<&shield_gen::gen_shield>(ops::gen_shield)};
     return table;
 }
 
@@ -12,7 +13,7 @@ void shield_gen::on_start() {
 }
 
 void shield_gen::schedule() {
-    timed_spawner::schedule(min_time, max_time - 1, "gen_shield");
+    timed_spawner::schedule(min_time, max_time - 1, ops::gen_shield);
 }
 
 void shield_gen::gen_shield() {

@@ -1,5 +1,6 @@
 #include "track/spawner_bases.hpp"
 
+#include "progress/operation_names.hpp"
 #include "ride/label_number.hpp"
 
 namespace skv {
@@ -27,12 +28,12 @@ void counting_spawner::collected(int& got, UiText* label, int target, std::strin
     show_number(label, got);
     if (GameObject* p = particles.get()) {
         p->set_active(true);
-        invoke("deactive_particle", 3);
+        invoke(ops::deactive_particle, 3);
     }
     if (got == target) {
         if (UiText* t = obj_completed_text.get()) t->text = objective;
         if (GameObject* o = obj_completed.get()) o->set_active(true);
-        invoke("deactive_obj_completed", 2.5f);
+        invoke(ops::deactive_obj_completed, 2.5f);
     }
 }
 

@@ -1,12 +1,13 @@
 #include "track/stunt_ramp.hpp"
 
+#include "progress/operation_names.hpp"
 #include "track/pickup_placement.hpp"
 
 namespace skv {
 
 OpTable stunt_prefeb_generator::ops() const {
     static constexpr OpEntry table[] = {
-        op<&stunt_prefeb_generator::reset_position>("reset_position")};
+        op<&stunt_prefeb_generator::reset_position>(ops::reset_position)};
     return table;
 }
 

@@ -1,14 +1,15 @@
 #include "track/traffic_dresser.hpp"
 
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 #include "track/traffic_lean.hpp"
 
 namespace skv {
 
 OpTable Select_bike::ops() const {
     static constexpr OpEntry table[] = {
-        op<&Select_bike::dress>("dress"),
-        op<&Select_bike::invoked_func>("invoked_func"),
+        op<&Select_bike::dress>(ops::dress),
+        op<&Select_bike::invoked_func>(ops::invoked_func),
     };
     return table;
 }
@@ -18,7 +19,7 @@ void Select_bike::on_start() {
 }
 
 void Select_bike::invoked_func() {
-    invoke("dress", 5);
+    invoke(ops::dress, 5);
 }
 
 namespace {

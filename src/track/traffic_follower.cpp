@@ -1,6 +1,7 @@
 #include "track/traffic_follower.hpp"
 
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 #include "ride/lane_difficulty.hpp"
 #include "ride/path_mover.hpp"
 #include "track/traffic_dresser.hpp"
@@ -10,8 +11,8 @@ namespace skv {
 
 OpTable follow_imove_obj::ops() const {
     static constexpr OpEntry table[] = {
-        op<&follow_imove_obj::set_imove_obj_forwrd>("set_imove_obj_forwrd"),
-        op<&follow_imove_obj::invoked_set>("invoked_set"),
+        op<&follow_imove_obj::set_imove_obj_forwrd>(ops::set_imove_obj_forwrd),
+        op<&follow_imove_obj::invoked_set>(ops::invoked_set),
     };
     return table;
 }
@@ -38,7 +39,7 @@ void follow_imove_obj::update() {
 }
 
 void follow_imove_obj::set_imove_obj_forwrd() {
-    invoke("invoked_set", 2);
+    invoke(ops::invoked_set, 2);
 }
 
 void follow_imove_obj::invoked_set() {

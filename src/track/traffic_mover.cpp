@@ -1,19 +1,20 @@
 #include "track/traffic_mover.hpp"
 
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 
 namespace skv {
 
 OpTable iMove::ops() const {
     static constexpr OpEntry table[] = {
-        op<&iMove::StartMove>("StartMove"),
-        op<&iMove::start>("start"),
-        op<&iMove::Stop>("Stop"),
-        op<&iMove::Reset>("Reset"),
-        op<&iMove::SetPathObject>("SetPath"),
-        op<&iMove::ChangeSpeed>("ChangeSpeed"),
-        op<&iMove::NextWaypoint>("NextWaypoint"),
-        op<&iMove::LockAxis>("LockAxis"),
+        op<&iMove::StartMove>(ops::StartMove),
+        op<&iMove::start>(ops::start),
+        op<&iMove::Stop>(ops::Stop),
+        op<&iMove::Reset>(ops::Reset),
+        op<&iMove::SetPathObject>(ops::SetPath),
+        op<&iMove::ChangeSpeed>(ops::ChangeSpeed),
+        op<&iMove::NextWaypoint>(ops::NextWaypoint),
+        op<&iMove::LockAxis>(ops::LockAxis),
     };
     return table;
 }
@@ -128,8 +129,8 @@ void iMove::Move(int point) {
     o.ease = easetype;
     o.orient = orientToPath;
     o.turn_time = smoothRotation;
-    if (orientToPath && lockAxis != LockAxisType::none) o.on_update = "LockAxis";
-    o.on_complete = "NextWaypoint";
+    if (orientToPath && lockAxis != LockAxisType::none) o.on_update = ops::LockAxis;
+    o.on_complete = ops::NextWaypoint;
     tween = world().tweens().create_point(Handle<GameObject>(&game_object()), point_of(point), o,
                                           speed);
     PlayWalk();

@@ -1,12 +1,13 @@
 #include "track/wave_point.hpp"
 
 #include "common/world.hpp"
+#include "progress/operation_names.hpp"
 
 namespace skv {
 
 OpTable activate_waving_waypoint::ops() const {
     static constexpr OpEntry table[] = {
-        op<&activate_waving_waypoint::set_new_wave_point>("set_new_wave_point")};
+        op<&activate_waving_waypoint::set_new_wave_point>(ops::set_new_wave_point)};
     return table;
 }
 

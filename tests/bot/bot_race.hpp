@@ -15,12 +15,14 @@
 #include "race_flow/intro_switch.hpp"
 #include "scenes/race_scene_builder.hpp"
 #include "scenes/scene_catalog.hpp"
+#include "support/scene_fixtures.hpp"
 #include "track/bike_contacts.hpp"
 
 namespace skv::test {
 
 struct BotRace {
     World w;
+    UnreceivedSends unreceived{w};
     RaceRig rig;
 
     // `edit` changes the emptied level before the scene is built.
@@ -52,6 +54,11 @@ struct BotRace {
         rig = RaceSceneBuilder::build(w, level);
         w.finish_setup();
     }
+    ~BotRace() {
+        EXPECT_TRUE(unreceived.names().empty()) << "sent with no receiver:\n" << unreceived.text();
+    }
+    BotRace(const BotRace&) = delete;
+    BotRace& operator=(const BotRace&) = delete;
     colission& contacts() { return *rig.bike->get_component<colission>(); }
     float lane_offset() { return rig.bike->local_position().x; }
     // Steps the world with the bot driving until `until` holds or the frames run out; the

@@ -135,6 +135,37 @@ TEST_F(OperationsFixture, ANameNobodyDeclaresIsIgnored) {
     EXPECT_FALSE(w.log().contains("nobody_has_this"));
 }
 
+// A test hands the world a list; the sends themselves are ignored as without one.
+TEST_F(OperationsFixture, SendsThatReachNoComponentAreWrittenDownForATest) {
+    struct Case {
+        const char* how;
+        void (*send)(GameObject&, Receiver&);
+        std::vector<std::string> written;
+    };
+    const Case cases[] = {
+        {"declared", [](GameObject& obj, Receiver&) { obj.send_message("poke"); }, {}},
+        {"declared, delayed", [](GameObject&, Receiver& rec) { rec.invoke("poke", 1); }, {}},
+        {"undeclared",
+         [](GameObject& obj, Receiver&) { obj.send_message("nobody_has_this"); },
+         {"nobody_has_this on receiver"}},
+        {"wrong argument",
+         [](GameObject& obj, Receiver&) { obj.send_message("say", 3); },
+         {"say on receiver"}},
+        {"undeclared, delayed",
+         [](GameObject&, Receiver& rec) { rec.invoke("no_such", 1); },
+         {"no_such on receiver"}},
+        {"undeclared routine",
+         [](GameObject&, Receiver& rec) { EXPECT_FALSE(rec.start_routine("no_routine").valid()); },
+         {"no_routine on receiver"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.how);
+        test::UnreceivedSends unreceived(w);
+        k.send(o, r);
+        EXPECT_EQ(unreceived.names(), k.written);
+    }
+}
+
 TEST_F(OperationsFixture, AKeptComponentReadsAsEmptyOnceDestroyed) {
     ObjectRef ref(&c);
     ASSERT_EQ(o.send_message("keep", ref.arg()), 1);

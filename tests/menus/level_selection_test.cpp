@@ -11,30 +11,16 @@
 #include "menus/menu_run_values.hpp"
 #include "menus/preview_fade.hpp"
 #include "progress/saved_keys.hpp"
+#include "race_flow/ad_policy.hpp"
+#include "race_flow/ad_wrapper.hpp"
 #include "support/scene_fixtures.hpp"
 
 namespace skv::test {
 namespace {
 
-// Counts the ad policy's calls by name.
-class ads_probe : public Component {
-  public:
-    int interstitials = 0, banners_hidden = 0;
-    void ShowInterstitail() { ++interstitials; }
-    void hideBanner() { ++banners_hidden; }
-    OpTable ops() const override {
-        static constexpr OpEntry table[] = {
-            op<&ads_probe::ShowInterstitail>("ShowInterstitail"),
-            op<&ads_probe::hideBanner>("hideBanner"),
-        };
-        return table;
-    }
-};
-
 // The screen with five levels in a world that has the five race scenes registered.
 struct LevelScreen {
     World w;
-    ads_probe* ads = nullptr;
     level_selection* sel = nullptr;
     level_screen_fade_inout* fade = nullptr;
     UiImage* picture = nullptr;
@@ -44,6 +30,8 @@ struct LevelScreen {
     std::vector<TextureRef> previews;
 
     LevelScreen() {
+        w.store().set_int(keys::privacyPolicyAccepted, 1);
+        w.events().set_enabled(true);
         for (int n = 1; n <= 5; ++n)
             w.scenes().add("Level_" + std::to_string(n),
                            [](World& ww) { ww.create_object("race"); });
@@ -51,7 +39,10 @@ struct LevelScreen {
         w.load_scene_now("menu");
     }
     void build(World& ww) {
-        ads = &ww.create_object("AdsManager").add_component<ads_probe>();
+        // The real ad policy and its wrapper, without an ad network: the wrapper counts its
+        // requests and writes its analytics to the event stream.
+        if (!adsManager::Instance(ww)) ww.create_object("adsManager").add_component<adsManager>();
+        ww.create_object("AdsManager").add_component<AdsManager>();
         bikes = &ww.create_object("bike_selection");
         bikes->set_active(false);
         GameObject& screen = ww.create_object("level_selection");
@@ -88,6 +79,18 @@ struct LevelScreen {
         }
     }
     void frames(int n) { run_frames(w, n); }
+    // The policy's bottom banner requests (asked for by hideBanner) and interstitials shown.
+    int banners_hidden() {
+        return w.statics<adsManager::Statics>().requests[size_t(AdKind::banner_bottom)];
+    }
+    int interstitials() {
+        const std::string& lines = w.events().lines();
+        int n = 0;
+        for (size_t at = lines.find("interstitial_showed"); at != std::string::npos;
+             at = lines.find("interstitial_showed", at + 1))
+            ++n;
+        return n;
+    }
     void next() {
         sel->next_level();
         frames(30);
@@ -165,15 +168,15 @@ TEST(LevelSelection, LoadingFillsTheCircleIgnoresBackAndLoadsAfterEightSeconds) 
     s.frames(1);
     s.sel->play();
     EXPECT_FALSE(s.w.statics<menu_initializer_values>().ist_time);
-    EXPECT_EQ(s.ads->banners_hidden, 1);
+    EXPECT_EQ(s.banners_hidden(), 1);
     s.frames(4 * 60 + 2);
     EXPECT_NEAR(s.circle->fill_amount, 0.5f, 0.02f);
-    EXPECT_EQ(s.ads->interstitials, 1);
     s.w.input().press_back();
     s.frames(1);
     EXPECT_TRUE(s.loading->active_self()) << "back is ignored while loading";
     EXPECT_FALSE(s.bikes->active_self());
     s.frames(4 * 60 - 10);
+    EXPECT_EQ(s.interstitials(), 1) << "the policy shows it half a second after the ask";
     EXPECT_EQ(s.w.scene_name(), "menu");
     s.frames(12);
     EXPECT_EQ(s.w.scene_name(), "Level_1");
@@ -184,13 +187,13 @@ TEST(LevelSelection, OneInterstitialPerRun) {
     s.frames(1);
     s.sel->play();
     s.frames(5 * 60);
-    EXPECT_EQ(s.ads->interstitials, 1);
+    EXPECT_EQ(s.interstitials(), 1);
     s.frames(4 * 60);
     s.w.load_scene_now("menu");
     s.frames(1);
     s.sel->play();
     s.frames(5 * 60);
-    EXPECT_EQ(s.ads->interstitials, 0) << "the menu's new ad object was never asked";
+    EXPECT_EQ(s.interstitials(), 1) << "the second visit of the run asks for none";
     EXPECT_TRUE(s.w.statics<level_selection::Statics>().onceAd);
     s.frames(4 * 60);
     EXPECT_EQ(s.w.scene_name(), "Level_1");

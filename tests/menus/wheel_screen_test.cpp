@@ -8,25 +8,11 @@
 #include "common/world.hpp"
 #include "menus/wheel_spin.hpp"
 #include "progress/saved_keys.hpp"
+#include "race_flow/wheel_tick.hpp"
 #include "support/scene_fixtures.hpp"
 
 namespace skv::test {
 namespace {
-
-// Records the ticking switch the wheel is given by name.
-class tick_probe : public Component {
-  public:
-    int last = -1, calls = 0;
-    void play_tik_tik_sound(int on) {
-        last = on;
-        ++calls;
-    }
-    OpTable ops() const override {
-        static constexpr OpEntry table[] = {
-            op<&tick_probe::play_tik_tik_sound>("play_tik_tik_sound")};
-        return table;
-    }
-};
 
 struct WheelScreen {
     World w;
@@ -38,7 +24,7 @@ struct WheelScreen {
     UiText& label = w.create_object("chances", &screen).add_component<UiText>();
     daily_deal_handler& h = screen.add_component<daily_deal_handler>();
     rotate_wheel& rw = wheel.add_component<rotate_wheel>();
-    tick_probe& tick = wheel.add_component<tick_probe>();
+    play_tik_tik& tick = wheel.add_component<play_tik_tik>();
 
     explicit WheelScreen(int chances) {
         w.store().set_int(keys::daily_deals_chances, chances);
@@ -67,7 +53,7 @@ TEST(DailyDealHandler, ButtonSpinSpendsOneAndTurnsTheWheel) {
     EXPECT_LE(s.rw.rotation, -200);
     EXPECT_GE(s.rw.rotation, -499);
     EXPECT_FALSE(s.shine.active_self()) << "one spin left hides the shine";
-    EXPECT_EQ(s.tick.last, 1);
+    EXPECT_TRUE(s.tick.play_tik_tik_sound);
     EXPECT_NE(s.w.events().lines().find("\"type\":\"spin\""), std::string::npos);
     // A second press while the wheel turns spends nothing.
     float speed = s.rw.rotation;
@@ -77,7 +63,7 @@ TEST(DailyDealHandler, ButtonSpinSpendsOneAndTurnsTheWheel) {
     run_frames(s.w, 700);
     EXPECT_FALSE(s.rw.turning());
     EXPECT_FALSE(s.h.wait_for_touch_again);
-    EXPECT_EQ(s.tick.last, 0) << "the ticking stops at rest";
+    EXPECT_FALSE(s.tick.play_tik_tik_sound) << "the ticking stops at rest";
     s.h.rotate_wheel();
     EXPECT_EQ(s.chances(), 0);
 }
@@ -97,7 +83,7 @@ TEST(DailyDealHandler, SoundSwitchedOffKeepsTheWheelSilent) {
     WheelScreen s(1);
     s.w.store().set_int(keys::Sound, 1);
     s.h.rotate_wheel();
-    EXPECT_EQ(s.tick.calls, 0);
+    EXPECT_FALSE(s.tick.play_tik_tik_sound);
 }
 
 TEST(DailyDealHandler, BackKeyReturnsToTheMenu) {

@@ -7,6 +7,7 @@
 #include "race_flow/intro_switch.hpp"
 
 #include <string>
+#include <vector>
 
 #include "common/headless_device.hpp"
 #include "common/ui_rect.hpp"
@@ -17,6 +18,7 @@
 #include "progress/saved_keys.hpp"
 #include "ride/lane_control.hpp"
 #include "scenes/scene_catalog.hpp"
+#include "support/scene_fixtures.hpp"
 #include "track/bike_contacts.hpp"
 
 namespace skv {
@@ -59,6 +61,8 @@ std::string text_of(World& w, const std::string& name) {
 
 struct Menu {
     World w;
+    test::UnreceivedSends unreceived{w};
+    bool every_send_received = true;  // a test that expects a send to go unheard clears it
     explicit Menu(Vec2 screen = {1280, 720}) {
         w.input().set_screen_size(screen);
         w.events().set_enabled(true);
@@ -76,6 +80,14 @@ struct Menu {
         }
     }
     int saved(std::string_view key) { return keys::read_int(w.store(), key); }
+    ~Menu() {
+        if (every_send_received) {
+            EXPECT_TRUE(unreceived.names().empty()) << "sent with no receiver:\n"
+                                                    << unreceived.text();
+        }
+    }
+    Menu(const Menu&) = delete;
+    Menu& operator=(const Menu&) = delete;
 };
 
 TEST(MenuFlow, BuyTheSecondBikeWithMoreCashThanItsPrice) {
@@ -212,6 +224,9 @@ TEST(MenuFlow, ASpinLandsThePrizeUnderThePointerInTheStore) {
     int chances_spent = p.key == keys::daily_deals_chances ? 1 : 0;
     EXPECT_EQ(m.saved(p.key), before[index] + p.amount - chances_spent);
     EXPECT_NE(m.w.events().lines().find("\"type\":\"prize\""), std::string::npos);
+    // The built prize text has no typing component: the pointer sets the label itself.
+    EXPECT_EQ(m.unreceived.names(), std::vector<std::string>{"StartTyping on win_text"});
+    m.every_send_received = false;
     // A swipe down over the wheel spends the other spin.
     Vec2 c{640, 500};
     m.w.input().pointer_down(c);

@@ -18,6 +18,8 @@ namespace skv::test {
 
 struct Race {
     World w;
+    UnreceivedSends unreceived{w};
+    bool every_send_received = true;  // a test that sends an unknown name on purpose clears it
     RaceRig rig;
     std::shared_ptr<const LevelSettings> level;
 
@@ -37,6 +39,14 @@ struct Race {
         rig = RaceSceneBuilder::build(w, level);
         w.finish_setup();
     }
+    ~Race() {
+        if (every_send_received) {
+            EXPECT_TRUE(unreceived.names().empty()) << "sent with no receiver:\n"
+                                                    << unreceived.text();
+        }
+    }
+    Race(const Race&) = delete;
+    Race& operator=(const Race&) = delete;
     GameObject& named(std::string_view n) {
         GameObject* o = w.find_any(n);
         EXPECT_NE(o, nullptr) << n;

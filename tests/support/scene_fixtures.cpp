@@ -4,6 +4,12 @@
 
 namespace skv::test {
 
+std::string UnreceivedSends::text() const {
+    std::string t;
+    for (const std::string& n : names_) t += n + "\n";
+    return t;
+}
+
 GameObject& make_path(World& w, const std::vector<Vec3>& points,
                       const std::vector<std::string>& names) {
     GameObject& root = w.create_object("path");

@@ -22,6 +22,23 @@ std::vector<Vec3> circle_points(int n, float radius);
 // A carrier with a path mover on the path; not started until the world steps.
 hoMove& make_mover(World& w, GameObject& path, float speed, bool close = true);
 
+// Writes down, while it lives, the sends of a world that reach no component ("name on
+// object"), so that a fixture can fail on a name nobody declares.
+class UnreceivedSends {
+  public:
+    explicit UnreceivedSends(World& w) : w_(w) { w_.keep_unreceived_sends(&names_); }
+    ~UnreceivedSends() { w_.keep_unreceived_sends(nullptr); }
+    UnreceivedSends(const UnreceivedSends&) = delete;
+    UnreceivedSends& operator=(const UnreceivedSends&) = delete;
+    const std::vector<std::string>& names() const { return names_; }
+    // The sends, one a line, for a failure message.
+    std::string text() const;
+
+  private:
+    World& w_;
+    std::vector<std::string> names_;
+};
+
 void run_frames(World& w, int frames, double dt = kFrame);
 // Steps until the predicate holds or the frame limit runs out; returns the frames stepped.
 template <class F>

@@ -310,9 +310,10 @@ int WindowApp::run(World& world, const WindowConfig& config) {
             const bool stepping = !config.player || !config.player->done(world);
             if (stepping) advance(world, one_step_per_frame ? kStep : dt, before, after);
             if (world.quit_requested()) break;
-            // Pictures of whole steps stay exact; an ended replay shows its last step.
+            // Pictures (and an ended replay) show the latest step as it is.
             const float blend = draw_blend(dt);
-            const float alpha = stepping && !one_step_per_frame ? blend : 1.0f;
+            const float alpha =
+                stepping && !one_step_per_frame && !actions.screenshot ? blend : 1.0f;
 
             window.drawable_size(dw, dh);
             {

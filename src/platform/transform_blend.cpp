@@ -114,6 +114,12 @@ Mat4 TransformBlend::blend(const Mat4& from, const Mat4& to, float t) {
     if (!(t < 1) || std::memcmp(from.m, to.m, sizeof to.m) == 0) return to;
     t = clamp01(t);
     if (jumped(column(from, 3), column(to, 3))) return to;
+    if (std::memcmp(from.m, to.m, 12 * sizeof(float)) == 0) {
+        // Moved without a turn or a change of scale: only the position blends.
+        Mat4 out = to;
+        for (int i = 12; i < 15; ++i) out.m[i] = from.m[i] + (to.m[i] - from.m[i]) * t;
+        return out;
+    }
     Trs a, b;
     if (!take_apart(from, a) || !take_apart(to, b)) {
         // A flattened axis: no rotation to follow, the entries move straight.

@@ -16,8 +16,9 @@ namespace skv {
 
 class TransformBlend {
   public:
-    // Farther than this in one step is a jump (a lap's wrap, a respawn), drawn where it lands.
-    static constexpr float kJumpDistance = 4.0f;
+    // Farther than this in one step is a jump (a lap's wrap, a respawn), drawn where it lands;
+    // a boosted bike covers about 4 units a step.
+    static constexpr float kJumpDistance = 20.0f;
     // A turn of more than this in one step (its quaternions' dot below it) is a jump too.
     static constexpr float kJumpTurnCos = 0.7071f;
 

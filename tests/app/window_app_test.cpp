@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -160,6 +161,42 @@ TEST(WindowAppFixedStep, StepsPerFrameAreCappedAndAStallIsDropped) {
     // A world that asks to quit takes no further step in that frame.
     auto quit = [](World& x) { x.set_quit_requested(); };
     EXPECT_EQ(app.advance(w, 0.05, nullptr, quit), 1);
+}
+
+// Frames drawn at 60 Hz or slower show the latest step as it is (a blend of 1); faster ones
+// are placed between the steps by the time carried over.
+TEST(WindowAppFixedStep, OnlyFramesFasterThanStepsDrawBetweenThem) {
+    struct Case {
+        const char* name;
+        double fps;
+        bool between;
+    };
+    const Case cases[] = {
+        {"60 Hz", 60, false},  {"59.94 Hz", 59.94, false}, {"61 Hz", 61, false},
+        {"30 Hz", 30, false},  {"75 Hz", 75, true},        {"120 Hz", 120, true},
+        {"144 Hz", 144, true},
+    };
+    for (const Case& c : cases) {
+        World w;
+        WindowApp app;
+        int blended = 0;
+        for (int f = 0; f < 120; ++f) {
+            app.advance(w, 1 / c.fps, nullptr, nullptr);
+            const float alpha = app.draw_blend(1 / c.fps);
+            // The carried time as a share of a step.
+            const double carried = std::fmod(f + 1, c.fps / 60) * 60 / c.fps;
+            if (f < 10) continue;  // the frame rate is still being learnt
+            if (c.between) {
+                // On a step's boundary 0 and 1 are the same moment (the step before it).
+                const double off = std::fabs(alpha - carried);
+                EXPECT_LT(std::min(off, 1 - off), 1e-3) << c.name << " frame " << f;
+            } else {
+                EXPECT_EQ(alpha, 1.0f) << c.name << " frame " << f;
+            }
+            blended += alpha < 1;
+        }
+        EXPECT_EQ(blended > 0, c.between) << c.name;
+    }
 }
 
 SDL_Event key_down(SDL_Keycode k) {

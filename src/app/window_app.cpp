@@ -152,12 +152,12 @@ int WindowApp::advance(World& world, double seconds, const std::function<void(Wo
 }
 
 float WindowApp::draw_blend(double seconds) {
-    // Frames a little shorter than a step on average start the blend and a little longer
-    // end it, so that a display near 60 Hz stays with the latest step.
+    // Frames shorter than a step on average (above about 63 Hz) start the blend, frames
+    // nearer a step (below about 61 Hz) end it: a display at 60 Hz stays with the latest step.
     frame_average_ += (std::clamp(seconds, 0.0, 0.25) - frame_average_) * 0.125;
-    if (frame_average_ < kStep * 0.9)
+    if (frame_average_ < kStep * 0.95)
         between_steps_ = true;
-    else if (frame_average_ > kStep * 0.97)
+    else if (frame_average_ > kStep * 0.98)
         between_steps_ = false;
     return between_steps_ ? float(std::clamp(carry_ / kStep, 0.0, 1.0)) : 1.0f;
 }

@@ -6,6 +6,11 @@
 // The "Empty" cases draw a world without a scene: the fixed cost of a frame at full and at
 // half scale (the clear, the stretch of the small image, the present).
 //
+// The "Between" case draws every frame halfway between two world steps, as a display above
+// 60 Hz does: each step's transforms are kept (keep_ms, also counted in draw_ms) and the
+// moved meshes and the camera blend. "Whole" draws the same 600 frames of the race at whole
+// steps, for comparison.
+//
 // The "auto" cases let the render scale follow the frame rate (warmed up until it settles);
 // the counter "scale" is the 3D pass's scale at the end.
 //
@@ -85,7 +90,7 @@ double process_cpu_seconds() {
 // scene leaves the world empty: what remains is the frame's fixed cost (clear, stretch,
 // present).
 void render_scene(benchmark::State& state, const char* scene, int width, int height,
-                  float render_scale = 1) {
+                  float render_scale = 1, bool between = false) {
     std::string error;
     const BenchVideo video(state);
     if (!video.ok()) return;
@@ -126,14 +131,15 @@ void render_scene(benchmark::State& state, const char* scene, int width, int hei
         const int warm_up = 400;
         for (int i = 0; i < warm_up; ++i) {
             world.step(1.0 / 60);
-            renderer.draw(world, dw, dh);
+            if (between) renderer.keep_step(world);
+            renderer.draw(world, dw, dh, between ? 0.5f : 1.0f);
             window.swap();
         }
         glFinish();
         uint64_t draw_allocs = 0, mix_allocs = 0, frames = 0;
         // Where the frame goes: the world's step, the draw calls, the mix, the swap (which
         // waits for the rasteriser).
-        double ts = 0, td = 0, tm = 0, tw = 0;
+        double ts = 0, td = 0, tm = 0, tw = 0, tk = 0;
         using C = std::chrono::steady_clock;
         auto secs = [](C::time_point a, C::time_point b) {
             return std::chrono::duration<double>(b - a).count();
@@ -144,7 +150,11 @@ void render_scene(benchmark::State& state, const char* scene, int width, int hei
             world.step(1.0 / 60);
             auto c1 = C::now();
             uint64_t a0 = bench::allocation_count();
-            renderer.draw(world, dw, dh);
+            if (between) {
+                renderer.keep_step(world);
+                tk += secs(c1, C::now());
+            }
+            renderer.draw(world, dw, dh, between ? 0.5f : 1.0f);
             auto c2 = C::now();
             uint64_t a1 = bench::allocation_count();
             mixer.update(world, samples.data(), 735);
@@ -168,6 +178,7 @@ void render_scene(benchmark::State& state, const char* scene, int width, int hei
             (process_cpu_seconds() - cpu_start) / double(frames ? frames : 1) * 1000;
         state.counters["step_ms"] = ts / double(frames) * 1000;
         state.counters["draw_ms"] = td / double(frames) * 1000;
+        if (between) state.counters["keep_ms"] = tk / double(frames) * 1000;
         state.counters["mix_ms"] = tm / double(frames) * 1000;
         state.counters["swap_ms"] = tw / double(frames) * 1000;
         state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
@@ -190,6 +201,12 @@ void BM_RenderLevel1_720x1280(benchmark::State& s) {
 }
 void BM_RenderLevel1_1280x720_Auto(benchmark::State& s) {
     render_scene(s, "Level_1", 1280, 720, RenderScale::kAuto);
+}
+void BM_RenderLevel1_1280x720_Whole(benchmark::State& s) {
+    render_scene(s, "Level_1", 1280, 720);
+}
+void BM_RenderLevel1_1280x720_Between(benchmark::State& s) {
+    render_scene(s, "Level_1", 1280, 720, 1, true);
 }
 void BM_RenderLevel1_1280x720_Half(benchmark::State& s) {
     render_scene(s, "Level_1", 1280, 720, 0.5f);
@@ -340,6 +357,14 @@ BENCHMARK(BM_RenderLevel1_1280x720_Auto)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
+BENCHMARK(BM_RenderLevel1_1280x720_Whole)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(600);
+BENCHMARK(BM_RenderLevel1_1280x720_Between)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(600);
 BENCHMARK(BM_RenderLevel1_1280x720_Half)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

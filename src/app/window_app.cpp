@@ -151,6 +151,17 @@ int WindowApp::advance(World& world, double seconds, const std::function<void(Wo
     return steps;
 }
 
+float WindowApp::draw_blend(double seconds) {
+    // Frames shorter than a step on average (above about 63 Hz) start the blend, frames
+    // nearer a step (below about 61 Hz) end it: a display at 60 Hz stays with the latest step.
+    frame_average_ += (std::clamp(seconds, 0.0, 0.25) - frame_average_) * 0.125;
+    if (frame_average_ < kStep * 0.95)
+        between_steps_ = true;
+    else if (frame_average_ > kStep * 0.98)
+        between_steps_ = false;
+    return between_steps_ ? float(std::clamp(carry_ / kStep, 0.0, 1.0)) : 1.0f;
+}
+
 std::function<void(World&)> WindowApp::before_step(SdlInput& input, const WindowConfig& config) {
     return [&input, &config](World& w) {
         if (config.player) {
@@ -256,6 +267,8 @@ int WindowApp::run(World& world, const WindowConfig& config) {
         const double freq = double(SDL_GetPerformanceFrequency());
         uint64_t last = SDL_GetPerformanceCounter();
         carry_ = 0;
+        frame_average_ = kStep;
+        between_steps_ = false;
         // A recorded or replayed run hears its sound at every step, as a headless run does;
         // the device's mixer then only plays.
         const bool step_audio = config.recorder || config.player;
@@ -266,7 +279,12 @@ int WindowApp::run(World& world, const WindowConfig& config) {
             step_mixer = std::make_unique<AudioMixer>(step_bank, kStepAudioRate);
         }
         const auto before = before_step(input, config);
-        const auto after = after_step(input, config, step_mixer.get());
+        const auto after_only = after_step(input, config, step_mixer.get());
+        // Each step's transforms are kept for the frames drawn before the next.
+        const std::function<void(World&)> after = [&after_only, &renderer](World& w) {
+            after_only(w);
+            renderer->keep_step(w);
+        };
         InputState ignored;  // a replay's window keys reach only this
 
         for (;;) {
@@ -287,17 +305,22 @@ int WindowApp::run(World& world, const WindowConfig& config) {
             }
 
             uint64_t now = SDL_GetPerformanceCounter();
-            double dt = double(now - last) / freq;
+            double dt = config.frame_seconds ? config.frame_seconds() : double(now - last) / freq;
             last = now;
-            if (!config.player || !config.player->done(world))
-                advance(world, one_step_per_frame ? kStep : dt, before, after);
+            const bool stepping = !config.player || !config.player->done(world);
+            if (stepping) advance(world, one_step_per_frame ? kStep : dt, before, after);
             if (world.quit_requested()) break;
+            // Pictures (and an ended replay) show the latest step as it is.
+            const float blend = draw_blend(dt);
+            const float alpha =
+                stepping && !one_step_per_frame && !actions.screenshot ? blend : 1.0f;
 
             window.drawable_size(dw, dh);
             {
                 LeakCheckPause pause;  // the GL driver builds and keeps state as it draws
-                renderer->draw(world, dw, dh);
+                renderer->draw(world, dw, dh, alpha);
             }
+            if (config.after_draw) config.after_draw(world, *renderer);
 
             if (mixer) {
                 int n = output.frames_wanted(one_step_per_frame ? kStep : dt);

@@ -12,6 +12,7 @@ class SdlWindow;
 class AudioMixer;
 class ReplayPlayer;
 class ReplayRecorder;
+class Renderer;
 
 struct WindowConfig {
     int width = 1280, height = 720;
@@ -35,6 +36,10 @@ struct WindowConfig {
     // With either, sound reaches the world after every step as in a headless run.
     ReplayRecorder* recorder = nullptr;
     ReplayPlayer* player = nullptr;
+    // Tests: the seconds each frame took, in place of the real clock, and a look at every
+    // frame once it is drawn.
+    std::function<double()> frame_seconds;
+    std::function<void(World&, const Renderer&)> after_draw;
 };
 
 class WindowApp {
@@ -59,6 +64,10 @@ class WindowApp {
     // world asks to quit. Returns the steps taken.
     int advance(World& world, double seconds, const std::function<void(World&)>& before,
                 const std::function<void(World&)>& after);
+    // Where the frame after advance(`seconds`) is drawn between the previous step and the
+    // latest: the share of a step carried over while frames come faster than steps (on a
+    // display above 60 Hz), else 1, the latest step as it is.
+    float draw_blend(double seconds);
     // What runs around each step of run(): the lane buttons, the buttons' focus and the
     // replays of `config`, and `config.after_step`. `step_audio` (may be null) is mixed
     // silently after each step so that sound reaches the world as in a headless run.
@@ -79,6 +88,8 @@ class WindowApp {
     double first_frame_seconds_ = 0;
     long frames_ = 0;
     double carry_ = 0;
+    double frame_average_ = kStep;  // smoothed seconds per frame
+    bool between_steps_ = false;    // frames come faster than steps
 };
 
 }  // namespace skv

@@ -97,6 +97,8 @@ class Component {
 
     const LifeToken& life_token() const { return life_; }
     ComponentKind kind() const { return kind_; }
+    // Unique within its world and rising in creation order (the order of World::all_of).
+    uint64_t creation_number() const { return seq_; }
 
   private:
     friend class GameObject;

@@ -108,7 +108,7 @@ void Renderer::stretch(int width, int height) {
     glBindVertexArray(0);
 }
 
-void Renderer::draw(const World& world, int width, int height) {
+void Renderer::draw(const World& world, int width, int height, float alpha) {
     if (width <= 0 || height <= 0) return;
     // The time from one frame to the next steers an automatic scale.
     const auto now = std::chrono::steady_clock::now();
@@ -122,13 +122,13 @@ void Renderer::draw(const World& world, int width, int height) {
     if (fbo_ && sw == target_w_ && sh == target_h_) {
         // Drawn small, then stretched over the window; the UI goes on top at full size.
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        scene_.draw(world, cache_, sw, sh);
+        scene_.draw(world, cache_, sw, sh, alpha);
         stretch(width, height);
     } else {
         if (fbo_ && sw >= width && sh >= height) release_target();
         sw = width;
         sh = height;
-        scene_.draw(world, cache_, width, height);
+        scene_.draw(world, cache_, width, height, alpha);
     }
     scene_w_ = sw;
     scene_h_ = sh;

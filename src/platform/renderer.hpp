@@ -25,9 +25,14 @@ class Renderer {
     bool init(std::string& error);
     // A fixed scale from RenderScale::kMin to kMax, RenderScale::kAuto or kByDriver (after init).
     void set_render_scale(float setting);
-    void draw(const World& world, int width, int height);
+    // `alpha`: the 3D scene's place between the previous world step and the latest (see
+    // SceneRenderer::draw); the UI is drawn as it is.
+    void draw(const World& world, int width, int height, float alpha = 1);
+    // After every world step, so that frames between steps can blend (see SceneRenderer).
+    void keep_step(const World& world) { scene_.keep_step(world); }
 
     SceneRenderer& scene() { return scene_; }
+    const SceneRenderer& scene() const { return scene_; }
     UiRenderer& ui() { return ui_; }
     GpuResourceCache& cache() { return cache_; }
     const RenderScale& render_scale() const { return scale_; }

@@ -165,8 +165,23 @@ bool SceneRenderer::init(std::string& error) {
     return true;
 }
 
-void SceneRenderer::draw(const World& world, GpuResourceCache& cache, int width, int height) {
+void SceneRenderer::keep_step(const World& world) {
+    blend_.begin_step(&world);
+    for (const MeshRenderer* r : world.all_of<MeshRenderer>())
+        if (r->mesh && visible(*r))
+            blend_.keep(r->creation_number(), r->game_object().world_matrix());
+    for (const Camera* k : world.all_of<Camera>())
+        if (visible(*k)) {
+            const GameObject& o = k->game_object();
+            blend_.keep_camera(k->creation_number(), o.position(), o.rotation());
+            break;
+        }
+}
+
+void SceneRenderer::draw(const World& world, GpuResourceCache& cache, int width, int height,
+                         float alpha) {
     draw_count_ = 0;
+    blend_.begin_frame(&world, alpha);
     const Camera* cam = nullptr;
     const Light* light = nullptr;
     opaque_.clear();
@@ -190,7 +205,10 @@ void SceneRenderer::draw(const World& world, GpuResourceCache& cache, int width,
         return;
     }
     const GameObject& co = cam->game_object();
-    view_.set(co.position(), co.rotation(), cam->field_of_view,
+    Vec3 cam_position = co.position();
+    Quat cam_rotation = co.rotation();
+    if (blend_.blending()) blend_.camera(cam->creation_number(), cam_position, cam_rotation);
+    view_.set(cam_position, cam_rotation, cam->field_of_view,
               float(width) / float(std::max(height, 1)), cam->near_clip, cam->far_clip);
     // The picture starts as fog, the sky is laid over it, then the meshes over both.
     glClearColor(cam->fog_color.r, cam->fog_color.g, cam->fog_color.b, 1);
@@ -208,6 +226,7 @@ void SceneRenderer::draw(const World& world, GpuResourceCache& cache, int width,
         const GpuMesh* g = cache.mesh(r->mesh);
         if (!g) continue;
         Mat4 model = r->game_object().world_matrix();
+        if (blend_.blending()) model = blend_.model(r->creation_number(), model);
         Vec3 centre = model.transform_point(g->centre);
         float grow = std::max({Vec3{model.m[0], model.m[1], model.m[2]}.length(),
                                Vec3{model.m[4], model.m[5], model.m[6]}.length(),
@@ -319,6 +338,16 @@ int SceneRenderer::fog_rows() const {
         }
     }
     return kSkyRows;
+}
+
+bool SceneRenderer::drawn_model(const MeshRenderer& r, Mat4& model) const {
+    for (const std::vector<DrawItem>* items : {&opaque_, &transparent_})
+        for (const DrawItem& it : *items)
+            if (it.renderer == &r) {
+                model = it.model;
+                return true;
+            }
+    return false;
 }
 
 int SceneRenderer::pass_of(const TexturePattern& p) {

@@ -10,6 +10,7 @@
 #include "platform/camera_view.hpp"
 #include "platform/gpu_resource_cache.hpp"
 #include "platform/shader_program.hpp"
+#include "platform/transform_blend.hpp"
 
 namespace skv {
 
@@ -25,7 +26,12 @@ class SceneRenderer {
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     bool init(std::string& error);
-    void draw(const World& world, GpuResourceCache& cache, int width, int height);
+    // `alpha` places the frame between the previous world step and the latest: the camera
+    // and the meshes are drawn that far from their transforms after the previous step (kept
+    // by keep_step) to their latest ones; 1 draws the latest as they are.
+    void draw(const World& world, GpuResourceCache& cache, int width, int height, float alpha = 1);
+    // After every world step: the transforms the next frames blend from.
+    void keep_step(const World& world);
 
     // The view of the last frame drawn with a camera.
     bool had_camera() const { return had_camera_; }
@@ -33,6 +39,8 @@ class SceneRenderer {
     int last_draw_count() const { return draw_count_; }
     int last_culled_count() const { return culled_count_; }
     int last_triangle_count() const { return triangle_count_; }
+    // The matrix the last frame drew `r` with; false when it was not drawn (for tests).
+    bool drawn_model(const MeshRenderer& r, Mat4& model) const;
 
   private:
     // The mesh programs: plain colour, a worked-out checker, a texture.
@@ -71,6 +79,7 @@ class SceneRenderer {
     } su_{};
     std::vector<DrawItem> opaque_, transparent_;
     CameraView view_;
+    TransformBlend blend_;
     bool had_camera_ = false;
     int draw_count_ = 0;
     int culled_count_ = 0;

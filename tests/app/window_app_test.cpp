@@ -1,23 +1,28 @@
-// The window's loop: fixed world steps at any frame rate, the size it opens at, fullscreen.
+// The window's loop: fixed world steps at any frame rate, frames drawn between them, the
+// size it opens at, fullscreen.
 
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "app/window_app.hpp"
 #include "common/memory_store.hpp"
+#include "common/mesh_renderer.hpp"
 #include "common/world.hpp"
 #include "formats/replay_file.hpp"
 #include "platform/audio_clip_bank.hpp"
 #include "platform/audio_mixer.hpp"
+#include "platform/renderer.hpp"
 #include "platform/sdl_input.hpp"
 #include "platform/window_state.hpp"
 #include "platform_support/render_test_support.hpp"
 #include "progress/saved_keys.hpp"
+#include "race_flow/intro_switch.hpp"
 #include "ride/path_mover.hpp"
 #include "scenes/active_race.hpp"
 #include "scenes/scene_catalog.hpp"
@@ -156,6 +161,42 @@ TEST(WindowAppFixedStep, StepsPerFrameAreCappedAndAStallIsDropped) {
     // A world that asks to quit takes no further step in that frame.
     auto quit = [](World& x) { x.set_quit_requested(); };
     EXPECT_EQ(app.advance(w, 0.05, nullptr, quit), 1);
+}
+
+// Frames drawn at 60 Hz or slower show the latest step as it is (a blend of 1); faster ones
+// are placed between the steps by the time carried over.
+TEST(WindowAppFixedStep, OnlyFramesFasterThanStepsDrawBetweenThem) {
+    struct Case {
+        const char* name;
+        double fps;
+        bool between;
+    };
+    const Case cases[] = {
+        {"60 Hz", 60, false},  {"59.94 Hz", 59.94, false}, {"61 Hz", 61, false},
+        {"30 Hz", 30, false},  {"75 Hz", 75, true},        {"120 Hz", 120, true},
+        {"144 Hz", 144, true},
+    };
+    for (const Case& c : cases) {
+        World w;
+        WindowApp app;
+        int blended = 0;
+        for (int f = 0; f < 120; ++f) {
+            app.advance(w, 1 / c.fps, nullptr, nullptr);
+            const float alpha = app.draw_blend(1 / c.fps);
+            // The carried time as a share of a step.
+            const double carried = std::fmod(f + 1, c.fps / 60) * 60 / c.fps;
+            if (f < 10) continue;  // the frame rate is still being learnt
+            if (c.between) {
+                // On a step's boundary 0 and 1 are the same moment (the step before it).
+                const double off = std::fabs(alpha - carried);
+                EXPECT_LT(std::min(off, 1 - off), 1e-3) << c.name << " frame " << f;
+            } else {
+                EXPECT_EQ(alpha, 1.0f) << c.name << " frame " << f;
+            }
+            blended += alpha < 1;
+        }
+        EXPECT_EQ(blended > 0, c.between) << c.name;
+    }
 }
 
 SDL_Event key_down(SDL_Keycode k) {
@@ -375,6 +416,88 @@ TEST_F(WindowAppScreen, F11AndAltEnterToggleFullscreenAndBack) {
         EXPECT_EQ(kept.width, 800);
         EXPECT_EQ(kept.height, 600);
     }
+}
+
+// At 120 Hz every other frame falls halfway between two steps: it draws the camera and the
+// bike halfway between where the steps left them; a frame that takes a step draws the step
+// before it (a step late, so that the next frame can go on from there).
+TEST_F(WindowAppScreen, At120HzFramesBetweenStepsDrawTheCameraAndBikeBetweenThem) {
+    // A race as a returning player rides it: no intro, no help page stops it.
+    MemoryStore store;
+    for (std::string_view key :
+         {keys::play_help, keys::play_help_boost_motion, keys::play_help_slow_motion})
+        store.set_int(key, 1);
+    World w(7);
+    w.set_store(&store);
+    handle_intro_and_play::ist_time(w) = false;
+    start_race(w);
+    for (int i = 0; i < 300; ++i) w.step(WindowApp::kStep);  // under way
+    const RaceRig* rig = w.statics<ActiveRace>().live();
+    ASSERT_NE(rig, nullptr);
+    const Handle<GameObject> camera = rig->camera;
+    // The bike's body: a shown mesh under the bike.
+    Handle<MeshRenderer> bike;
+    for (MeshRenderer* r : w.all_of<MeshRenderer>()) {
+        bool under = false;
+        for (const GameObject* o = &r->game_object(); o && !under; o = o->parent())
+            under = o == rig->bike.get();
+        if (under && r->mesh && r->enabled() && r->game_object().active_in_hierarchy()) {
+            bike = r;
+            break;
+        }
+    }
+    ASSERT_TRUE(camera && bike);
+
+    struct Kept {
+        long step;
+        Vec3 camera, bike;
+    };
+    std::vector<Kept> steps, frames;
+    WindowConfig cfg;
+    cfg.width = 320;
+    cfg.height = 240;
+    cfg.vsync = false;
+    cfg.frame_seconds = [] { return 1.0 / 120; };
+    cfg.after_step = [&](World& x) {
+        const Mat4 m = bike->game_object().world_matrix();
+        steps.push_back({x.clock().frame_count(), camera->position(), {m.m[12], m.m[13], m.m[14]}});
+    };
+    cfg.after_draw = [&](World& x, const Renderer& r) {
+        Mat4 m;
+        EXPECT_TRUE(r.scene().drawn_model(*bike, m));
+        frames.push_back(
+            {x.clock().frame_count(), r.scene().view().position(), {m.m[12], m.m[13], m.m[14]}});
+        if (frames.size() == 40) x.set_quit_requested();
+    };
+    EXPECT_EQ(WindowApp().run(w, cfg), 0);
+    ASSERT_EQ(frames.size(), 40u);
+
+    auto near = [](Vec3 a, Vec3 b) { return distance(a, b) < 1e-3f; };
+    int between = 0;
+    for (size_t f = 4; f < frames.size(); ++f) {
+        // The steps this frame lies between: the latest, and the one before it.
+        ASSERT_GE(steps.size(), 2u);
+        size_t k = 0;
+        while (k < steps.size() && steps[k].step < frames[f].step) ++k;
+        ASSERT_LT(k, steps.size());
+        ASSERT_GE(k, 1u);
+        const Kept& a = steps[k - 1];
+        const Kept& b = steps[k];
+        const bool stepped = frames[f].step != frames[f - 1].step;
+        for (auto part : {&Kept::camera, &Kept::bike}) {
+            const Vec3 from = a.*part, to = b.*part, drawn = frames[f].*part;
+            ASSERT_GT(distance(from, to), 0.05f) << "the race stands still";
+            if (stepped) {
+                EXPECT_TRUE(near(drawn, from)) << "frame " << f;
+            } else {
+                EXPECT_TRUE(near(drawn, (from + to) * 0.5f)) << "frame " << f;
+                EXPECT_LT(distance(drawn, from), distance(from, to));
+                EXPECT_LT(distance(drawn, to), distance(from, to));
+                ++between;
+            }
+        }
+    }
+    EXPECT_GE(between, 2 * 16);
 }
 
 TEST_F(WindowAppScreen, F12SavesAPictureInTheDataDirectoryAndSaysSo) {

@@ -86,8 +86,9 @@ GameObject& finish_banner(World& w, GameObject& line) {
     return b;
 }
 
-GameObject& fuel_can(World& w, GameObject& parent, std::string name, Vec3 position, float heading) {
-    GameObject& can = w.create_object(std::move(name), &parent);
+GameObject& fuel_can(World& w, GameObject& parent, const std::string& name, Vec3 position,
+                     float heading) {
+    GameObject& can = w.create_object(name, &parent);
     can.set_tag("Fuel");
     can.set_position(position);
     can.set_euler({0, heading, 0});

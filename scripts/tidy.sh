@@ -42,9 +42,13 @@ if [ ${#checked[@]} -eq 0 ]; then
 fi
 echo "tidy: checking ${#checked[@]} file(s)"
 # The build's flags are gcc's: clang leaves out the ones it does not know, and the build's
-# -Werror does not turn clang's own warnings into findings.
-printf '%s\0' "${checked[@]}" |
+# -Werror does not turn clang's own warnings into findings. The counts of warnings held back
+# (outside our sources, or checks left out) are dropped from the output.
+if ! printf '%s\0' "${checked[@]}" |
     xargs -0 -n 1 -P "$jobs" clang-tidy -p "$dir" --quiet \
-        --extra-arg=-Wno-unknown-warning-option --extra-arg=-Wno-error ||
-    { echo "tidy: findings above" >&2; exit 1; }
+        --extra-arg=-Wno-unknown-warning-option --extra-arg=-Wno-error \
+        2> >(grep -vE '^[0-9]+ warnings? generated\.$' >&2); then
+    echo "tidy: findings above" >&2
+    exit 1
+fi
 echo "tidy: no findings"

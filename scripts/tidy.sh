@@ -28,6 +28,10 @@ else
             base=HEAD~1
         fi
     fi
+    if ! git rev-parse -q --verify "$base^{commit}" >/dev/null; then
+        echo "tidy: no commit '$base' to compare with (a shallow clone?)" >&2
+        exit 2
+    fi
     mapfile -t files < <(git diff --name-only --diff-filter=d "$base" -- '*.cpp')
 fi
 # Only the files the build compiles (the compile commands name them by absolute path).

@@ -87,10 +87,10 @@ MeshRef LowPolyModels::merge(std::string name, const std::vector<Part>& parts) {
     return out;
 }
 
-GameObject& LowPolyModels::add_mesh(World& world, GameObject* parent, std::string name,
+GameObject& LowPolyModels::add_mesh(World& world, GameObject* parent, const std::string& name,
                                     MeshRef mesh, Color color, Vec3 position, Vec3 euler,
                                     Vec3 scale) {
-    GameObject& o = world.create_object(std::move(name), parent);
+    GameObject& o = world.create_object(name, parent);
     o.set_local_position(position);
     o.set_local_euler(euler);
     o.set_local_scale(scale);

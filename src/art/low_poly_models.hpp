@@ -30,8 +30,8 @@ class LowPolyModels {
     static MeshRef unit_cone();
 
     // An object with a mesh renderer of the given colour.
-    static GameObject& add_mesh(World& world, GameObject* parent, std::string name, MeshRef mesh,
-                                Color color, Vec3 position = {}, Vec3 euler = {},
+    static GameObject& add_mesh(World& world, GameObject* parent, const std::string& name,
+                                MeshRef mesh, Color color, Vec3 position = {}, Vec3 euler = {},
                                 Vec3 scale = {1, 1, 1});
 
     // The bike ("bike_crb") and the rider ("biker-v3") under `heavy`, facing +z with the

@@ -85,8 +85,8 @@ std::vector<Vec2> star_outline(float outer, float inner) {
 
 // The root (the copy a pickup removes) and its tagged trigger child. An upright pickup's
 // root is turned by (270, yaw, roll); its child turns back, so the model stands up.
-GameObject& shell(World& w, std::string name, std::string_view tag, bool upright, Vec3 box_centre,
-                  Vec3 box_size) {
+GameObject& shell(World& w, const std::string& name, std::string_view tag, bool upright,
+                  Vec3 box_centre, Vec3 box_size) {
     GameObject& root = w.create_object(name);
     // The child's name is put together in place: a copy made mid-race allocates nothing.
     constexpr std::string_view kSuffix = "_trigger";
@@ -103,9 +103,9 @@ GameObject& shell(World& w, std::string name, std::string_view tag, bool upright
     return trigger;
 }
 
-GameObject& mesh(World& w, GameObject& parent, std::string name, MeshRef m, Color c,
+GameObject& mesh(World& w, GameObject& parent, const std::string& name, MeshRef m, Color c,
                  bool unlit = false) {
-    GameObject& o = LowPolyModels::add_mesh(w, &parent, std::move(name), std::move(m), c);
+    GameObject& o = LowPolyModels::add_mesh(w, &parent, name, std::move(m), c);
     o.get_component<MeshRenderer>()->material.unlit = unlit;
     return o;
 }

@@ -1,6 +1,7 @@
 #include "common/path_tween.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/game_object.hpp"
 
@@ -33,7 +34,7 @@ float apply_ease(Ease e, float t) {
 
 void PathTween::build(Handle<GameObject> target, std::shared_ptr<const PathGeometry> geometry,
                       const PathOptions& o, float value) {
-    target_ = target;
+    target_ = std::move(target);
     geo_ = geometry ? std::move(geometry) : std::make_shared<const PathGeometry>();
     opt_ = o;
     opt_.type = geo_->type();

@@ -2,13 +2,14 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "common/game_object.hpp"
 
 namespace skv {
 
 void PointTween::build(Handle<GameObject> target, Vec3 to, const PointOptions& o, float value) {
-    target_ = target;
+    target_ = std::move(target);
     to_ = to;
     ease_ = o.ease;
     speed_based_ = o.speed_based;

@@ -1,6 +1,7 @@
 #include "common/tween_manager.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/game_object.hpp"
 
@@ -8,8 +9,8 @@ namespace skv {
 
 TweenHandle TweenManager::create_path(Handle<GameObject> target, const std::vector<Vec3>& points,
                                       const PathOptions& o, float value) {
-    return create_path(target, std::make_shared<const PathGeometry>(points, o.type, o.closed), o,
-                       value);
+    return create_path(std::move(target),
+                       std::make_shared<const PathGeometry>(points, o.type, o.closed), o, value);
 }
 
 TweenHandle TweenManager::create_path(Handle<GameObject> target,
@@ -26,7 +27,7 @@ TweenHandle TweenManager::create_path(Handle<GameObject> target,
     Slot& s = slots_[i];
     s.generation++;
     s.alive = true;
-    s.tween.build(target, std::move(geometry), o, value);
+    s.tween.build(std::move(target), std::move(geometry), o, value);
     return {i, s.generation};
 }
 
@@ -65,7 +66,7 @@ TweenHandle TweenManager::create_point(Handle<GameObject> target, Vec3 to, const
     s.generation++;
     s.alive = true;
     s.fresh = stepping_;
-    s.tween.build(target, to, o, value);
+    s.tween.build(std::move(target), to, o, value);
     return {i | kPointBit, s.generation};
 }
 

@@ -10,7 +10,7 @@
 
 namespace skv {
 
-AnalyticsLog::AnalyticsLog(std::string dir, std::string run_id, uint64_t max_bytes)
+AnalyticsLog::AnalyticsLog(const std::string& dir, std::string run_id, uint64_t max_bytes)
     : path_(dir + "/" + file_name),
       old_path_(dir + "/" + old_file_name),
       run_id_(std::move(run_id)),

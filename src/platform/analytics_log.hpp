@@ -17,7 +17,7 @@ class AnalyticsLog final : public AnalyticsSink {
     static constexpr const char* file_name = "analytics.jsonl";
     static constexpr const char* old_file_name = "analytics.jsonl.1";
 
-    AnalyticsLog(std::string dir, std::string run_id, uint64_t max_bytes = kMaxBytes);
+    AnalyticsLog(const std::string& dir, std::string run_id, uint64_t max_bytes = kMaxBytes);
 
     // Appends one event; false when the file cannot be written (the first problem is kept).
     bool append(std::string_view name, double real_seconds) override;

@@ -127,14 +127,12 @@ void SdlInput::handle(const SDL_Event& e, InputState& input, Actions& actions) {
             break;
         case SDL_KEYDOWN: {
             SDL_Keycode k = e.key.keysym.sym;
-            if (k == SDLK_F11) {
+            if (k == SDLK_F11 || (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
                 if (!e.key.repeat) actions.toggle_fullscreen = true;
             } else if (k == SDLK_F12) {
                 if (!e.key.repeat) actions.screenshot = true;
             } else if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) {
                 if (!e.key.repeat) input.press_back();
-            } else if (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
-                if (!e.key.repeat) actions.toggle_fullscreen = true;
             } else if (!e.key.repeat) {
                 key_to_input(k, input);
             }

@@ -78,9 +78,10 @@ TextureRef LevelPreview::draw(const LevelSettings& level) {
     c.t.width = c.t.height = kSize;
     c.t.rgba.resize(size_t(kSize * kSize) * 4);
     // Ground: a soft vignette over a faint grid.
+    constexpr int kMiddle = kSize / 2;  // the pixel at the centre
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
-            float dx = float(x - kSize / 2) / kSize, dy = float(y - kSize / 2) / kSize;
+            float dx = float(x - kMiddle) / kSize, dy = float(y - kMiddle) / kSize;
             float shade = 1.0f - 0.9f * (dx * dx + dy * dy);
             bool grid = x % 32 == 0 || y % 32 == 0;
             Color g = kGround;

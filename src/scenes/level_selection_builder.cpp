@@ -23,9 +23,9 @@ constexpr float kFadeStep = 0.08f;
 constexpr Color kGold{1.0f, 0.84f, 0.25f, 1}, kInk{0.96f, 0.97f, 1.0f, 1},
     kDim{0.70f, 0.76f, 0.86f, 1};
 
-GameObject& text_element(World& w, GameObject& parent, std::string name, std::string text,
+GameObject& text_element(World& w, GameObject& parent, const std::string& name, std::string text,
                          Vec2 anchor_min, Vec2 anchor_max, float size, Color color, bool bold) {
-    GameObject& o = w.create_object(std::move(name), &parent);
+    GameObject& o = w.create_object(name, &parent);
     UiRect& r = o.add_component<UiRect>();
     r.anchor_min = anchor_min;
     r.anchor_max = anchor_max;

@@ -47,9 +47,9 @@ UiRect& place(GameObject& o, Vec2 anchor, Vec2 position, Vec2 size) {
     return r;
 }
 
-GameObject& make_text(World& world, GameObject& parent, std::string name, std::string text,
+GameObject& make_text(World& world, GameObject& parent, const std::string& name, std::string text,
                       Vec2 anchor, Vec2 position, Vec2 size, float font_size, bool bold = false) {
-    GameObject& o = world.create_object(std::move(name), &parent);
+    GameObject& o = world.create_object(name, &parent);
     place(o, anchor, position, size);
     UiText& t = o.add_component<UiText>();
     t.text = std::move(text);
@@ -58,8 +58,9 @@ GameObject& make_text(World& world, GameObject& parent, std::string name, std::s
     return o;
 }
 
-GameObject& make_button(World& world, GameObject& parent, std::string name, std::string label,
-                        Vec2 position, GameObject& target, std::string operation) {
+GameObject& make_button(World& world, GameObject& parent, const std::string& name,
+                        std::string label, Vec2 position, GameObject& target,
+                        std::string operation) {
     GameObject& o = world.create_object(name, &parent);
     place(o, {0.5f, 0.5f}, position, {320, 80});
     o.add_component<UiImage>().color = kButton;

@@ -29,9 +29,9 @@ UiTree MenuStage::build_screen(World& world, std::string_view name) {
     return UiBuilder::build(world, *layout);
 }
 
-GameObject& MenuStage::in_front_of_camera(World& world, GameObject& parent, std::string name,
+GameObject& MenuStage::in_front_of_camera(World& world, GameObject& parent, const std::string& name,
                                           Vec3 offset) {
-    GameObject& o = world.create_object(std::move(name), &parent);
+    GameObject& o = world.create_object(name, &parent);
     const Camera* cam = nullptr;
     for (const Camera* c : world.all_of<Camera>()) {
         cam = c;

@@ -21,7 +21,7 @@ class MenuStage {
     // An object under `parent` placed `offset` ahead of the scene's first camera (camera
     // space: x right, y up, z ahead) and turned as the camera is; so its local x runs to the
     // right of the screen and its local -z toward the viewer.
-    static GameObject& in_front_of_camera(World& world, GameObject& parent, std::string name,
+    static GameObject& in_front_of_camera(World& world, GameObject& parent, const std::string& name,
                                           Vec3 offset);
 };
 

@@ -5,7 +5,6 @@
 #include "art/bike_looks.hpp"
 #include "art/low_poly_models.hpp"
 #include "common/box_collider.hpp"
-#include "common/camera.hpp"
 #include "common/mesh_renderer.hpp"
 #include "common/ui_image.hpp"
 #include "common/ui_text.hpp"
@@ -16,14 +15,12 @@
 #include "ride/bike_dresser.hpp"
 #include "ride/fuel_pickups.hpp"
 #include "ride/fuel_tank.hpp"
-#include "ride/gesture_help.hpp"
-#include "ride/lane_control.hpp"
 #include "ride/lane_difficulty.hpp"
 #include "ride/lap_counter.hpp"
 #include "ride/path_mover.hpp"
+#include "ride/rig_parts.hpp"
 #include "ride/speed_and_lean.hpp"
 #include "ride/speedometer.hpp"
-#include "ride/trailing_follower.hpp"
 #include "ride/turn_camera.hpp"
 #include "ride/waypoint_path.hpp"
 #include "scenes/game_host.hpp"
@@ -78,18 +75,6 @@ GameObject& nitro_flame(World& w, GameObject& body) {
     return n;
 }
 
-// The bike's parent trails the carrier, so that the bike and the camera follow the path
-// smoothly; the bike stays its first child, its lane the local sideways offset.
-GameObject& trailing_parent(World& w, RaceRig& rig) {
-    GameObject& p = w.create_object("bike_parent");
-    p.set_position(rig.carrier->position());
-    p.set_euler(rig.carrier->euler());
-    rig.bike->set_parent(&p, false);
-    p.add_component<follow_homove_obj>().player_homove_parent = rig.carrier;
-    rig.bike_parent = &p;
-    return p;
-}
-
 // ---- The lap line and the fuel pickups ----
 
 GameObject& finish_banner(World& w, GameObject& line) {
@@ -102,8 +87,9 @@ GameObject& finish_banner(World& w, GameObject& line) {
     return b;
 }
 
-GameObject& fuel_can(World& w, GameObject& parent, std::string name, Vec3 position, float heading) {
-    GameObject& can = w.create_object(std::move(name), &parent);
+GameObject& fuel_can(World& w, GameObject& parent, const std::string& name, Vec3 position,
+                     float heading) {
+    GameObject& can = w.create_object(name, &parent);
     can.set_tag("Fuel");
     can.set_position(position);
     can.set_euler({0, heading, 0});
@@ -140,56 +126,40 @@ fuel_generation& fuel_pickups(World& w, const LevelSettings& level) {
 // ---- The player's rig on the path ----
 
 void build_rig(World& world, RaceRig& rig, const LevelSettings& level) {
-    // The carrier runs along the path. The bike hangs under it until trailing_parent gives it
-    // a parent of its own.
-    GameObject& carrier = world.create_object("player_carrier");
-    if (!level.waypoints.empty()) {
-        carrier.set_position(level.waypoints[0].position + Vec3{0, level.mover.sizeToAdd, 0});
-        carrier.set_euler({0, level.waypoints[0].heading, 0});
-    }
-    hoMove& mover = carrier.add_component<hoMove>();
-    mover.pathContainer = Handle<PathManager>(rig.path->get_component<PathManager>());
-    mover.pathtype = PathType::catmull_rom;
-    mover.onStart = true;
-    mover.closePath = level.mover.closePath;
-    mover.orientToPath = true;
-    mover.lookAhead = level.mover.lookAhead;
-    mover.sizeToAdd = level.mover.sizeToAdd;
-    mover.timeValue = hoMove::TimeValue::speed;
-    mover.speed = level.mover.speed;
-    mover.looptype = hoMove::LoopType::loop;
+    // The carrier runs along the path. The bike hangs under it until the trailing parent
+    // takes it.
+    rig_parts::CarrierRun run;
+    run.speed = level.mover.speed;
+    run.closePath = level.mover.closePath;
+    run.lookAhead = level.mover.lookAhead;
+    run.sizeToAdd = level.mover.sizeToAdd;
+    rig_parts::Start start;
+    if (!level.waypoints.empty())
+        start = {level.waypoints[0].position + Vec3{0, level.mover.sizeToAdd, 0},
+                 level.waypoints[0].heading};
+    GameObject& carrier =
+        rig_parts::carrier(world, *rig.path, run, level.waypoints.empty() ? nullptr : &start)
+            .game_object();
     rig.carrier = &carrier;
     rig.bike_parent = &carrier;
 
-    // The bike is the first child of its parent.
-    GameObject& bike = world.create_object("Player", &carrier);
-    bike.set_tag("Player");
-    rig.bike = &bike;
-    GameObject& heavy_parnt = world.create_object("heavy_parnt", &bike);
-    GameObject& heavy = world.create_object("heavy", &heavy_parnt);
-    LowPolyModels::build_bike_and_rider(world, heavy, {0.80f, 0.10f, 0.12f, 1},
+    rig_parts::Bike bike = rig_parts::bike(world, carrier);
+    rig.bike = bike.bike;
+    LowPolyModels::build_bike_and_rider(world, *bike.heavy, {0.80f, 0.10f, 0.12f, 1},
                                         {0.12f, 0.22f, 0.55f, 1});
-    rig.heavy_parnt = &heavy_parnt;
-    rig.rotation_obj = &heavy_parnt;
+    rig.heavy_parnt = bike.heavy_parnt;
+    rig.rotation_obj = bike.heavy_parnt;
 
-    GameObject& cam_follow = world.create_object("Cam_follow", &bike);
-    cam_follow.set_tag("Cam_follow");
-    cam_follow.set_local_position({0, 0, 2.5f});
-    rig.cam_follow = &cam_follow;
-    GameObject& cam = world.create_object("Main Camera", &cam_follow);
-    cam.set_local_position({0, 12, -30});
-    cam.set_local_euler({12, 0, 0});
-    cam.add_component<Camera>();
-    rig.camera = &cam;
+    rig_parts::Cameras cams = rig_parts::camera(world, *bike.bike);
+    rig.cam_follow = cams.cam_follow;
+    rig.camera = cams.camera;
 
-    player_speed_and_bend& psb = bike.add_component<player_speed_and_bend>();
-    psb.player_homove_parent = Handle<GameObject>(&carrier);
+    player_speed_and_bend& psb = rig_parts::speed_and_lean(*bike.bike, carrier, *bike.heavy_parnt);
     psb.turn_speed = level.player.turn_speed;
     psb.straight_speed = level.player.straight_speed;
     psb.acceleration = level.player.acceleration;
     psb.turn_reduction = level.player.turn_reduction;
     psb.turn_angle = level.player.turn_angle;
-    psb.rotation_obj = Handle<GameObject>(&heavy_parnt);
 }
 
 }  // namespace
@@ -200,22 +170,22 @@ void build_ride(World& world, RaceRig& rig, RaceHud& hud, const LevelSettings& l
 
     // The tutorial reads the touch before the lane control does, so that the swipe that
     // dismisses a page also starts its effect at the effect's own time scale.
-    help_boost_slowdown& help = ui.root()->add_component<help_boost_slowdown>();
+    rig_parts::GestureHelpTargets help;
+    help.swipe_length = int(kSwipeLength);
     help.play_cat = ui.require("play_mode");
     help.help_cat_main = ui.require("help_cat_main");
-    help.help_nested_cats = {Handle<GameObject>(ui.require("boost_help")),
-                             Handle<GameObject>(ui.require("slow_motion_help"))};
+    help.boost_page = ui.require("boost_help");
+    help.slow_page = ui.require("slow_motion_help");
     help.boost_pallet = ui.require("boost_pallet");
     help.slow_down_pallet = ui.require("slow_down_pallet");
-    help.swape_distt = int(kSwipeLength);
+    rig_parts::gesture_help(*ui.root(), help);
 
-    GameObject* sound = world.find_with_tag("Sound");
-    if (!sound) {
-        sound = &world.create_object("Sound");
-        sound->set_tag("Sound");
-    }
+    GameObject& sound = rig_parts::sound_object(world);
 
-    GameObject& parent = trailing_parent(world, rig);
+    // The bike's parent trails the carrier, so that the bike and the camera follow the path
+    // smoothly; the bike stays its first child, its lane the local sideways offset.
+    GameObject& parent = rig_parts::trailing_parent(world, *rig.carrier, *rig.bike);
+    rig.bike_parent = &parent;
     fueling& fuel = parent.add_component<fueling>();
     fuel.fuel_image = ui.require<UiImage>("fuel_gauge");
     fuel.fuel_consuption = level.fuel.consumption;
@@ -226,12 +196,12 @@ void build_ride(World& world, RaceRig& rig, RaceHud& hud, const LevelSettings& l
     whiten(rig.heavy_parnt.get(), "heavy/bike_crb");
     whiten(rig.heavy_parnt.get(), "heavy/biker-v3");
 
-    swipe& sw = rig.bike->add_component<swipe>();
-    sw.swape_distt = kSwipeLength;
+    rig_parts::LaneControlTargets sw;
+    sw.swipe_length = kSwipeLength;
     sw.rotation_obj = rig.rotation_obj;
     sw.nitro = rig.rotation_obj ? &nitro_flame(world, *rig.rotation_obj) : nullptr;
     sw.speed_up_down_panel = ui.require("speed_up_down_panel");
-    sw.sound_obj = sound;
+    sw.sound_obj = &sound;
     sw.boost_motion_pallet = ui.require("boost_motion_pallet");
     sw.slow_motion_pallet = ui.require("slow_motion_pallet");
     sw.boost_motion_bar = ui.require<UiImage>("boost_bar");
@@ -244,6 +214,7 @@ void build_ride(World& world, RaceRig& rig, RaceHud& hud, const LevelSettings& l
     sw.slow_motion_hand = ui.require("slow_motion_hand");
     sw.boost_animated_obj = ui.require("boost_animated_obj");
     sw.slow_motion_animated_obj = ui.require("slow_motion_animated_obj");
+    rig_parts::lane_control(*rig.bike, sw);
 
     if (rig.cam_follow)
         rig.cam_follow->add_component<move_camfollow_at_turn>().homove_obj = rig.carrier;

@@ -75,7 +75,7 @@ void SceneryBuilder::harbour() {
         int kind = rnd_.range_int(0, 9);
         if (kind < 5) {
             if (!clear_of_road(p, 14) || !on_land(p, 14)) return;
-            Prop s{p, w.heading + (rnd_.value() < 0.5f ? 0 : 90), 1};
+            Prop s{p, w.heading + (rnd_.value() < 0.5f ? 0.0f : 90.0f), 1};
             int stacks = rnd_.range_int(1, 3);
             for (int x = 0; x < stacks; ++x)
                 for (int y = 0, h = rnd_.range_int(1, 3); y < h; ++y)

@@ -132,6 +132,7 @@ TEST(BalanceCommand, SweepArgumentsRoundTrip) {
     EXPECT_EQ(BalanceCommand::sweep_json(back, seconds), text);
     for (const char* bad :
          {"", "{}", "{\"levels\":\"1-3\"}", "{\"levels\":\"1-3,5\",\"bikes\":\"9\"",
+          // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one text over two lines
           "{\"levels\":\"1\",\"bikes\":\"2\",\"skills\":\"1\",\"races\":7,\"seconds\":1,"
           "\"shard\":\"2/9\"}x"})
         EXPECT_FALSE(BalanceCommand::parse_sweep(bad, back, seconds, error)) << bad;

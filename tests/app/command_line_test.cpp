@@ -491,7 +491,7 @@ TEST_F(Cli, SimulateReplaysARecordedRunOrSaysWhyItCannot) {
               std::string::npos)
         << rep.err;
     // The same summary but for the store, which is the recording's values in memory.
-    auto without_store = [](std::string json) {
+    auto without_store = [](const std::string& json) {
         return json.substr(0, json.find(",\"store_status\""));
     };
     EXPECT_EQ(without_store(without_wall_seconds(rep.out)),

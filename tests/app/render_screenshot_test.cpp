@@ -65,8 +65,8 @@ TEST_P(RenderScreenshot, ShowsRoadBikeAndUi) {
         float lw = std::log2(float(width) / 1280.0f), lh = std::log2(float(height) / 720.0f);
         scale = std::exp2((lw + lh) * 0.5f);
     }
-    auto bar_px = [&](float ref_x, float ref_y) {
-        return pic.at(int(ref_x * scale), height - 1 - int(ref_y * scale));
+    auto bar_px = [&, h = height](float ref_x, float ref_y) {
+        return pic.at(int(ref_x * scale), h - 1 - int(ref_y * scale));
     };
     EXPECT_TRUE(test::is_bar_green(bar_px(30, 40)));
     EXPECT_TRUE(test::is_bar_green(bar_px(210, 40)));

@@ -29,7 +29,7 @@ TEST(BalanceReport, OneSvgPerChartAndNoExternalAddress) {
                 r.outcome = race == 0 ? "failed" : "complete";
                 r.cash = 100 * bike + race;
                 r.deaths = race == 0 ? 1 : 0;
-                if (race == 0) r.death_points = {{10.0f * level, 50, "traffic"}};
+                if (race == 0) r.death_points = {{10.0f * float(level), 50, "traffic"}};
                 results.push_back(r);
             }
     // A name that needs escaping, and a level without results (left out).

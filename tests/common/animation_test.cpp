@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "common/mesh_renderer.hpp"
 #include "common/ui_image.hpp"
@@ -42,7 +43,7 @@ ClipRef make_clip(std::string name, float length, WrapMode wrap,
 
 // x of "body" from 0 to 10 over one second.
 ClipRef slide(std::string name = "slide", WrapMode wrap = WrapMode::once, float to = 10) {
-    return make_clip(name, 1, wrap,
+    return make_clip(std::move(name), 1, wrap,
                      {track("body", TrackProperty::position, {key(0, 0), key(1, to)})});
 }
 

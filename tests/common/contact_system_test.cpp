@@ -41,8 +41,8 @@ struct Road : ::testing::Test {
         bike_box.size = {2, 2, 4};
         bike.add_component<Toucher>().journal = &j;
     }
-    GameObject& truck(float lane_x, float z = 0, std::string name = "truck") {
-        GameObject& t = w.create_object(std::move(name), &road);
+    GameObject& truck(float lane_x, float z = 0, const std::string& name = "truck") {
+        GameObject& t = w.create_object(name, &road);
         t.set_local_position({lane_x, 0, z});
         auto& box = t.add_component<BoxCollider>();
         box.size = {4, 4, 24};

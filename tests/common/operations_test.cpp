@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/object_ref.hpp"
@@ -33,11 +34,12 @@ class Receiver : public Component {
     void flat(Vec2 v) { got.push_back("v2:" + std::to_string(int(v.y))); }
     void place(Vec3 v) { got.push_back("v3:" + std::to_string(int(v.z))); }
     void who(GameObject* o) { got.push_back("obj:" + (o ? o->name() : std::string("none"))); }
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): an op that takes a handle by value
     void who_kept(Handle<GameObject> o) { got.push_back("hobj:" + (o ? o->name() : "none")); }
     void any(Component* c) { got.push_back(std::string("comp:") + (c ? "some" : "none")); }
     void clip(Clip* c) { got.push_back("clip:" + (c ? std::to_string(c->index) : "none")); }
     void keep(Handle<Clip> c) {
-        kept = c;
+        kept = std::move(c);
         got.push_back("keep");
     }
 

@@ -26,14 +26,14 @@ class retrive_probe : public Component {
     }
 };
 
-inline GameObject& child(World& w, GameObject& parent, std::string name, bool active = true) {
-    GameObject& o = w.create_object(std::move(name), &parent);
+inline GameObject& child(World& w, GameObject& parent, std::string_view name, bool active = true) {
+    GameObject& o = w.create_object(name, &parent);
     o.set_active(active);
     return o;
 }
 
-inline UiText& label(World& w, GameObject& parent, std::string name) {
-    return child(w, parent, std::move(name)).add_component<UiText>();
+inline UiText& label(World& w, GameObject& parent, std::string_view name) {
+    return child(w, parent, name).add_component<UiText>();
 }
 
 inline void build_popups(World& w) {

@@ -17,10 +17,9 @@ struct Dressed {
     std::array<TextureRef, 5> bikes, riders;
 
     Dressed() {
-        GameObject& hp = rig.w.create_object("heavy_parnt", rig.bike);
-        GameObject& h = rig.w.create_object("heavy", &hp);
-        bike_mesh = &rig.w.create_object("bike_crb", &h).add_component<MeshRenderer>();
-        rider_mesh = &rig.w.create_object("biker-v3", &h).add_component<MeshRenderer>();
+        // The bike's and the rider's main meshes, where the model puts them.
+        bike_mesh = &rig.w.create_object("bike_crb", rig.heavy).add_component<MeshRenderer>();
+        rider_mesh = &rig.w.create_object("biker-v3", rig.heavy).add_component<MeshRenderer>();
         hcb = &rig.bike_parent->add_component<Handle_child_Behavior>();
         hcb->heavy = rig.bike;
         for (int i = 0; i < 5; ++i) {

@@ -654,11 +654,17 @@ TEST(hoMove, WhatItKeepsMayBeDestroyedUnderIt) {
     struct Case {
         const char* name;
         std::function<void(World&, hoMove&, GameObject& path)> destroy;
+        // What the mover holds of the destroyed object: gone once it is destroyed.
+        std::function<const void*(const hoMove&)> kept;
+        bool moves_on;  // a restart still runs the path
     };
     const Case cases[] = {
-        {"its animation player", [](World& w, hoMove& m, GameObject&) { w.destroy(*m.anim); }},
-        {"a waypoint", [](World& w, hoMove&, GameObject& path) { w.destroy(*path.child(1)); }},
-        {"the path", [](World& w, hoMove&, GameObject& path) { w.destroy(path); }},
+        {"its animation player", [](World& w, hoMove& m, GameObject&) { w.destroy(*m.anim); },
+         [](const hoMove& m) -> const void* { return m.anim.get(); }, true},
+        {"a waypoint", [](World& w, hoMove&, GameObject& path) { w.destroy(*path.child(1)); },
+         [](const hoMove& m) -> const void* { return m.path_waypoints()[1].get(); }, true},
+        {"the path", [](World& w, hoMove&, GameObject& path) { w.destroy(path); },
+         [](const hoMove& m) -> const void* { return m.pathContainer.get(); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -672,16 +678,21 @@ TEST(hoMove, WhatItKeepsMayBeDestroyedUnderIt) {
         anim.add_clip("stand", 1.0f);
         w.finish_setup();
         test::run_frames(w, 30);
+        ASSERT_NE(c.kept(m), nullptr);
         c.destroy(w, m, path);
         test::run_frames(w, 200);
+        EXPECT_EQ(c.kept(m), nullptr) << "the mover's handle outlives what it names";
         (void)m.get_current_way_point();
         (void)m.get_way_point_for_cam();
         m.Reset();
         m.StartMove();
+        Vec3 from = m.game_object().position();
         test::run_frames(w, 200);
+        EXPECT_EQ(distance(m.game_object().position(), from) > 1, c.moves_on);
         m.Pause();
         m.Resume();
         m.Stop();
+        EXPECT_FALSE(w.tweens().is_alive(m.tween));
     }
 }
 

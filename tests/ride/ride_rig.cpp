@@ -1,6 +1,9 @@
 #include "ride_rig.hpp"
 
+#include <cmath>
+
 #include "common/ui_rect.hpp"
+#include "ride/rig_parts.hpp"
 
 namespace skv::test {
 
@@ -51,82 +54,85 @@ RideRig::RideRig(const RigOptions& o) {
     if (pts.empty())
         for (int i = 0; i <= 100; ++i) pts.push_back({0, 0, 1000.0f * float(i)});
     path = &make_path(w, pts, o.names);
-    mover = &make_mover(w, *path, o.speed, false);
-    carrier = &mover->game_object();
-    mover->orientToPath = true;
-    mover->looptype = hoMove::LoopType::none;
-    if (o.trailing_parent) {
-        bike_parent = &w.create_object("bike_parent");
-        bike_parent->set_position(pts[0]);
-    } else {
-        bike_parent = carrier;
-    }
-    fuel = &bike_parent->add_component<fueling>();
 
-    bike = &w.create_object("bike", bike_parent);
-    bike->set_tag("Player");
-    body = &w.create_object("body", bike);
-    cam = &w.create_object("cam_follow", bike);
-    cam->set_tag("Cam_follow");
-    cam->set_local_position({0, 0, 2.5f});
-
-    sound_obj = &w.create_object("sounds");
-    sound_obj->set_tag("Sound");
-    sounds = &sound_obj->add_component<SoundLog>();
-    panel = &w.create_object("speed_up_down_panel");
-    tint = &panel->add_component<PanelLog>();
-
+    // The HUD's elements the ride binds to, named as the race HUD names them.
     GameObject& hud = w.create_object("hud");
     if (o.tutorial) {
-        play_cat = &w.create_object("play_cat", &hud);
+        play_cat = &w.create_object("play_mode", &hud);
         hud_boost = &w.create_object("boost_pallet", play_cat);
         hud_slow = &w.create_object("slow_down_pallet", play_cat);
         help_main = &hidden(w, "help_cat_main", &hud);
-        page_boost = &hidden(w, "boost_page", help_main);
-        page_slow = &hidden(w, "slow_page", help_main);
-        help = &hud.add_component<help_boost_slowdown>();
-        help->play_cat = play_cat;
-        help->help_cat_main = help_main;
-        help->help_nested_cats = {Handle<GameObject>(page_boost), Handle<GameObject>(page_slow)};
-        help->boost_pallet = hud_boost;
-        help->slow_down_pallet = hud_slow;
-        help->swape_distt = 50;
+        page_boost = &hidden(w, "boost_help", help_main);
+        page_slow = &hidden(w, "slow_motion_help", help_main);
     }
-    nitro = &hidden(w, "nitro", bike);
     boost_pallet = &hidden(w, "boost_motion_pallet", &hud);
     slow_pallet = &hidden(w, "slow_motion_pallet", &hud);
-    boost_bar = &w.create_object("bar", boost_pallet).add_component<UiImage>();
-    slow_bar = &w.create_object("bar", slow_pallet).add_component<UiImage>();
-    boost_icon = &w.create_object("boost_icon", &hud).add_component<UiImage>();
-    slow_icon = &w.create_object("slow_icon", &hud).add_component<UiImage>();
-    boost_count = &w.create_object("boost_count", &hud).add_component<UiText>();
-    slow_count = &w.create_object("slow_count", &hud).add_component<UiText>();
+    boost_bar = &w.create_object("boost_bar", boost_pallet).add_component<UiImage>();
+    slow_bar = &w.create_object("slow_bar", slow_pallet).add_component<UiImage>();
+    boost_icon = &w.create_object("boost_pallet_icon", &hud).add_component<UiImage>();
+    slow_icon = &w.create_object("slow_down_pallet_icon", &hud).add_component<UiImage>();
+    boost_count = &w.create_object("boost_pallet_counter", &hud).add_component<UiText>();
+    slow_count = &w.create_object("slow_down_pallet_counter", &hud).add_component<UiText>();
     boost_hand = &hidden(w, "boost_hand", &hud);
     slow_hand = &hidden(w, "slow_motion_hand", &hud);
     boost_anim = &hidden(w, "boost_animated_obj", &hud);
     slow_anim = &hidden(w, "slow_motion_animated_obj", &hud);
+    panel = &w.create_object("speed_up_down_panel", &hud);
+    tint = &panel->add_component<PanelLog>();
 
-    psb = &bike->add_component<player_speed_and_bend>();
-    psb->player_homove_parent = carrier;
-    psb->rotation_obj = body;
-    sw = &bike->add_component<swipe>();
-    sw->rotation_obj = body;
-    sw->swape_distt = 50;
-    sw->nitro = nitro;
-    sw->speed_up_down_panel = panel;
-    sw->sound_obj = sound_obj;
-    sw->boost_motion_pallet = boost_pallet;
-    sw->slow_motion_pallet = slow_pallet;
-    sw->boost_motion_bar = boost_bar;
-    sw->slow_motion_bar = slow_bar;
-    sw->boost_motion_image = boost_icon;
-    sw->slow_motion_image = slow_icon;
-    sw->boost_motion_counter = boost_count;
-    sw->slow_motion_counter = slow_count;
-    sw->boost_hand = boost_hand;
-    sw->slow_motion_hand = slow_hand;
-    sw->boost_animated_obj = boost_anim;
-    sw->slow_motion_animated_obj = slow_anim;
+    // The rig, in the order the race scene builds it. The test path ends, so the carrier
+    // stops at its last waypoint instead of looping.
+    rig_parts::CarrierRun run;
+    run.speed = o.speed;
+    rig_parts::Start start{pts[0], 0};
+    if (pts.size() > 1) {
+        Vec3 d = pts[1] - pts[0];
+        start.heading = std::atan2(d.x, d.z) * 180 / kPi;
+    }
+    mover = &rig_parts::carrier(w, *path, run, &start);
+    mover->looptype = hoMove::LoopType::none;
+    carrier = &mover->game_object();
+    rig_parts::Bike b = rig_parts::bike(w, *carrier);
+    bike = b.bike;
+    body = b.heavy_parnt;
+    heavy = b.heavy;
+    cam = rig_parts::camera(w, *bike).cam_follow;
+    psb = &rig_parts::speed_and_lean(*bike, *carrier, *body);
+
+    if (o.tutorial) {
+        rig_parts::GestureHelpTargets t;
+        t.play_cat = play_cat;
+        t.help_cat_main = help_main;
+        t.boost_page = page_boost;
+        t.slow_page = page_slow;
+        t.boost_pallet = hud_boost;
+        t.slow_down_pallet = hud_slow;
+        help = &rig_parts::gesture_help(hud, t);
+    }
+    sound_obj = &rig_parts::sound_object(w);
+    sounds = &sound_obj->add_component<SoundLog>();
+    bike_parent = o.trailing_parent ? &rig_parts::trailing_parent(w, *carrier, *bike) : carrier;
+    fuel = &bike_parent->add_component<fueling>();
+
+    nitro = &hidden(w, "nitro", body);
+    rig_parts::LaneControlTargets t;
+    t.rotation_obj = body;
+    t.nitro = nitro;
+    t.speed_up_down_panel = panel;
+    t.sound_obj = sound_obj;
+    t.boost_motion_pallet = boost_pallet;
+    t.slow_motion_pallet = slow_pallet;
+    t.boost_motion_bar = boost_bar;
+    t.slow_motion_bar = slow_bar;
+    t.boost_motion_image = boost_icon;
+    t.slow_motion_image = slow_icon;
+    t.boost_motion_counter = boost_count;
+    t.slow_motion_counter = slow_count;
+    t.boost_hand = boost_hand;
+    t.slow_motion_hand = slow_hand;
+    t.boost_animated_obj = boost_anim;
+    t.slow_motion_animated_obj = slow_anim;
+    sw = &rig_parts::lane_control(*bike, t);
     col = &bike->add_component<ContactFlags>();
     box = &bike->add_component<BoxCollider>();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The player's rig built in code for the ride tests, with recorders standing in for the
-// in-race sounds and the tint panel.
+// The player's rig for the ride tests, built from the race scene's own rig parts, with
+// recorders standing in for the in-race sounds and the tint panel.
 
 #include <string>
 #include <string_view>
@@ -54,12 +54,13 @@ struct RigOptions {
     std::vector<Vec3> points;  // default: a long straight along z
     std::vector<std::string> names;
     float speed = 0;
-    bool trailing_parent = false;  // the bike's parent trails the carrier instead of being it
-    bool tutorial = false;         // a tutorial on the HUD, created before the lane control
+    bool trailing_parent = false;  // the bike's parent trails the carrier, as in a race
+    bool tutorial = false;         // the boost and slow-motion tutorial on the HUD
 };
 
-// The carrier (or a trailing parent) holds fueling; the bike "Player" holds the speed
-// controller, lane control and the contact handler; "Cam_follow" sits under the bike.
+// The carrier "player_carrier" (or the trailing "bike_parent") holds fueling; the bike
+// "Player" holds the speed controller, lane control and the contact handler, its leaning body
+// is "heavy_parnt" (`body`); "Cam_follow" (`cam`) sits under the bike.
 class RideRig {
   public:
     explicit RideRig(const RigOptions& o = {});
@@ -69,7 +70,8 @@ class RideRig {
     GameObject* carrier = nullptr;
     GameObject* bike_parent = nullptr;
     GameObject* bike = nullptr;
-    GameObject* body = nullptr;
+    GameObject* body = nullptr;   // "heavy_parnt", the leaning body
+    GameObject* heavy = nullptr;  // under the body: where the bike's model goes
     GameObject* cam = nullptr;
     GameObject* sound_obj = nullptr;
     GameObject* panel = nullptr;

@@ -308,7 +308,7 @@ void build_track(std::vector<Vec3>& pts, std::vector<std::string>& names) {
     for (int side = 0; side < 4; ++side) {
         for (int i = 0; i < 10; ++i)
             add(side == 2 && i == 4 ? "l" : "Waypoint", 60,
-                side == 2 && i == 4 ? -10 : (side == 2 && i == 5 ? 10 : 0));
+                side == 2 && i == 4 ? -10.0f : (side == 2 && i == 5 ? 10.0f : 0.0f));
         for (int i = 0; i < 8; ++i) add("r", 20, 90.0f / 8);
     }
 }

@@ -55,7 +55,10 @@ TEST(TrailingFollower, BikeParentLagsTheMovingCarrierByAFifthOfItsSpeed) {
     o.trailing_parent = true;
     o.speed = 60;
     RideRig rig(o);
-    rig.bike_parent->add_component<follow_homove_obj>().player_homove_parent = rig.carrier;
+    auto* follow = rig.bike_parent->get_component<follow_homove_obj>();
+    ASSERT_NE(follow, nullptr);
+    EXPECT_EQ(follow->player_homove_parent.get(), rig.carrier);
+    EXPECT_EQ(rig.bike->parent(), rig.bike_parent);
     rig.psb->straight_speed = 60;  // holds the mover's speed
     rig.frames(600);
     float gap = rig.carrier->position().z - rig.bike_parent->position().z;

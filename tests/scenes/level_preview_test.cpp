@@ -12,7 +12,7 @@ namespace {
 
 Color pixel(const TextureData& t, LevelPreview::Pixel p) {
     const uint8_t* q = &t.rgba[size_t(p.y * t.width + p.x) * 4];
-    return {q[0] / 255.0f, q[1] / 255.0f, q[2] / 255.0f, q[3] / 255.0f};
+    return {float(q[0]) / 255.0f, float(q[1]) / 255.0f, float(q[2]) / 255.0f, float(q[3]) / 255.0f};
 }
 
 // Each level's map shows its own track: road under its waypoints, the start marked, and no

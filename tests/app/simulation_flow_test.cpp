@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cmath>
 #include <cstdint>
@@ -15,6 +19,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 namespace skv {
 namespace {
@@ -85,18 +91,42 @@ class GameFlow : public ::testing::Test {
 
     // `skarvello simulate` with the arguments, on this test's store, with an event log.
     RunResult simulate(std::vector<std::string> args, const std::string& store = "") {
-        fs::path out = dir / "stdout", err = dir / "stderr", events = dir / "events.jsonl";
+        int status = std::system(command(std::move(args), store, "").c_str());
+        return collect(status, "");
+    }
+
+    // The same started in the background, its output files named after `tag`; finish() waits.
+    pid_t start(std::vector<std::string> args, const std::string& tag) {
+        std::string cmd = command(std::move(args), "", tag);
+        const char* argv[] = {"/bin/sh", "-c", cmd.c_str(), nullptr};
+        pid_t pid = -1;
+        if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+            return -1;
+        return pid;
+    }
+    RunResult finish(pid_t pid, const std::string& tag) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return collect(status, tag);
+    }
+
+    std::string command(std::vector<std::string> args, const std::string& store,
+                        const std::string& tag) {
+        fs::path out = dir / ("stdout" + tag), err = dir / ("stderr" + tag),
+                 events = dir / ("events" + tag + ".jsonl");
         args.insert(args.end(),
                     {"--data-dir", store.empty() ? data : store, "--events", events.string()});
         std::string cmd = "'" + std::string(SKV_GAME_EXE) + "' simulate";
         for (const std::string& a : args) cmd += " '" + a + "'";
         cmd += " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
-        int status = std::system(cmd.c_str());
+        return cmd;
+    }
+    RunResult collect(int status, const std::string& tag) {
         RunResult r;
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.summary = slurp(out);
-        r.err = slurp(err);
-        r.events = slurp(events);
+        r.summary = slurp(dir / ("stdout" + tag));
+        r.err = slurp(dir / ("stderr" + tag));
+        r.events = slurp(dir / ("events" + tag + ".jsonl"));
         return r;
     }
 
@@ -359,6 +389,45 @@ TEST_F(GameFlow, TheMenuIsHeardUntilItsSwitchesSilenceIt) {
     EXPECT_EQ(field(quiet.summary, "music"), "1");
     EXPECT_EQ(field(quiet.summary, "sound"), "1");
     EXPECT_LT(loudness(quiet_wav, 1, 4), 1);
+}
+
+// Two games at once on one data directory: the one that holds it saves its race; the other is
+// told at once on its error stream, plays from memory and saves nothing over the first.
+TEST_F(GameFlow, ASecondGameOnTheSameDataDirectorySaysSoAndTheFirstLosesNothing) {
+    // A long run: the race of level 1 finished, level 2 ridden on until the end.
+    pid_t first_pid = start({"--level", "1", "--seconds", "20000", "--input",
+                             with_last_press("level1_finish.txt", "6784 press next_level_button")},
+                            "_first");
+    ASSERT_GT(first_pid, 0);
+    // The first holds the directory once its save is open.
+    const fs::path wal = fs::path(data) / "skarvello.db-wal";
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fs::exists(wal) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(fs::exists(wal));
+
+    RunResult second = simulate({"--level", "1", "--seed", "4", "--seconds", "60"});
+    RunResult first = finish(first_pid, "_first");
+    ASSERT_EQ(second.code, 0) << second.err;
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_NE(second.err.find("skarvello: Another Skarvello is using " + data +
+                              "; this game plays without saving."),
+              std::string::npos)
+        << second.err;
+    EXPECT_EQ(field(second.summary, "store_status"), "memory_only");
+    EXPECT_GT(number(second.summary, "score"), 0);
+    EXPECT_EQ(first.err, "");
+    EXPECT_EQ(field(first.summary, "store_status"), "ok");
+    EXPECT_EQ(field(first.summary, "unlocked_levels"), "[2]");
+
+    // The next run finds the first one's progress, and only it.
+    RunResult next = simulate({"--scene", "menu", "--seconds", "1"});
+    ASSERT_EQ(next.code, 0) << next.err;
+    EXPECT_EQ(next.err, "");
+    EXPECT_EQ(field(next.summary, "store_status"), "ok");
+    EXPECT_EQ(field(next.summary, "score"), field(first.summary, "score"));
+    for (const char* member : {"unlocked_levels", "boost_motion", "slow_motion", "revive_chance"})
+        EXPECT_EQ(field(next.summary, member), field(first.summary, member)) << member;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/sqlite_store.hpp"
 
+#include "platform/regular_file.hpp"
+
 #include <sqlite3.h>
 
 #include <fcntl.h>
@@ -75,15 +77,6 @@ int read_int(sqlite3* db, const char* sql, int64_t& out) {
 
 bool exists(const std::string& p) {
     return ::access(p.c_str(), F_OK) == 0;
-}
-
-// What a file that is not a regular file is, in words.
-std::string kind_of(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    return "not a regular file";
 }
 
 // The folder of a file's path.
@@ -435,21 +428,14 @@ void SqliteStore::open() {
 SqliteStore::Lock SqliteStore::take_lock(std::string& reason) {
     const std::string dir = folder_of(path_);
     const std::string lock = dir + "/" + std::string(lock_name);
-    struct stat st {};
-    if (::stat(lock.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        reason = "The lock file " + lock + " is " + kind_of(st.st_mode) + ", not a regular file";
+    std::string why;
+    int fd = open_regular(lock, O_RDWR | O_CREAT, why);
+    if (fd < 0 && errno == EACCES) fd = open_regular(lock, O_RDONLY, why);
+    if (fd < 0 && !not_regular(lock).empty()) {
+        reason = "The lock file " + lock + " " + why;
         return Lock::refused;
     }
-    // O_NONBLOCK: a FIFO put in its place meanwhile opens at once and is refused below.
-    constexpr int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | flags, 0644);
-    if (fd < 0 && errno == EACCES) fd = ::open(lock.c_str(), O_RDONLY | flags);
     if (fd < 0) return Lock::none;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        reason = "The lock file " + lock + " is " + kind_of(st.st_mode) + ", not a regular file";
-        return Lock::refused;
-    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int err = errno;
         ::close(fd);
@@ -466,9 +452,9 @@ SqliteStore::Lock SqliteStore::take_lock(std::string& reason) {
 bool SqliteStore::regular_files(std::string& reason) const {
     for (const char* suffix : {"", "-wal", "-journal", "-shm"}) {
         std::string p = path_ + suffix;
-        struct stat st {};
-        if (::stat(p.c_str(), &st) != 0 || S_ISREG(st.st_mode)) continue;
-        reason = (*suffix ? p + " is " : "it is ") + kind_of(st.st_mode) + ", not a regular file";
+        std::string kind = not_regular(p);
+        if (kind.empty()) continue;
+        reason = (*suffix ? p + " is " : "it is ") + kind + ", not a regular file";
         return false;
     }
     return true;

@@ -498,6 +498,88 @@ TEST(SqliteStoreTwoWriters, ACounterEndsWithTheSumOfBothStores) {
     }
 }
 
+// Two stores on one file (the folder lock off), both opened on Score = 100, Player = 1 and
+// Daily_Deals = "a"; the first commits its changes, then the second. Counters add up both
+// changes, however they were written; other keys are set per key (the later commit wins);
+// keys a store did not change keep the other's values; each store then holds what it wrote,
+// merged.
+TEST(SqliteStoreTwoWriters, ACommitMergesItsChangesPerKeyWithTheFile) {
+    struct Change {
+        const char* key;
+        int32_t add;  // counters: added through add_int; others: set to this
+    };
+    struct Case {
+        const char* name;
+        std::vector<Change> first, second;
+        Disk file;                          // after both commits
+        int32_t first_score, second_score;  // each store's Score after its commit
+    };
+    const Case cases[] = {
+        {"both add to a counter",
+         {{"Score", 5}},
+         {{"Score", 3}},
+         {{"Score", "int:108"}, {"Player", "int:1"}, {"Daily_Deals", "text:a"}},
+         105,
+         108},
+        {"a price taken off and cash earned",
+         {{"Score", -60}},
+         {{"Score", 40}},
+         {{"Score", "int:80"}, {"Player", "int:1"}, {"Daily_Deals", "text:a"}},
+         40,
+         80},
+        {"a set key: the later commit wins, the other keys stay",
+         {{"Player", 2}, {"Score", 1}},
+         {{"Player", 3}},
+         {{"Score", "int:101"}, {"Player", "int:3"}, {"Daily_Deals", "text:a"}},
+         101,
+         100},
+        {"a counter saturates",
+         {{"Score", INT32_MAX - 100}},
+         {{"Score", 50}},
+         {{"Score", "int:" + std::to_string(INT32_MAX)},
+          {"Player", "int:1"},
+          {"Daily_Deals", "text:a"}},
+         INT32_MAX,
+         INT32_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string db = dir / "skarvello.db";
+        {
+            SqliteStore made(db);
+            made.set_int("Score", 100);
+            made.set_int("Player", 1);
+            made.set_string("Daily_Deals", "a");
+        }
+        SqliteStore::Options o;
+        o.counters = {"Score"};
+        o.lock_folder = false;
+        SqliteStore first(db, o), second(db, o);
+        auto apply = [](SqliteStore& store, const std::vector<Change>& changes) {
+            for (const Change& ch : changes) {
+                if (std::string(ch.key) == "Score") {
+                    // The game's purchases write the counter back as a plain set.
+                    if (ch.add < 0)
+                        store.set_int(ch.key, store.get_int(ch.key, 0) + ch.add);
+                    else
+                        store.add_int(ch.key, ch.add);
+                } else {
+                    store.set_int(ch.key, ch.add);
+                }
+            }
+            store.end_frame();
+        };
+        apply(first, c.first);
+        apply(second, c.second);
+        EXPECT_EQ(on_disk(db), c.file);
+        EXPECT_EQ(first.get_int("Score", 0), c.first_score);
+        EXPECT_EQ(second.get_int("Score", 0), c.second_score);
+        EXPECT_EQ(first.status(), Status::ok) << first.notice();
+        EXPECT_EQ(second.status(), Status::ok) << second.notice();
+    }
+}
+
 // While a game holds the folder, a second one is told so at once, reads the saved progress,
 // plays on from memory and writes nothing; once the first closes, the next one saves again.
 TEST(SqliteStoreTwoWriters, ASecondGameOnAHeldFolderIsToldAtOnceAndWritesNothing) {

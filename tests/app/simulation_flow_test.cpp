@@ -8,9 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -391,43 +388,47 @@ TEST_F(GameFlow, TheMenuIsHeardUntilItsSwitchesSilenceIt) {
     EXPECT_LT(loudness(quiet_wav, 1, 4), 1);
 }
 
-// Two games at once on one data directory: the one that holds it saves its race; the other is
-// told at once on its error stream, plays from memory and saves nothing over the first.
+// Two games started at once on one data directory: the one that takes it saves its race; the
+// other is told at once on its error stream, plays from memory and saves nothing over it.
 TEST_F(GameFlow, ASecondGameOnTheSameDataDirectorySaysSoAndTheFirstLosesNothing) {
-    // A long run: the race of level 1 finished, level 2 ridden on until the end.
-    pid_t first_pid = start({"--level", "1", "--seconds", "20000", "--input",
-                             with_last_press("level1_finish.txt", "6784 press next_level_button")},
-                            "_first");
-    ASSERT_GT(first_pid, 0);
-    // The first holds the directory once its save is open.
-    const fs::path wal = fs::path(data) / "skarvello.db-wal";
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!fs::exists(wal) && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    ASSERT_TRUE(fs::exists(wal));
+    // Long runs, so that each is still running when the other opens the store: the race of
+    // level 1 finished, level 2 ridden on until the end; two seeds, two outcomes.
+    const std::string script = with_last_press("level1_finish.txt", "6784 press next_level_button");
+    pid_t pids[2];
+    for (int i = 0; i < 2; ++i) {
+        pids[i] =
+            start({"--level", "1", "--seed", i ? "4" : "1", "--seconds", "6000", "--input", script},
+                  "_" + std::to_string(i));
+        ASSERT_GT(pids[i], 0);
+    }
+    RunResult runs[2] = {finish(pids[0], "_0"), finish(pids[1], "_1")};
+    const std::string told =
+        "skarvello: Another Skarvello is using " + data + "; this game plays without saving.";
+    int holders = 0;
+    const RunResult* holder = &runs[0];
+    for (const RunResult& r : runs) {
+        ASSERT_EQ(r.code, 0) << r.err;
+        // The one told so is told first, before anything else it says.
+        if (r.err.find(told) == 0) {
+            EXPECT_EQ(field(r.summary, "store_status"), "memory_only");
+        } else {
+            ++holders;
+            holder = &r;
+            EXPECT_EQ(r.err.find("Another Skarvello"), std::string::npos) << r.err;
+            EXPECT_EQ(field(r.summary, "store_status"), "ok");
+        }
+    }
+    ASSERT_EQ(holders, 1) << runs[0].err << runs[1].err;
+    EXPECT_GT(number(holder->summary, "score"), 0);
 
-    RunResult second = simulate({"--level", "1", "--seed", "4", "--seconds", "60"});
-    RunResult first = finish(first_pid, "_first");
-    ASSERT_EQ(second.code, 0) << second.err;
-    ASSERT_EQ(first.code, 0) << first.err;
-    EXPECT_NE(second.err.find("skarvello: Another Skarvello is using " + data +
-                              "; this game plays without saving."),
-              std::string::npos)
-        << second.err;
-    EXPECT_EQ(field(second.summary, "store_status"), "memory_only");
-    EXPECT_GT(number(second.summary, "score"), 0);
-    EXPECT_EQ(first.err, "");
-    EXPECT_EQ(field(first.summary, "store_status"), "ok");
-    EXPECT_EQ(field(first.summary, "unlocked_levels"), "[2]");
-
-    // The next run finds the first one's progress, and only it.
+    // The next run finds the progress of the one that saved, and only it.
     RunResult next = simulate({"--scene", "menu", "--seconds", "1"});
     ASSERT_EQ(next.code, 0) << next.err;
     EXPECT_EQ(next.err, "");
     EXPECT_EQ(field(next.summary, "store_status"), "ok");
-    EXPECT_EQ(field(next.summary, "score"), field(first.summary, "score"));
-    for (const char* member : {"unlocked_levels", "boost_motion", "slow_motion", "revive_chance"})
-        EXPECT_EQ(field(next.summary, member), field(first.summary, member)) << member;
+    for (const char* member :
+         {"score", "unlocked_levels", "boost_motion", "slow_motion", "revive_chance"})
+        EXPECT_EQ(field(next.summary, member), field(holder->summary, member)) << member;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/desktop_device.hpp"
 #include "platform/notice_overlay.hpp"
 #include "platform/sqlite_store.hpp"
+#include "progress/saved_keys.hpp"
 #include "scenes/house_ad_provider.hpp"
 #include "session/replay_store.hpp"
 
@@ -32,7 +33,11 @@ RunContext::~RunContext() {
 }
 
 void RunContext::open_saved(const std::string& dir) {
-    saved_ = std::make_unique<SqliteStore>(dir + "/" + std::string(SqliteStore::file_name));
+    SqliteStore::Options options;
+    for (const keys::IntKey& k : keys::int_keys)
+        if (k.counter) options.counters.emplace_back(k.key);
+    saved_ = std::make_unique<SqliteStore>(dir + "/" + std::string(SqliteStore::file_name),
+                                           std::move(options));
     opening_ = saved_->take_notices();
     for (const std::string& n : opening_) std::fprintf(err_, "skarvello: %s\n", n.c_str());
 }

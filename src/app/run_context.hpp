@@ -56,8 +56,10 @@ class RunContext {
     RunContext& operator=(const RunContext&) = delete;
     ~RunContext();
 
-    // Stores, in the order they are chosen. The saved file of the data directory `dir`: its
-    // opening notices are said at once and kept for the screen (take_opening()).
+    // Stores, in the order they are chosen. The saved file of the data directory `dir`, with
+    // the key table's counters merged as counters and the directory locked for the run (a
+    // second game on it plays without saving): its opening notices are said at once and kept
+    // for the screen (take_opening()).
     void open_saved(const std::string& dir);
     // Values in memory (a replay's saved values, a bike chosen headless) as the run's store.
     MemoryStore& use_values();

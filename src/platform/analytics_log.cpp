@@ -1,5 +1,8 @@
 #include "platform/analytics_log.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -7,6 +10,7 @@
 #include <random>
 
 #include "common/event_log.hpp"
+#include "platform/regular_file.hpp"
 
 namespace skv {
 
@@ -50,9 +54,12 @@ bool AnalyticsLog::append(std::string_view name, double real_seconds) {
             return false;
         }
     }
-    std::FILE* f = std::fopen(path_.c_str(), "ab");
+    std::string why;
+    int fd = open_regular(path_, O_WRONLY | O_APPEND | O_CREAT, why);
+    std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "ab");
     if (!f) {
-        if (problem_.empty()) problem_ = path_ + ": cannot write the analytics log";
+        if (fd >= 0) ::close(fd);
+        if (problem_.empty()) problem_ = path_ + ": cannot write the analytics log: " + why;
         return false;
     }
     bool ok = std::fwrite(line_.data(), 1, line_.size(), f) == line_.size();

@@ -1,10 +1,14 @@
 #include "platform/sqlite_store.hpp"
 
+#include "platform/regular_file.hpp"
+
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -31,6 +35,7 @@ constexpr const char* kCreateTable =
 constexpr const char* kUpsert =
     "INSERT OR REPLACE INTO saved_values (key, kind, int_value, text_value) "
     "VALUES (?1, ?2, ?3, ?4)";
+constexpr const char* kSelect = "SELECT kind, int_value FROM saved_values WHERE key = ?1";
 constexpr const char* kCompanions[] = {"-wal", "-journal", "-shm"};
 
 bool is_damage(int rc) {
@@ -72,6 +77,17 @@ int read_int(sqlite3* db, const char* sql, int64_t& out) {
 
 bool exists(const std::string& p) {
     return ::access(p.c_str(), F_OK) == 0;
+}
+
+// The folder of a file's path.
+std::string folder_of(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+int32_t saturated(int64_t v) {
+    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 // rename() that never replaces an existing file.
@@ -123,6 +139,7 @@ SqliteStore::~SqliteStore() {
     if (!db_ && reopen_) reopen_for_writing();
     if (db_) commit(true);
     close_db();
+    if (lock_fd_ >= 0) ::close(lock_fd_);
 }
 
 int32_t SqliteStore::get_int(std::string_view key, int32_t fallback) const {
@@ -135,7 +152,7 @@ int32_t SqliteStore::get_int(std::string_view key, int32_t fallback) const {
 void SqliteStore::set_int(std::string_view key, int32_t value) {
     auto it = values_.find(key);
     if (it == values_.end()) {
-        it = values_.emplace(std::string(key), Entry{value}).first;
+        it = values_.emplace(std::string(key), Entry{value, false, std::nullopt}).first;
     } else {
         auto* v = std::get_if<int32_t>(&it->second.value);
         if (v && *v == value) return;
@@ -154,7 +171,8 @@ std::string SqliteStore::get_string(std::string_view key, std::string_view fallb
 void SqliteStore::set_string(std::string_view key, std::string_view value) {
     auto it = values_.find(key);
     if (it == values_.end()) {
-        it = values_.emplace(std::string(key), Entry{std::string(value)}).first;
+        it =
+            values_.emplace(std::string(key), Entry{std::string(value), false, std::nullopt}).first;
     } else if (auto* v = std::get_if<std::string>(&it->second.value)) {
         if (*v == value) return;
         v->assign(value);
@@ -220,24 +238,9 @@ bool SqliteStore::commit(bool sync) {
         if (rc == SQLITE_OK) rc = sqlite3_exec(db_, pragmas, nullptr, nullptr, nullptr);
     }
     if (rc == SQLITE_OK && !upsert_) rc = sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr);
-    for (size_t i = 0; rc == SQLITE_OK && i < dirty_.size(); ++i) {
-        const std::string& key = dirty_[i]->first;
-        const auto& value = dirty_[i]->second.value;
-        sqlite3_bind_text(upsert_, 1, key.data(), int(key.size()), SQLITE_STATIC);
-        if (auto* v = std::get_if<int32_t>(&value)) {
-            sqlite3_bind_text(upsert_, 2, "int", 3, SQLITE_STATIC);
-            sqlite3_bind_int64(upsert_, 3, *v);
-            sqlite3_bind_null(upsert_, 4);
-        } else {
-            const std::string& s = std::get<std::string>(value);
-            sqlite3_bind_text(upsert_, 2, "text", 4, SQLITE_STATIC);
-            sqlite3_bind_null(upsert_, 3);
-            sqlite3_bind_text(upsert_, 4, s.data(), int(s.size()), SQLITE_STATIC);
-        }
-        rc = sqlite3_step(upsert_);
-        if (rc == SQLITE_DONE) rc = SQLITE_OK;
-        sqlite3_reset(upsert_);
-    }
+    std::vector<std::variant<int32_t, std::string>> written(dirty_.size());
+    for (size_t i = 0; rc == SQLITE_OK && i < dirty_.size(); ++i)
+        rc = write_merged(dirty_[i]->first, dirty_[i]->second, written[i]);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     std::string error = rc == SQLITE_OK ? std::string() : db_error(rc);
     if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_))
@@ -245,9 +248,10 @@ bool SqliteStore::commit(bool sync) {
     if (sync) sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
 
     if (rc != SQLITE_OK) {
-        if (!schema_ready_ && upsert_) {
+        if (!schema_ready_) {
             sqlite3_finalize(upsert_);
-            upsert_ = nullptr;
+            sqlite3_finalize(select_);
+            upsert_ = select_ = nullptr;
         }
         frames_to_retry_ = options_.retry_interval_frames;
         if (status_ != Status::write_failing) {
@@ -259,7 +263,13 @@ bool SqliteStore::commit(bool sync) {
     }
     schema_ready_ = true;
     unsynced_ = !sync;
-    for (auto it : dirty_) it->second.dirty = false;
+    for (size_t i = 0; i < dirty_.size(); ++i) {
+        Entry& e = dirty_[i]->second;
+        e.value = std::move(written[i]);
+        auto* v = std::get_if<int32_t>(&e.value);
+        e.known = v ? std::optional<int32_t>(*v) : std::nullopt;
+        e.dirty = false;
+    }
     dirty_.clear();
     frames_to_retry_ = 0;
     if (status_ == Status::write_failing) {
@@ -267,6 +277,54 @@ bool SqliteStore::commit(bool sync) {
         post("Saving to " + path_ + " works again; all progress is saved.");
     }
     return true;
+}
+
+bool SqliteStore::is_counter(std::string_view key) const {
+    return std::find(options_.counters.begin(), options_.counters.end(), key) !=
+           options_.counters.end();
+}
+
+// Writes one changed key inside the open transaction, merged with what the file holds now: a
+// counter takes the file's value plus this store's change since it last knew the file's value;
+// any other key is set. `written` is what the file then holds.
+int SqliteStore::write_merged(const std::string& key, const Entry& entry,
+                              std::variant<int32_t, std::string>& written) {
+    written = entry.value;
+    const auto* mine = std::get_if<int32_t>(&entry.value);
+    if (mine && is_counter(key)) {
+        if (!select_) {
+            if (int rc = sqlite3_prepare_v2(db_, kSelect, -1, &select_, nullptr)) return rc;
+        }
+        sqlite3_bind_text(select_, 1, key.data(), int(key.size()), SQLITE_STATIC);
+        int rc = sqlite3_step(select_);
+        int64_t now = 0;  // a key the file does not hold reads 0, as add_int reads it
+        bool text = false;
+        if (rc == SQLITE_ROW) {
+            const unsigned char* kind = sqlite3_column_text(select_, 0);
+            if (kind && std::strcmp(reinterpret_cast<const char*>(kind), "int") == 0 &&
+                sqlite3_column_type(select_, 1) == SQLITE_INTEGER)
+                now = sqlite3_column_int64(select_, 1);
+            else
+                text = true;  // another kind: this store's value replaces it
+        }
+        sqlite3_reset(select_);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return rc;
+        if (!text) written = saturated(now + int64_t(*mine) - entry.known.value_or(0));
+    }
+    sqlite3_bind_text(upsert_, 1, key.data(), int(key.size()), SQLITE_STATIC);
+    if (auto* v = std::get_if<int32_t>(&written)) {
+        sqlite3_bind_text(upsert_, 2, "int", 3, SQLITE_STATIC);
+        sqlite3_bind_int64(upsert_, 3, *v);
+        sqlite3_bind_null(upsert_, 4);
+    } else {
+        const std::string& s = std::get<std::string>(written);
+        sqlite3_bind_text(upsert_, 2, "text", 4, SQLITE_STATIC);
+        sqlite3_bind_null(upsert_, 3);
+        sqlite3_bind_text(upsert_, 4, s.data(), int(s.size()), SQLITE_STATIC);
+    }
+    int rc = sqlite3_step(upsert_);
+    sqlite3_reset(upsert_);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 std::vector<std::string> SqliteStore::take_notices() {
@@ -287,16 +345,32 @@ std::string SqliteStore::db_error(int rc) const {
 
 void SqliteStore::close_db() {
     sqlite3_finalize(upsert_);
-    upsert_ = nullptr;
+    sqlite3_finalize(select_);
+    upsert_ = select_ = nullptr;
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
     schema_ready_ = false;
 }
 
 void SqliteStore::open() {
-    fix_companions();
     Values loaded;
     std::string reason;
+    if (options_.lock_folder) {
+        Lock lock = take_lock(reason);
+        if (lock == Lock::busy || lock == Lock::refused) {
+            // Another game saves here: read what it has saved, write nothing, retry nothing.
+            std::string read_reason;
+            bool read = try_read_only(loaded, read_reason) == OpenResult::ok;
+            take_loaded(loaded);
+            status_ = Status::memory_only;
+            post(reason + "; this game plays without saving. " +
+                 (read ? "The saved progress is loaded and this run's progress"
+                       : "This run's progress") +
+                 " is kept in memory only.");
+            return;
+        }
+    }
+    fix_companions();
     OpenResult r = try_open(loaded, reason);
     if (r == OpenResult::damaged) {
         std::string error;
@@ -311,6 +385,12 @@ void SqliteStore::open() {
              moved_to_ + " and the game starts with fresh progress.");
         loaded.clear();
         r = try_open(loaded, reason);
+    }
+    if (r == OpenResult::refused) {
+        status_ = Status::memory_only;
+        post("Cannot open saved progress " + path_ + ": " + reason +
+             ". It is left untouched; progress is kept in memory only this run.");
+        return;
     }
     if (r == OpenResult::failed) {
         // Not even readable for writing: read what can be read without writing anything.
@@ -344,7 +424,44 @@ void SqliteStore::open() {
          reason + ". Progress is kept in memory and saving is retried.");
 }
 
+// Takes the folder's lock. `reason` tells a busy or refused lock in words.
+SqliteStore::Lock SqliteStore::take_lock(std::string& reason) {
+    const std::string dir = folder_of(path_);
+    const std::string lock = dir + "/" + std::string(lock_name);
+    std::string why;
+    int fd = open_regular(lock, O_RDWR | O_CREAT, why);
+    if (fd < 0 && errno == EACCES) fd = open_regular(lock, O_RDONLY, why);
+    if (fd < 0 && !not_regular(lock).empty()) {
+        reason = "The lock file " + lock + " " + why;
+        return Lock::refused;
+    }
+    if (fd < 0) return Lock::none;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int err = errno;
+        ::close(fd);
+        if (err != EWOULDBLOCK) return Lock::none;
+        reason = "Another Skarvello is using " + dir;
+        return Lock::busy;
+    }
+    lock_fd_ = fd;
+    return Lock::held;
+}
+
+// False, with the reason, when the file or one of its journal files exists but is not a
+// regular file (SQLite would wait on a FIFO forever).
+bool SqliteStore::regular_files(std::string& reason) const {
+    for (const char* suffix : {"", "-wal", "-journal", "-shm"}) {
+        std::string p = path_ + suffix;
+        std::string kind = not_regular(p);
+        if (kind.empty()) continue;
+        reason = (*suffix ? p + " is " : "it is ") + kind + ", not a regular file";
+        return false;
+    }
+    return true;
+}
+
 SqliteStore::OpenResult SqliteStore::try_open(Values& into, std::string& reason) {
+    if (!regular_files(reason)) return OpenResult::refused;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     int rc = sqlite3_open_v2(path_.c_str(), &db_, flags,
                              options_.vfs.empty() ? nullptr : options_.vfs.c_str());
@@ -389,6 +506,7 @@ SqliteStore::OpenResult SqliteStore::try_open(Values& into, std::string& reason)
 // Reads the file without writing anything: first read-only through the journal, then as an
 // unchanging file (which needs no -shm file, for a full disk or a read-only folder).
 SqliteStore::OpenResult SqliteStore::try_read_only(Values& into, std::string& reason) {
+    if (!regular_files(reason)) return OpenResult::refused;
     OpenResult r = OpenResult::failed;
     for (const char* query : {"?mode=ro", "?immutable=1"}) {
         std::string uri = "file:" + uri_path(path_) + query;
@@ -413,11 +531,15 @@ SqliteStore::OpenResult SqliteStore::try_read_only(Values& into, std::string& re
 // not be written) stay, and are written at the next commit.
 void SqliteStore::take_loaded(Values& loaded) {
     for (auto& [key, value] : loaded) {
+        auto* v = std::get_if<int32_t>(&value);
+        std::optional<int32_t> known = v ? std::optional<int32_t>(*v) : std::nullopt;
         auto it = values_.find(key);
-        if (it == values_.end())
-            values_.emplace(key, Entry{std::move(value)});
-        else if (!it->second.dirty)
+        if (it == values_.end()) {
+            values_.emplace(key, Entry{std::move(value), false, known});
+        } else if (!it->second.dirty) {
             it->second.value = std::move(value);
+            it->second.known = known;
+        }
     }
     loaded.clear();
 }
@@ -425,6 +547,11 @@ void SqliteStore::take_loaded(Values& loaded) {
 // Tries to open the file for writing again; true when it is open.
 bool SqliteStore::reopen_for_writing() {
     frames_to_retry_ = options_.retry_interval_frames;
+    if (options_.lock_folder && lock_fd_ < 0) {
+        std::string reason;
+        if (Lock lock = take_lock(reason); lock == Lock::busy || lock == Lock::refused)
+            return false;
+    }
     fix_companions();
     Values loaded;
     std::string reason;

@@ -17,9 +17,25 @@
 // -journal companions) and the store starts empty. A failed commit keeps the values in memory,
 // leaves the file as it was and is retried on later frames. Every problem is told in notices(),
 // in words.
+//
+// Two games on one folder: the store holds an OS lock on "skarvello.lock" beside the file for
+// as long as it is open (the kernel drops it when the process ends, however it ends). A second
+// store on a folder that a running game holds loads what it can read, never writes, and says
+// so. Should two stores write one file all the same (the lock cannot be made, or is turned
+// off), a commit applies this store's changes per key to what the file holds at that moment:
+// only the keys this store changed are written, and a counter (a key of Options::counters)
+// is written as the file's current value plus this store's change since it last knew the
+// file's value. The counter keys are named by the caller rather than by the game's code
+// calling add_int: the game changes counters by read-then-write through set_int as well
+// (a purchase takes the price off the cash), and every such write is a change to merge.
+// After a commit the store holds the file's merged values of the keys it wrote.
+//
+// Only regular files are opened: a FIFO, a folder or a device in place of the file, its
+// journal files or the lock is refused with a notice, and the game plays from memory.
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -35,6 +51,7 @@ namespace skv {
 class SqliteStore : public SavedStore {
   public:
     static constexpr std::string_view file_name = "skarvello.db";
+    static constexpr std::string_view lock_name = "skarvello.lock";
 
     enum class Status {
         ok,             // the file holds every value written before the last end_frame()
@@ -47,6 +64,9 @@ class SqliteStore : public SavedStore {
         std::string vfs;                 // SQLite VFS name; empty: the default
         int retry_interval_frames = 30;  // frames between retries after a failed commit or open
         int busy_timeout_ms = 200;       // wait for a lock held by another process
+        // Integer keys whose writes are merged as changes with what the file holds.
+        std::vector<std::string> counters;
+        bool lock_folder = true;  // hold skarvello.lock in the file's folder while open
     };
 
     explicit SqliteStore(std::string path);
@@ -80,16 +100,27 @@ class SqliteStore : public SavedStore {
     struct Entry {
         std::variant<int32_t, std::string> value;
         bool dirty = false;
+        // The integer the file held for the key when this store last read or wrote it.
+        std::optional<int32_t> known;
     };
     using Map = std::map<std::string, Entry, std::less<>>;
 
     // ok: read and open for writing; unwritable: read, but not open for writing; failed: not
     // read; damaged: not readable as a save of this game.
-    enum class OpenResult { ok, unwritable, damaged, failed };
+    // refused: a file that is not a regular file stands in the way.
+    enum class OpenResult { ok, unwritable, damaged, failed, refused };
+    // held: this store holds the lock; busy: another game does; refused: the lock is not a
+    // regular file; none: no lock could be made (a read-only folder), writing goes unlocked.
+    enum class Lock { held, busy, refused, none };
     enum class Layout { ours, newer, unknown };
     using Values = std::map<std::string, std::variant<int32_t, std::string>, std::less<>>;
 
     void open();
+    Lock take_lock(std::string& reason);
+    bool regular_files(std::string& reason) const;
+    bool is_counter(std::string_view key) const;
+    int write_merged(const std::string& key, const Entry& entry,
+                     std::variant<int32_t, std::string>& written);
     OpenResult try_open(Values& into, std::string& reason);
     OpenResult try_read_only(Values& into, std::string& reason);
     OpenResult check_and_load(Values& into, std::string& reason);
@@ -108,6 +139,8 @@ class SqliteStore : public SavedStore {
     Options options_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
+    int lock_fd_ = -1;
     bool schema_ready_ = false;
     bool unsynced_ = false;        // commits made since the last sync to disk
     bool sync_requested_ = false;  // the next commit syncs

@@ -2,6 +2,9 @@
 
 #include <toml++/toml.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -10,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "platform/regular_file.hpp"
 
 namespace skv {
 
@@ -24,6 +29,10 @@ std::string place(const std::string& path, const toml::source_region& r) {
 bool WindowState::load(const std::string& path, WindowState& out, std::string& message) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return true;
+    if (std::string kind = not_regular(path); !kind.empty()) {
+        message = path + " is " + kind + ", not a regular file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         message = path + ": cannot read the file";
@@ -85,7 +94,14 @@ bool WindowState::save(const std::string& path, std::string& error) const {
     text << "fullscreen = " << (fullscreen ? "true" : "false") << "\n";
     const std::string s = text.str();
     const std::string tmp = path + ".new";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    std::string why;
+    int fd = open_regular(tmp, O_WRONLY | O_CREAT | O_TRUNC, why);
+    std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+    if (!f && fd >= 0) ::close(fd);
+    if (fd < 0) {
+        error = path + ": cannot save the window's size: " + tmp + " " + why;
+        return false;
+    }
     bool ok = f && std::fwrite(s.data(), 1, s.size(), f) == s.size();
     if (f && std::fclose(f) != 0) ok = false;
     if (ok && std::rename(tmp.c_str(), path.c_str()) == 0) return true;

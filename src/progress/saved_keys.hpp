@@ -42,28 +42,31 @@ inline std::string level_unlocked(int n) {
 inline constexpr int32_t player_unlockedDefault = 0;
 inline constexpr int32_t level_unlockedDefault = 0;
 
-// The integer keys of fixed name and the default of their every read.
+// The integer keys of fixed name, the default of their every read, and whether the game
+// keeps a count in them (adds to it and takes from it: cash, charges, spins), so that two games
+// saving at once add up their changes.
 struct IntKey {
     std::string_view key;
     int32_t fallback;
+    bool counter;
 };
 inline constexpr IntKey int_keys[] = {
-    {Score, 0},
-    {Health, HealthDefault},
-    {Player, 0},
-    {Music, 0},
-    {Sound, 0},
-    {boost_motion, 0},
-    {slow_motion, 0},
-    {Revive_chance, 0},
-    {daily_deals_chances, 0},
-    {Daily_Deals_day, 0},
-    {no_more_boost, 0},
-    {no_more_slowmotion, 0},
-    {play_help_boost_motion, 0},
-    {play_help_slow_motion, 0},
-    {play_help, 0},
-    {privacyPolicyAccepted, 0},
+    {Score, 0, true},
+    {Health, HealthDefault, false},
+    {Player, 0, false},
+    {Music, 0, false},
+    {Sound, 0, false},
+    {boost_motion, 0, true},
+    {slow_motion, 0, true},
+    {Revive_chance, 0, true},
+    {daily_deals_chances, 0, true},
+    {Daily_Deals_day, 0, false},
+    {no_more_boost, 0, false},
+    {no_more_slowmotion, 0, false},
+    {play_help_boost_motion, 0, false},
+    {play_help_slow_motion, 0, false},
+    {play_help, 0, false},
+    {privacyPolicyAccepted, 0, false},
 };
 
 // The default of a read of an integer key: 6 for "Health", else 0 (the key families too).

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 namespace skv {
 namespace {
@@ -85,18 +88,42 @@ class GameFlow : public ::testing::Test {
 
     // `skarvello simulate` with the arguments, on this test's store, with an event log.
     RunResult simulate(std::vector<std::string> args, const std::string& store = "") {
-        fs::path out = dir / "stdout", err = dir / "stderr", events = dir / "events.jsonl";
+        int status = std::system(command(std::move(args), store, "").c_str());
+        return collect(status, "");
+    }
+
+    // The same started in the background, its output files named after `tag`; finish() waits.
+    pid_t start(std::vector<std::string> args, const std::string& tag) {
+        std::string cmd = command(std::move(args), "", tag);
+        const char* argv[] = {"/bin/sh", "-c", cmd.c_str(), nullptr};
+        pid_t pid = -1;
+        if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+            return -1;
+        return pid;
+    }
+    RunResult finish(pid_t pid, const std::string& tag) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return collect(status, tag);
+    }
+
+    std::string command(std::vector<std::string> args, const std::string& store,
+                        const std::string& tag) {
+        fs::path out = dir / ("stdout" + tag), err = dir / ("stderr" + tag),
+                 events = dir / ("events" + tag + ".jsonl");
         args.insert(args.end(),
                     {"--data-dir", store.empty() ? data : store, "--events", events.string()});
         std::string cmd = "'" + std::string(SKV_GAME_EXE) + "' simulate";
         for (const std::string& a : args) cmd += " '" + a + "'";
         cmd += " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
-        int status = std::system(cmd.c_str());
+        return cmd;
+    }
+    RunResult collect(int status, const std::string& tag) {
         RunResult r;
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.summary = slurp(out);
-        r.err = slurp(err);
-        r.events = slurp(events);
+        r.summary = slurp(dir / ("stdout" + tag));
+        r.err = slurp(dir / ("stderr" + tag));
+        r.events = slurp(dir / ("events" + tag + ".jsonl"));
         return r;
     }
 
@@ -359,6 +386,49 @@ TEST_F(GameFlow, TheMenuIsHeardUntilItsSwitchesSilenceIt) {
     EXPECT_EQ(field(quiet.summary, "music"), "1");
     EXPECT_EQ(field(quiet.summary, "sound"), "1");
     EXPECT_LT(loudness(quiet_wav, 1, 4), 1);
+}
+
+// Two games started at once on one data directory: the one that takes it saves its race; the
+// other is told at once on its error stream, plays from memory and saves nothing over it.
+TEST_F(GameFlow, ASecondGameOnTheSameDataDirectorySaysSoAndTheFirstLosesNothing) {
+    // Long runs, so that each is still running when the other opens the store: the race of
+    // level 1 finished, level 2 ridden on until the end; two seeds, two outcomes.
+    const std::string script = with_last_press("level1_finish.txt", "6784 press next_level_button");
+    pid_t pids[2];
+    for (int i = 0; i < 2; ++i) {
+        pids[i] =
+            start({"--level", "1", "--seed", i ? "4" : "1", "--seconds", "6000", "--input", script},
+                  "_" + std::to_string(i));
+        ASSERT_GT(pids[i], 0);
+    }
+    RunResult runs[2] = {finish(pids[0], "_0"), finish(pids[1], "_1")};
+    const std::string told =
+        "skarvello: Another Skarvello is using " + data + "; this game plays without saving.";
+    int holders = 0;
+    const RunResult* holder = &runs[0];
+    for (const RunResult& r : runs) {
+        ASSERT_EQ(r.code, 0) << r.err;
+        // The one told so is told first, before anything else it says.
+        if (r.err.find(told) == 0) {
+            EXPECT_EQ(field(r.summary, "store_status"), "memory_only");
+        } else {
+            ++holders;
+            holder = &r;
+            EXPECT_EQ(r.err.find("Another Skarvello"), std::string::npos) << r.err;
+            EXPECT_EQ(field(r.summary, "store_status"), "ok");
+        }
+    }
+    ASSERT_EQ(holders, 1) << runs[0].err << runs[1].err;
+    EXPECT_GT(number(holder->summary, "score"), 0);
+
+    // The next run finds the progress of the one that saved, and only it.
+    RunResult next = simulate({"--scene", "menu", "--seconds", "1"});
+    ASSERT_EQ(next.code, 0) << next.err;
+    EXPECT_EQ(next.err, "");
+    EXPECT_EQ(field(next.summary, "store_status"), "ok");
+    for (const char* member :
+         {"score", "unlocked_levels", "boost_motion", "slow_motion", "revive_chance"})
+        EXPECT_EQ(field(next.summary, member), field(holder->summary, member)) << member;
 }
 
 }  // namespace

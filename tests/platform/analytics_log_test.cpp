@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/run_within.hpp"
+
 namespace skv {
 namespace {
 
@@ -73,6 +75,29 @@ TEST(AnalyticsLog, AFolderThatCannotBeWrittenIsReportedNotFatal) {
     AnalyticsLog log("/nonexistent/skv", "run");
     EXPECT_FALSE(log.append("game_started", 0));
     EXPECT_NE(log.problem().find("/nonexistent/skv/analytics.jsonl"), std::string::npos);
+}
+
+// A FIFO or a folder in place of the log is not waited on: the event is not written and the
+// problem names the file.
+TEST(AnalyticsLog, ALogThatIsNotARegularFileIsReportedNotWaitedOn) {
+    for (bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "folder");
+        TempDir d;
+        const fs::path log_path = d.path / AnalyticsLog::file_name;
+        if (fifo)
+            ASSERT_EQ(::mkfifo(log_path.c_str(), 0600), 0);
+        else
+            ASSERT_TRUE(fs::create_directory(log_path));
+        std::optional<std::string> problem = test::run_within(std::chrono::seconds(10), [&] {
+            AnalyticsLog log(d.path.string(), "run");
+            return std::string(log.append("game_started", 0) ? "written" : log.problem());
+        });
+        ASSERT_TRUE(problem.has_value()) << "the log waited on " << log_path;
+        EXPECT_NE(problem->find(log_path.string() + ": cannot write the analytics log: is " +
+                                (fifo ? "a FIFO" : "a folder") + ", not a regular file"),
+                  std::string::npos)
+            << *problem;
+    }
 }
 
 }  // namespace

@@ -423,6 +423,287 @@ TEST(SqliteStoreProcesses, AKilledWriterLeavesEveryCompletedFrame) {
     EXPECT_GT(known, 200);
 }
 
+// ---- two games on one folder ----------------------------------------------------------------
+
+// The lines of a child's output that start with `prefix`, without it.
+std::vector<std::string> lines_of(const std::string& out, const std::string& prefix) {
+    std::vector<std::string> found;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0) found.push_back(line.substr(prefix.size()));
+    return found;
+}
+
+// Runs the child to its end, or kills it when the limit passes; false when it had to be killed.
+bool finish_child(Child& c, std::string& out, int& exit_code, std::chrono::seconds limit) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    bool ended = false;
+    while (!ended && std::chrono::steady_clock::now() < end)
+        ended = !read_out(c.out, out, std::chrono::milliseconds(50));
+    if (!ended) ::kill(c.pid, SIGKILL);
+    ::close(c.out);
+    int status = 0;
+    ::waitpid(c.pid, &status, 0);
+    exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ended;
+}
+
+// Two stores on one file (the folder lock off) each add 1 to "Score" N times, a commit each,
+// both having read the file before either adds. A counter adds up both; a key that is not a
+// counter is set per key, so the last writer's value stays and the other's adds are lost.
+TEST(SqliteStoreTwoWriters, ACounterEndsWithTheSumOfBothStores) {
+    struct Case {
+        const char* how;
+        int kept_per_round;  // of the 2 * N adds of a round
+    };
+    constexpr int n = 200, rounds = 4;
+    const Case cases[] = {{"counter", 2 * n}, {"plain", n}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        TempDir dir;
+        const std::string db = dir / "skarvello.db";
+        { SqliteStore made(db); }  // the file exists before the two open it
+        for (int round = 0; round < rounds; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            const std::string go = dir / ("go_" + std::to_string(round));
+            Child a = spawn_child({"add", db, "Score", std::to_string(n), c.how, go});
+            Child b = spawn_child({"add", db, "Score", std::to_string(n), c.how, go});
+            ASSERT_GT(a.pid, 0);
+            ASSERT_GT(b.pid, 0);
+            std::string out_a, out_b;
+            // Both have read the file before either adds.
+            auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while ((lines_of(out_a, "open ").empty() || lines_of(out_b, "open ").empty()) &&
+                   std::chrono::steady_clock::now() < until) {
+                read_out(a.out, out_a, std::chrono::milliseconds(5));
+                read_out(b.out, out_b, std::chrono::milliseconds(5));
+            }
+            write_file(go, "");
+            int code_a = 0, code_b = 0;
+            ASSERT_TRUE(finish_child(a, out_a, code_a, std::chrono::seconds(60)));
+            ASSERT_TRUE(finish_child(b, out_b, code_b, std::chrono::seconds(60)));
+            ASSERT_EQ(code_a, 0) << out_a;
+            ASSERT_EQ(code_b, 0) << out_b;
+            EXPECT_EQ(lines_of(out_a, "open "), std::vector<std::string>{"ok"});
+            EXPECT_EQ(lines_of(out_b, "open "), std::vector<std::string>{"ok"});
+            const int total = (round + 1) * c.kept_per_round;
+            EXPECT_EQ(on_disk(db), (Disk{{"Score", "int:" + std::to_string(total)}}))
+                << out_a << out_b;
+            // Each store holds the file's merged value after its last commit; the one that
+            // committed last holds the total.
+            const std::string end = "value=" + std::to_string(total) + " status=ok";
+            EXPECT_TRUE(lines_of(out_a, end).size() + lines_of(out_b, end).size() >= 1)
+                << out_a << out_b;
+        }
+    }
+}
+
+// Two stores on one file (the folder lock off), both opened on Score = 100, Player = 1 and
+// Daily_Deals = "a"; the first commits its changes, then the second. Counters add up both
+// changes, however they were written; other keys are set per key (the later commit wins);
+// keys a store did not change keep the other's values; each store then holds what it wrote,
+// merged.
+TEST(SqliteStoreTwoWriters, ACommitMergesItsChangesPerKeyWithTheFile) {
+    struct Change {
+        const char* key;
+        int32_t add;  // counters: added through add_int; others: set to this
+    };
+    struct Case {
+        const char* name;
+        std::vector<Change> first, second;
+        Disk file;                          // after both commits
+        int32_t first_score, second_score;  // each store's Score after its commit
+    };
+    const Case cases[] = {
+        {"both add to a counter",
+         {{"Score", 5}},
+         {{"Score", 3}},
+         {{"Score", "int:108"}, {"Player", "int:1"}, {"Daily_Deals", "text:a"}},
+         105,
+         108},
+        {"a price taken off and cash earned",
+         {{"Score", -60}},
+         {{"Score", 40}},
+         {{"Score", "int:80"}, {"Player", "int:1"}, {"Daily_Deals", "text:a"}},
+         40,
+         80},
+        {"a set key: the later commit wins, the other keys stay",
+         {{"Player", 2}, {"Score", 1}},
+         {{"Player", 3}},
+         {{"Score", "int:101"}, {"Player", "int:3"}, {"Daily_Deals", "text:a"}},
+         101,
+         100},
+        {"a counter saturates",
+         {{"Score", INT32_MAX - 100}},
+         {{"Score", 50}},
+         {{"Score", "int:" + std::to_string(INT32_MAX)},
+          {"Player", "int:1"},
+          {"Daily_Deals", "text:a"}},
+         INT32_MAX,
+         INT32_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string db = dir / "skarvello.db";
+        {
+            SqliteStore made(db);
+            made.set_int("Score", 100);
+            made.set_int("Player", 1);
+            made.set_string("Daily_Deals", "a");
+        }
+        SqliteStore::Options o;
+        o.counters = {"Score"};
+        o.lock_folder = false;
+        SqliteStore first(db, o), second(db, o);
+        auto apply = [](SqliteStore& store, const std::vector<Change>& changes) {
+            for (const Change& ch : changes) {
+                if (std::string(ch.key) == "Score") {
+                    // The game's purchases write the counter back as a plain set.
+                    if (ch.add < 0)
+                        store.set_int(ch.key, store.get_int(ch.key, 0) + ch.add);
+                    else
+                        store.add_int(ch.key, ch.add);
+                } else {
+                    store.set_int(ch.key, ch.add);
+                }
+            }
+            store.end_frame();
+        };
+        apply(first, c.first);
+        apply(second, c.second);
+        EXPECT_EQ(on_disk(db), c.file);
+        EXPECT_EQ(first.get_int("Score", 0), c.first_score);
+        EXPECT_EQ(second.get_int("Score", 0), c.second_score);
+        EXPECT_EQ(first.status(), Status::ok) << first.notice();
+        EXPECT_EQ(second.status(), Status::ok) << second.notice();
+    }
+}
+
+// While a game holds the folder, a second one is told so at once, reads the saved progress,
+// plays on from memory and writes nothing; once the first closes, the next one saves again.
+TEST(SqliteStoreTwoWriters, ASecondGameOnAHeldFolderIsToldAtOnceAndWritesNothing) {
+    TempDir dir;
+    const std::string db = dir / "skarvello.db";
+    {
+        SqliteStore first(db);
+        first.set_int("Score", 5);
+        first.flush();
+        const std::string db_bytes = read_file(db), wal_bytes = read_file(db + "-wal");
+
+        auto start = std::chrono::steady_clock::now();
+        Child second = spawn_child({"add", db, "Score", "50", "locked", "-"});
+        ASSERT_GT(second.pid, 0);
+        std::string out;
+        int code = 0;
+        ASSERT_TRUE(finish_child(second, out, code, std::chrono::seconds(30)));
+        double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_EQ(code, 0) << out;
+        EXPECT_LT(seconds, 2.0) << "the second game waited for the first";
+        EXPECT_EQ(lines_of(out, "open "), std::vector<std::string>{"memory_only"});
+        std::vector<std::string> notices = lines_of(out, "notice: ");
+        ASSERT_EQ(notices.size(), 1u) << out;
+        EXPECT_TRUE(contains(notices[0], "Another Skarvello is using " + dir.path() + ";"))
+            << notices[0];
+        EXPECT_TRUE(contains(notices[0], "this game plays without saving")) << notices[0];
+        EXPECT_EQ(lines_of(out, "value=55 status=memory_only").size(), 1u) << out;
+
+        EXPECT_EQ(read_file(db), db_bytes);
+        EXPECT_EQ(read_file(db + "-wal"), wal_bytes);
+        EXPECT_EQ(on_disk(db), (Disk{{"Score", "int:5"}}));
+        EXPECT_EQ(first.status(), Status::ok);
+    }
+    int code = 0;
+    std::string out = run_child({"add", db, "Score", "50", "locked", "-"}, code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(out, "open ok\nvalue=55 status=ok\n");
+    EXPECT_EQ(on_disk(db), (Disk{{"Score", "int:55"}}));
+}
+
+// The lock of a game killed while it writes goes with it: the lock file stays behind and the
+// next game opens and saves as usual.
+TEST(SqliteStoreTwoWriters, AKilledGamesLockDoesNotBlockTheNext) {
+    TempDir dir;
+    const std::string db = dir / "skarvello.db";
+    Child c = spawn_child({"run", db, "0"});
+    ASSERT_GT(c.pid, 0);
+    std::string out;
+    read_until_frame(c.out, out, 20, std::chrono::seconds(10));
+    ASSERT_GE(last_reported(out), 20) << out;
+    {
+        SqliteStore held(db);  // the killed game did hold the folder
+        EXPECT_EQ(held.status(), Status::memory_only);
+        EXPECT_TRUE(contains(held.notice(), "Another Skarvello is using")) << held.notice();
+    }
+    ::kill(c.pid, SIGKILL);
+    read_out(c.out, out, std::chrono::seconds(10));
+    ::close(c.out);
+    int status = 0;
+    ::waitpid(c.pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_TRUE(fs::exists(dir / "skarvello.lock"));
+
+    SqliteStore next(db);
+    EXPECT_EQ(next.status(), Status::ok) << next.notice();
+    EXPECT_TRUE(next.notice().empty()) << next.notice();
+    EXPECT_GE(next.get_int("frame", 0), last_reported(out));
+    next.set_int("after", 1);
+    next.flush();
+    EXPECT_EQ(on_disk(db).at("after"), "int:1");
+}
+
+// ---- files that are not regular files -------------------------------------------------------
+
+// A FIFO or a folder in place of the file, one of its journal files or the lock: the store
+// does not wait on it, says which file it is and plays from memory. A child process runs the
+// store so that a store that waits forever is killed and fails the test.
+TEST(SqliteStoreOddFiles, AreRefusedWithANoticeAndTheGamePlaysFromMemory) {
+    struct Case {
+        const char* file;
+        bool fifo;  // else a folder
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"skarvello.db", true, "a FIFO"},
+        {"skarvello.db", false, "a folder"},
+        {"skarvello.db-wal", true, "a FIFO"},
+        {"skarvello.db-journal", true, "a FIFO"},
+        {"skarvello.db-journal", false, "a folder"},
+        {"skarvello.lock", true, "a FIFO"},
+        {"skarvello.lock", false, "a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " as " + c.kind);
+        TempDir dir;
+        const std::string db = dir / "skarvello.db", odd = dir / c.file;
+        if (c.fifo)
+            ASSERT_EQ(::mkfifo(odd.c_str(), 0600), 0);
+        else
+            ASSERT_TRUE(fs::create_directory(odd));
+        Child child = spawn_child({"add", db, "Score", "3", "locked", "-"});
+        ASSERT_GT(child.pid, 0);
+        std::string out;
+        int code = 0;
+        ASSERT_TRUE(finish_child(child, out, code, std::chrono::seconds(10)))
+            << "the store waited on " << odd << ": " << out;
+        ASSERT_EQ(code, 0) << out;
+        EXPECT_EQ(lines_of(out, "open "), std::vector<std::string>{"memory_only"});
+        std::vector<std::string> notices = lines_of(out, "notice: ");
+        ASSERT_EQ(notices.size(), 1u) << out;
+        const std::string named = std::string(c.file) == "skarvello.db" ? "" : odd + " ";
+        EXPECT_TRUE(contains(notices[0], named + "is " + c.kind + ", not a regular file"))
+            << notices[0];
+        EXPECT_TRUE(contains(notices[0], odd)) << notices[0];
+        EXPECT_EQ(lines_of(out, "value=3 status=memory_only").size(), 1u) << out;
+        EXPECT_EQ(fs::is_fifo(odd), c.fifo);
+        EXPECT_EQ(fs::is_directory(odd), !c.fifo);
+        if (std::string(c.file) != "skarvello.db") {
+            EXPECT_FALSE(fs::exists(db));
+        }
+    }
+}
+
 // ---- damaged files --------------------------------------------------------------------------
 
 // A good file of the store with many values, closed.

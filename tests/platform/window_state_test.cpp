@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "platform/run_within.hpp"
 #include "platform/window_state.hpp"
 
 namespace skv {
@@ -109,6 +110,40 @@ TEST_F(WindowStateFile, ASaveThatCannotBeWrittenSaysSo) {
     std::string error;
     EXPECT_FALSE(s.save((dir / "missing" / WindowState::file_name).string(), error));
     EXPECT_NE(error.find("cannot save"), std::string::npos) << error;
+}
+
+// A FIFO or a folder in place of the file or of the save's new file is not waited on: loading
+// and saving say which file it is.
+TEST_F(WindowStateFile, AFileThatIsNotARegularFileIsRefusedNotWaitedOn) {
+    struct Case {
+        const char* what;
+        bool fifo;   // else a folder
+        bool saved;  // the save's new file, else the file itself
+    };
+    const Case cases[] = {{"a FIFO", true, false},
+                          {"a folder", false, false},
+                          {"a FIFO", true, true},
+                          {"a folder", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + (c.saved ? " as the new file" : " as the file"));
+        const std::string odd = c.saved ? path + ".new" : path;
+        if (c.fifo)
+            ASSERT_EQ(::mkfifo(odd.c_str(), 0600), 0);
+        else
+            ASSERT_TRUE(std::filesystem::create_directory(odd));
+        std::optional<std::string> said = test::run_within(std::chrono::seconds(10), [&] {
+            std::string message;
+            WindowState s;
+            s.width = 800;
+            s.height = 600;
+            bool ok = c.saved ? s.save(path, message) : WindowState::load(path, s, message);
+            return ok ? std::string("ok") : message;
+        });
+        ASSERT_TRUE(said.has_value()) << "waited on " << odd;
+        EXPECT_NE(said->find(odd + " is " + c.what + ", not a regular file"), std::string::npos)
+            << *said;
+        std::filesystem::remove(odd);
+    }
 }
 
 }  // namespace

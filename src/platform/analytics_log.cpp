@@ -51,7 +51,7 @@ bool AnalyticsLog::append(std::string_view name, double real_seconds) {
         return false;
     };
     // Without blocking: a pipe or a device in the file's place is refused, not waited on.
-    int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    int fd = ::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0)
         return problem(errno == ENXIO ? "expected a regular file; the analytics log is not written"
                                       : "cannot write the analytics log: " +
@@ -67,7 +67,7 @@ bool AnalyticsLog::append(std::string_view name, double real_seconds) {
         std::error_code ec;
         std::filesystem::rename(path_, old_path_, ec);
         if (ec) return problem("cannot rotate: " + ec.message());
-        fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+        fd = ::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
         if (fd < 0)
             return problem("cannot write the analytics log: " + std::string(std::strerror(errno)));
         size = 0;

@@ -12,8 +12,9 @@ namespace skv {
 
 namespace {
 
+// Without an errno (a buffered write failed earlier) the reason is not known.
 std::string reason(int e) {
-    return std::strerror(e ? e : EIO);
+    return e ? std::strerror(e) : "a write to it failed";
 }
 
 std::string folder_of(const std::string& path) {
@@ -28,7 +29,10 @@ bool AtomicFile::open(const std::string& path, std::string& error, Special speci
     path_ = path;
     struct stat st {};
     bool exists = ::stat(path.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) {
+    // /dev/stdout and its kind name a file already open: it is written where it is, even when
+    // it is a regular file.
+    const bool open_already = path.rfind("/dev/", 0) == 0 || path.rfind("/proc/", 0) == 0;
+    if (exists && (!S_ISREG(st.st_mode) || (open_already && special == Special::stream))) {
         if (S_ISDIR(st.st_mode)) {
             error = "it is a folder";
             return false;

@@ -10,7 +10,8 @@ namespace skv {
 class AtomicFile {
   public:
     // What to do with a path that names a pipe, a device or another file that is not a
-    // regular one: write to it as it is (a file named on the command line), or replace it.
+    // regular one, or a file under /dev or /proc (/dev/stdout): write to it as it is (a file
+    // named on the command line), or replace it.
     enum class Special { stream, replace };
 
     AtomicFile() = default;

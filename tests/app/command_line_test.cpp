@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -628,6 +629,23 @@ TEST_F(Cli, AFullDiskLeavesTheOutputsOfTheRunBefore) {
         fs::remove(dir / "stdout");
         fs::remove(dir / "stderr");
     }
+}
+
+TEST_F(Cli, FifosInTheDataDirectoryHoldNothingUp) {
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    for (const char* name : {"ads.toml", "analytics.jsonl"})
+        ASSERT_EQ(::mkfifo((data / name).c_str(), 0600), 0) << name;
+    // A run that waited on a FIFO would be stopped by the timeout (exit code 124).
+    Result r =
+        run({"simulate", "--level", "1", "--seconds", "60", "--bot", "--data-dir", data.string()},
+            "timeout 60");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(
+        r.err.find((data / "ads.toml").string() + ": expected a regular file; it is not read"),
+        std::string::npos)
+        << r.err;
+    EXPECT_NE(r.out.find("\"outcome\":"), std::string::npos) << r.out;
 }
 
 TEST_F(Cli, SimulateRefusesABadInputFileByLine) {

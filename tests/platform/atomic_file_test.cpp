@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -135,6 +136,16 @@ TEST_F(AtomicFileTest, APipeIsStreamedOrReplacedAsAsked) {
     reader.join();
     EXPECT_TRUE(ok) << error;
     EXPECT_EQ(got, "streamed\n");
+    // /dev/fd/N (as /dev/stdout) of a regular file is written where it is open.
+    const fs::path open_file = dir / "open.txt";
+    int fd = ::open(open_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(AtomicFile::write("/dev/fd/" + std::to_string(fd), "through the fd\n", error,
+                                  AtomicFile::Special::stream))
+        << error;
+    ::close(fd);
+    EXPECT_EQ(slurp(open_file), "through the fd\n");
+    EXPECT_EQ(names(), (std::vector<std::string>{"open.txt", "out.fifo"}));
     // A file the game writes by itself takes the pipe's place.
     ASSERT_TRUE(AtomicFile::write(fifo.string(), "regular\n", error)) << error;
     EXPECT_TRUE(fs::is_regular_file(fifo));

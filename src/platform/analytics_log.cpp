@@ -53,9 +53,7 @@ bool AnalyticsLog::append(std::string_view name, double real_seconds) {
     // Without blocking: a pipe or a device in the file's place is refused, not waited on.
     int fd = ::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0)
-        return problem(errno == ENXIO ? "expected a regular file; the analytics log is not written"
-                                      : "cannot write the analytics log: " +
-                                            std::string(std::strerror(errno)));
+        return problem("cannot write the analytics log: " + std::string(std::strerror(errno)));
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);

@@ -9,8 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <functional>
 #include <stdexcept>
 
 #include "app/command_line.hpp"
@@ -18,6 +17,7 @@
 #include "bot/balance_report.hpp"
 #include "bot/balance_summary.hpp"
 #include "formats/level_settings.hpp"
+#include "platform/atomic_file.hpp"
 #include "scenes/scene_catalog.hpp"
 
 namespace skv {
@@ -32,44 +32,64 @@ std::string seconds_text(double s) {
     return b;
 }
 
-bool read_file(const fs::path& p, std::string& out, std::string& error) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) {
+// A shard's file: a regular one, read in chunks. What it holds goes to `line` one line at a
+// time (without its newline), none longer than `max_line` bytes; false with the problem
+// named by file (and line).
+bool read_lines(const fs::path& p, size_t max_line, const std::string& expected,
+                const std::function<bool(std::string_view, long)>& line, std::string& error) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(p, ec);
+    if (!fs::exists(st)) {
+        error = p.string() + ": cannot read it: " + std::strerror(ENOENT);
+        return false;
+    }
+    if (!fs::is_regular_file(st)) {
+        error = p.string() + ": expected " + expected + ", found " +
+                (fs::is_directory(st) ? "a folder" : "a file that is not a regular one");
+        return false;
+    }
+    std::FILE* f = std::fopen(p.c_str(), "rb");
+    if (!f) {
         error = p.string() + ": cannot read it: " + std::strerror(errno);
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+    std::string part;
+    std::vector<char> buf(1 << 16);
+    long number = 1;
+    bool ok = true;
+    for (size_t n; ok && (n = std::fread(buf.data(), 1, buf.size(), f)) > 0;) {
+        std::string_view chunk(buf.data(), n);
+        for (size_t end; ok && (end = chunk.find('\n')) != std::string_view::npos;) {
+            if (part.size() + end > max_line) break;
+            part.append(chunk.substr(0, end));
+            ok = line(part, number++);
+            part.clear();
+            chunk.remove_prefix(end + 1);
+        }
+        if (ok && part.size() + chunk.size() > max_line) {
+            error = p.string() + ":" + std::to_string(number) + ": the line is longer than " +
+                    std::to_string(max_line) + " bytes; expected " + expected;
+            std::fclose(f);
+            return false;
+        }
+        if (ok) part.append(chunk);
+    }
+    const bool bad = std::ferror(f) != 0;
+    std::fclose(f);
+    if (!ok) return false;
+    if (bad) {
+        error = p.string() + ": cannot read it: " + std::strerror(EIO);
+        return false;
+    }
+    return part.empty() || line(part, number);
 }
 
 // Writes a file whole or not at all: a temporary beside it, renamed over it at the end.
 bool write_file(const fs::path& p, const std::string& text, std::string& error) {
-    fs::path tmp = p;
-    tmp += ".part";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        error = tmp.string() + ": cannot write it: " + std::strerror(errno);
-        return false;
-    }
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fflush(f) == 0 && ok;
-    int e = errno;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
-        error = tmp.string() + ": could not be written in full: " + std::strerror(e);
-        std::remove(tmp.c_str());
-        return false;
-    }
-    std::error_code ec;
-    fs::rename(tmp, p, ec);
-    if (ec) {
-        error = p.string() + ": cannot replace it: " + ec.message();
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
+    std::string why;
+    if (AtomicFile::write(p.string(), text, why)) return true;
+    error = p.string() + ": cannot write it: " + why + "; the file there is left as it was";
+    return false;
 }
 
 std::vector<BalanceReport::Track> tracks_of(const LevelList& levels) {
@@ -349,7 +369,16 @@ int BalanceCommand::merge(const Args& args, const LevelList& levels, std::FILE* 
             return fail("--out " + args.out + " is one of the shards; merge into a new folder");
         std::string text, error;
         const fs::path file = dir / kSweep;
-        if (!read_file(file, text, error)) return fail(error);
+        bool read = read_lines(
+            file, kMaxSweepBytes, "the one line of a sweep.json written by skarvello balance",
+            [&text](std::string_view l, long number) {
+                text += std::string(l) + "\n";
+                return number == 1;
+            },
+            error);
+        if (!read && error.empty())
+            error = file.string() + ": expected one line (a file written by skarvello balance)";
+        if (!read) return fail(error);
         BalancePlan p;
         double s = 0;
         if (!parse_sweep(text, p, s, error)) return fail(file.string() + ": " + error);
@@ -388,34 +417,38 @@ int BalanceCommand::merge(const Args& args, const LevelList& levels, std::FILE* 
     std::vector<Read> read;
     for (size_t d = 0; d < args.shard_dirs.size(); ++d) {
         const fs::path file = fs::path(args.shard_dirs[d]) / kResults;
-        std::string text, error;
-        if (!read_file(file, text, error)) return fail(error);
-        size_t from = 0;
-        for (long line = 1; from < text.size(); ++line) {
-            size_t end = text.find('\n', from);
-            if (end == std::string::npos) end = text.size();
-            std::string_view l(text.data() + from, end - from);
-            from = end + 1;
+        std::string error;
+        auto one = [&](std::string_view l, long line) {
             std::string place = file.string() + ":" + std::to_string(line) + ": ";
             BalanceResult r;
-            if (!BalanceResult::parse(l, r, error)) return fail(place + error);
+            if (!BalanceResult::parse(l, r, error)) {
+                error = place + error;
+                return false;
+            }
             size_t index = 0;
             if (!plan.index_of(r.level, r.bike, r.skill, r.race, index))
-                return fail(place + "expected a race of the sweep (levels " +
-                            BalancePlan::range_text(plan.levels) + ", bikes " +
-                            BalancePlan::range_text(plan.bikes) + ", skills " +
-                            BalancePlan::skills_text(plan.skills) + ", races 0 to " +
-                            std::to_string(plan.races - 1) + ")");
-            if (index % size_t(plan.shards) != size_t(shard_of[d] - 1))
-                return fail(place + "expected a race of shard " + std::to_string(shard_of[d]) +
-                            "/" + std::to_string(plan.shards) + "; this race belongs to shard " +
-                            std::to_string(index % size_t(plan.shards) + 1));
-            if (r.seed != BalancePlan::seed_of(r.level, r.bike, r.skill, r.race))
-                return fail(place + "field \"seed\": expected " +
-                            std::to_string(BalancePlan::seed_of(r.level, r.bike, r.skill, r.race)) +
-                            " for this race");
+                error = place + "expected a race of the sweep (levels " +
+                        BalancePlan::range_text(plan.levels) + ", bikes " +
+                        BalancePlan::range_text(plan.bikes) + ", skills " +
+                        BalancePlan::skills_text(plan.skills) + ", races 0 to " +
+                        std::to_string(plan.races - 1) + ")";
+            else if (index % size_t(plan.shards) != size_t(shard_of[d] - 1))
+                error = place + "expected a race of shard " + std::to_string(shard_of[d]) + "/" +
+                        std::to_string(plan.shards) + "; this race belongs to shard " +
+                        std::to_string(index % size_t(plan.shards) + 1);
+            else if (r.seed != BalancePlan::seed_of(r.level, r.bike, r.skill, r.race))
+                error = place + "field \"seed\": expected " +
+                        std::to_string(BalancePlan::seed_of(r.level, r.bike, r.skill, r.race)) +
+                        " for this race";
+            if (!error.empty()) return false;
             read.push_back({index, std::move(place), std::move(r)});
-        }
+            return true;
+        };
+        if (!read_lines(file, kMaxResultLine,
+                        "one race's result a line, as skarvello balance "
+                        "writes them",
+                        one, error))
+            return fail(error);
     }
     std::stable_sort(read.begin(), read.end(),
                      [](const Read& a, const Read& b) { return a.index < b.index; });

@@ -26,6 +26,11 @@ class BalanceCommand {
     static constexpr const char* kReport = "report.html";
     static constexpr const char* kSweep = "sweep.json";  // the arguments, for merging shards
 
+    // The longest line merge reads in a shard's results.jsonl, and the most bytes of its
+    // sweep.json: far above what balance writes.
+    static constexpr size_t kMaxResultLine = 1 << 20;
+    static constexpr size_t kMaxSweepBytes = 1 << 20;
+
     // The most races one run (or one shard) takes on.
     static constexpr size_t kMaxRacesPerRun = 10000000;
     // Races per level, bike and skill when --races is not given.

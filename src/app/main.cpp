@@ -75,7 +75,9 @@ int play(const skv::CommandLine& cmd) {
         content = skv::ReplayFile::content_fingerprint(skv::CommandLine::content_dir(),
                                                        cmd.level_file, error);
         if (content.empty() ||
-            (replaying && !skv::ReplayFile::load(cmd.replay, content, run.replay(), error))) {
+            (replaying &&
+             !skv::ReplayFile::load(cmd.replay, content, skv::SceneCatalog::scene_names(levels),
+                                    run.replay(), error))) {
             std::fprintf(stderr, "skarvello: %s\n", error.c_str());
             return 1;
         }
@@ -175,11 +177,11 @@ int play(const skv::CommandLine& cmd) {
     skv::RaceSimulation::summarize(world, o, tally, summary);
     summary.wall_seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (recording &&
-        !skv::ReplayFile::save(cmd.record,
-                               run.recorder().finish(run.recorded()->found(),
-                                                     skv::ReplayCheck::recorded_summary(summary)),
-                               error)) {
+    if (recording && !skv::Simulation::save_replay(
+                         cmd.record,
+                         run.recorder().finish(run.recorded()->found(),
+                                               skv::ReplayCheck::recorded_summary(summary)),
+                         error)) {
         std::fprintf(stderr, "skarvello: %s\n", error.c_str());
         code = 1;
     }

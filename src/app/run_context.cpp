@@ -13,17 +13,15 @@
 namespace skv {
 
 bool RunFile::open(const std::string& path) {
-    close();
-    file_ = std::fopen(path.c_str(), "wb");
-    return file_ != nullptr;
+    file_.discard();
+    error_.clear();
+    bool ok = file_.open(path, error_, AtomicFile::Special::stream);
+    streamed_ = file_.streamed();
+    return ok;
 }
 
 bool RunFile::close() {
-    if (!file_) return true;
-    bool ok = !std::ferror(file_);
-    ok = std::fclose(file_) == 0 && ok;
-    file_ = nullptr;
-    return ok;
+    return file_.commit(error_);
 }
 
 RunContext::RunContext(std::FILE* err) : err_(err) {}

@@ -17,6 +17,7 @@
 #include "common/memory_store.hpp"
 #include "common/world.hpp"
 #include "formats/replay_file.hpp"
+#include "platform/atomic_file.hpp"
 #include "session/replay_player.hpp"
 #include "session/replay_recorder.hpp"
 
@@ -30,22 +31,29 @@ class NoticeOverlay;
 class ReplayStore;
 class SqliteStore;
 
-// A file a run writes (a trace, an event log), closed by its owner.
+// A file a run writes (a trace, an event log), closed by its owner: a regular file is
+// written beside the old one and replaces it when closed; a pipe or device is written as it
+// is. Not closed, it leaves the old file as it was.
 class RunFile {
   public:
     RunFile() = default;
     RunFile(const RunFile&) = delete;
     RunFile& operator=(const RunFile&) = delete;
-    ~RunFile() { close(); }
 
     // Opens `path` for writing; false when it cannot be.
     bool open(const std::string& path);
-    std::FILE* get() const { return file_; }
-    // Closes the file; false when anything written to it was lost. True when none was open.
+    std::FILE* get() const { return file_.get(); }
+    // Closes the file; false when anything written to it was lost (error() says why), the old
+    // file then left as it was. True when none was open.
     bool close();
+    const std::string& error() const { return error_; }
+    // The file is a pipe or device written as it is.
+    bool streamed() const { return streamed_; }
 
   private:
-    std::FILE* file_ = nullptr;
+    AtomicFile file_;
+    std::string error_;
+    bool streamed_ = false;
 };
 
 class RunContext {

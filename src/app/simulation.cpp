@@ -16,6 +16,7 @@
 #include "formats/input_script.hpp"
 #include "formats/level_file.hpp"
 #include "formats/replay_file.hpp"
+#include "platform/atomic_file.hpp"
 #include "platform/audio_clip_bank.hpp"
 #include "platform/audio_mixer.hpp"
 #include "platform/data_dir.hpp"
@@ -33,6 +34,13 @@
 namespace skv {
 
 namespace {
+
+constexpr const char* kLeftAsItWas = "; the file there is left as it was";
+
+// What became of a file that could not be written in full: a regular one stays as it was.
+const char* left(bool streamed) {
+    return streamed ? "" : kLeftAsItWas;
+}
 
 int no_such_level(int level, const LevelList& levels, std::FILE* err) {
     std::fprintf(
@@ -116,6 +124,14 @@ std::string Simulation::summary_line(const SimulationSummary& summary, const Sql
     return with_field(summary.to_json(), "store_status", store_status(store));
 }
 
+bool Simulation::save_replay(const std::string& path, const Replay& replay, std::string& error) {
+    std::string why;
+    if (AtomicFile::write(path, ReplayFile::write(replay), why, AtomicFile::Special::stream))
+        return true;
+    error = path + ": cannot write the replay: " + why + kLeftAsItWas;
+    return false;
+}
+
 int Simulation::finish_output(std::FILE* out, std::FILE* err) {
     if (std::fflush(out) == 0 && !std::ferror(out)) return 0;
     int e = errno;
@@ -142,7 +158,9 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
         content =
             ReplayFile::content_fingerprint(CommandLine::content_dir(), cmd.level_file, error);
         if (content.empty() ||
-            (!cmd.replay.empty() && !ReplayFile::load(cmd.replay, content, run.replay(), error))) {
+            (!cmd.replay.empty() &&
+             !ReplayFile::load(cmd.replay, content, SceneCatalog::scene_names(levels), run.replay(),
+                               error))) {
             std::fprintf(err, "skarvello: %s\n", error.c_str());
             return 1;
         }
@@ -160,19 +178,22 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
     run.make_ads(cmd, dir);
     RunFile trace;
     if (!cmd.trace.empty() && !trace.open(cmd.trace)) {
-        std::fprintf(err, "skarvello: %s: cannot write the trace\n", cmd.trace.c_str());
+        std::fprintf(err, "skarvello: %s: cannot write the trace: %s\n", cmd.trace.c_str(),
+                     trace.error().c_str());
         return 1;
     }
     RunFile events;
     if (!cmd.events.empty() && !events.open(cmd.events)) {
-        std::fprintf(err, "skarvello: %s: cannot write the events\n", cmd.events.c_str());
+        std::fprintf(err, "skarvello: %s: cannot write the events: %s\n", cmd.events.c_str(),
+                     events.error().c_str());
         return 1;
     }
     // The race's sound goes through the game's mixer, written out with --audio-out and
     // mixed without output otherwise, so that clips end when they would in the game.
     WavWriter wav;
     if (!cmd.audio_out.empty() && !wav.open(cmd.audio_out, kAudioRate)) {
-        std::fprintf(err, "skarvello: %s: cannot write the audio\n", cmd.audio_out.c_str());
+        std::fprintf(err, "skarvello: %s: cannot write the audio: %s\n", cmd.audio_out.c_str(),
+                     wav.error().c_str());
         return 1;
     }
     const bool audio_out = !cmd.audio_out.empty();
@@ -228,22 +249,22 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
         return 1;
     }
     if (!trace_ok) {
-        std::fprintf(err, "skarvello: %s: the trace could not be written in full\n",
-                     cmd.trace.c_str());
+        std::fprintf(err, "skarvello: %s: the trace could not be written in full: %s%s\n",
+                     cmd.trace.c_str(), trace.error().c_str(), left(trace.streamed()));
         return 1;
     }
     if (!events_ok) {
-        std::fprintf(err, "skarvello: %s: the events could not be written in full\n",
-                     cmd.events.c_str());
+        std::fprintf(err, "skarvello: %s: the events could not be written in full: %s%s\n",
+                     cmd.events.c_str(), events.error().c_str(), left(events.streamed()));
         return 1;
     }
     if (!audio_ok) {
-        std::fprintf(err, "skarvello: %s: the audio could not be written in full\n",
-                     cmd.audio_out.c_str());
+        std::fprintf(err, "skarvello: %s: the audio could not be written in full: %s%s\n",
+                     cmd.audio_out.c_str(), wav.error().c_str(), left(wav.streamed()));
         return 1;
     }
     if (!cmd.record.empty() &&
-        !ReplayFile::save(
+        !save_replay(
             cmd.record,
             run.recorder().finish(run.recorded()->found(), ReplayCheck::recorded_summary(summary)),
             error)) {

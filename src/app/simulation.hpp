@@ -13,6 +13,7 @@ class CommandLine;
 class ContentFiles;
 class SqliteStore;
 class HouseAdProvider;
+struct Replay;
 struct LevelSettings;
 struct SimulationSummary;
 using LevelList = std::vector<std::shared_ptr<const LevelSettings>>;
@@ -44,6 +45,9 @@ class Simulation {
     // be empty) and --ads-fill over both; problems with the files are said on `err`.
     static std::unique_ptr<HouseAdProvider> make_ads(const CommandLine& cmd,
                                                      const std::string& data_dir, std::FILE* err);
+    // Writes the replay as the whole file at `path` (a pipe is written as it is); false with
+    // a message naming the file, whose old content is then left as it was.
+    static bool save_replay(const std::string& path, const Replay& replay, std::string& error);
     // Flushes what was written on `out`; 0, or 1 after saying on `err` that it failed.
     static int finish_output(std::FILE* out, std::FILE* err);
 };

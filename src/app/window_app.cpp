@@ -40,7 +40,7 @@ bool save_picture(const SdlWindow& window, int w, int h, const std::string& path
                   std::vector<uint8_t>& pixels) {
     window.read_pixels(w, h, pixels);
     std::string error;
-    if (!PngWriter::write(path, w, h, pixels, error)) {
+    if (!PngWriter::write(path, w, h, pixels, error, AtomicFile::Special::stream)) {
         std::fprintf(stderr, "skarvello: %s\n", error.c_str());
         return false;
     }

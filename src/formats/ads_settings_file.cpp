@@ -154,7 +154,16 @@ AdsSettings AdsSettingsFile::load_layered(const std::string& content_dir,
     if (!data_dir.empty()) {
         std::string own = data_dir + "/" + file_name;
         std::error_code ec;
-        if (std::filesystem::exists(own, ec)) layer(own);
+        const auto st = std::filesystem::status(own, ec);
+        // A pipe or a device there would hold the start up: only a regular file is opened.
+        if (std::filesystem::is_regular_file(st)) {
+            layer(own);
+        } else if (std::filesystem::exists(st)) {
+            if (!problems.empty()) problems += "\n";
+            problems += own +
+                        ": expected a regular file; it is not read, the ad settings read "
+                        "before stay";
+        }
     }
     return kept;
 }

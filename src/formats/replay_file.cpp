@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 
 #include "formats/text_file.hpp"
@@ -86,6 +85,14 @@ const char* kind_letter(ReplayInput::Kind k) {
             return "l";
     }
     return "?";
+}
+
+// Scene names match without regard to case, as the scene registry matches them.
+bool same_name(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
 // Reads a replay line by line; every failure names the line.
@@ -356,20 +363,8 @@ std::string ReplayFile::write(const Replay& replay) {
     return o;
 }
 
-bool ReplayFile::save(const std::string& path, const Replay& replay, std::string& error) {
-    const std::string text = write(replay);
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    if (f) f.write(text.data(), std::streamsize(text.size()));
-    if (f) f.close();
-    if (!f) {
-        error = path + ": cannot write the replay";
-        return false;
-    }
-    return true;
-}
-
 bool ReplayFile::parse(std::string_view text, std::string_view name, std::string_view content,
-                       Replay& out, std::string& error) {
+                       Replay& out, std::string& error, const std::vector<std::string>& scenes) {
     out = Replay{};
     Replay r;
     Reader in(text, name);
@@ -426,8 +421,17 @@ bool ReplayFile::parse(std::string_view text, std::string_view name, std::string
     if (!in.next_line("'level N'") || !in.keyword("level") ||
         !in.number(r.level, 0, 999, "a level number") || !in.end_of_line() ||
         !in.next_line("'scene \"NAME\"'") || !in.keyword("scene") ||
-        !in.text(r.scene, "the scene's name") || !in.end_of_line() || !in.next_line("'seed K'") ||
-        !in.keyword("seed") ||
+        !in.text(r.scene, "the scene's name") || !in.end_of_line())
+        return failed();
+    if (!r.scene.empty() && !scenes.empty() &&
+        std::none_of(scenes.begin(), scenes.end(),
+                     [&](const std::string& s) { return same_name(s, r.scene); })) {
+        std::string names;
+        for (const std::string& s : scenes) names += (names.empty() ? "" : ", ") + s;
+        in.fail("scene: expected one of " + names + ", not " + shown(r.scene));
+        return failed();
+    }
+    if (!in.next_line("'seed K'") || !in.keyword("seed") ||
         !in.number(r.seed, uint64_t(0), std::numeric_limits<uint64_t>::max(), "a seed") ||
         !in.end_of_line() || !in.next_line("'intro 0|1'") || !in.keyword("intro") ||
         !in.number(intro, 0, 1, "the intro switch") || !in.end_of_line() ||
@@ -572,11 +576,11 @@ bool ReplayFile::parse(std::string_view text, std::string_view name, std::string
     return true;
 }
 
-bool ReplayFile::load(const std::string& path, std::string_view content, Replay& out,
-                      std::string& error) {
+bool ReplayFile::load(const std::string& path, std::string_view content,
+                      const std::vector<std::string>& scenes, Replay& out, std::string& error) {
     std::string text;
     if (!TextFile::read(path, kMaxBytes, text, error)) return false;
-    return parse(text, path, content, out, error);
+    return parse(text, path, content, out, error, scenes);
 }
 
 std::string ReplayFile::content_fingerprint(const std::string& content_dir,

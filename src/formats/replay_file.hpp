@@ -90,16 +90,16 @@ class ReplayFile {
     static constexpr long kMaxFrames = 100'000'000;
     static constexpr size_t kMaxTextBytes = 4096;
 
+    // The file's text (the program writes it whole, beside the old file and renamed over it).
     static std::string write(const Replay& replay);
-    // False with "PATH: ..." in `error` when the file cannot be written in full.
-    static bool save(const std::string& path, const Replay& replay, std::string& error);
     // Reads a replay of this game and content (`content`: the fingerprint expected; empty:
-    // any); on a damaged file or one of another version returns false with
-    // "NAME:LINE: ..." in `error`.
+    // any) that starts at one of `scenes` (matched without regard to case; none given: any);
+    // on a damaged file or one of another version returns false with "NAME:LINE: ..." in
+    // `error`.
     static bool parse(std::string_view text, std::string_view name, std::string_view content,
-                      Replay& out, std::string& error);
-    static bool load(const std::string& path, std::string_view content, Replay& out,
-                     std::string& error);
+                      Replay& out, std::string& error, const std::vector<std::string>& scenes = {});
+    static bool load(const std::string& path, std::string_view content,
+                     const std::vector<std::string>& scenes, Replay& out, std::string& error);
 
     // FNV-1a, 64 bits.
     static uint64_t hash(std::string_view bytes, uint64_t seed = 14695981039346656037ull);

@@ -1,6 +1,7 @@
 #pragma once
 // The analytics client's local log: one JSON line per event with the time and the run's id,
 // appended to analytics.jsonl in the data directory and rotated at 1 MiB (one old file kept).
+// A line is written whole or not at all, and a broken last line is cut off before the next.
 // Nothing leaves the machine.
 
 #include <cstdint>
@@ -27,6 +28,10 @@ class AnalyticsLog final : public AnalyticsSink {
     static std::string new_run_id();
 
   private:
+    // Cuts a last line without its newline off the file open at `fd` of `size` bytes; the
+    // size after.
+    static uint64_t cut_broken_line(int fd, uint64_t size);
+
     std::string path_, old_path_, run_id_;
     uint64_t max_bytes_;
     std::string problem_;

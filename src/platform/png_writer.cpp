@@ -1,7 +1,5 @@
 #include "platform/png_writer.hpp"
 
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 
@@ -11,15 +9,23 @@
 namespace skv {
 
 bool PngWriter::write(const std::string& path, int width, int height,
-                      const std::vector<uint8_t>& rgba, std::string& error) {
+                      const std::vector<uint8_t>& rgba, std::string& error,
+                      AtomicFile::Special special) {
     if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height) * 4) {
         error = path + ": no picture to write";
         return false;
     }
-    errno = 0;
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-        error = path + ": cannot write the picture" +
-                (errno ? std::string(": ") + std::strerror(errno) : "");
+    std::string png;
+    auto append = [](void* to, void* data, int size) {
+        static_cast<std::string*>(to)->append(static_cast<const char*>(data), size_t(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+        error = path + ": cannot encode the picture";
+        return false;
+    }
+    std::string why;
+    if (!AtomicFile::write(path, png, why, special)) {
+        error = path + ": cannot write the picture: " + why;
         return false;
     }
     return true;

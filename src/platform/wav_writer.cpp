@@ -1,7 +1,9 @@
 #include "platform/wav_writer.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace skv {
 
@@ -18,19 +20,26 @@ void put32(std::vector<unsigned char>& b, uint32_t v) {
 
 }  // namespace
 
-WavWriter::~WavWriter() {
-    if (f_) close();
-}
+// A writer not closed leaves the old file as it was.
+WavWriter::~WavWriter() = default;
 
 bool WavWriter::open(const std::string& path, int sample_rate) {
-    if (f_) close();
+    file_.discard();
+    f_ = nullptr;
     rate_ = sample_rate;
     frames_ = 0;
     failed_ = false;
-    f_ = std::fopen(path.c_str(), "wb");
-    if (!f_) return false;
+    error_.clear();
+    if (!file_.open(path, error_, AtomicFile::Special::stream)) return false;
+    streamed_ = file_.streamed();
+    f_ = file_.get();
     header(0);
     return !failed_;
+}
+
+void WavWriter::fail() {
+    if (!failed_) error_ = std::strerror(errno ? errno : EIO);
+    failed_ = true;
 }
 
 void WavWriter::header(uint32_t data_bytes) {
@@ -49,7 +58,7 @@ void WavWriter::header(uint32_t data_bytes) {
     put16(h, bits);
     h.insert(h.end(), {'d', 'a', 't', 'a'});
     put32(h, data_bytes);
-    if (std::fwrite(h.data(), 1, h.size(), f_) != h.size()) failed_ = true;
+    if (std::fwrite(h.data(), 1, h.size(), f_) != h.size()) fail();
 }
 
 void WavWriter::write(const float* stereo, int frames) {
@@ -61,7 +70,7 @@ void WavWriter::write(const float* stereo, int frames) {
         auto v = static_cast<int16_t>(std::lround(x * 32767.0f));
         put16(buf_, static_cast<uint16_t>(v));
     }
-    if (std::fwrite(buf_.data(), 1, buf_.size(), f_) != buf_.size()) failed_ = true;
+    if (std::fwrite(buf_.data(), 1, buf_.size(), f_) != buf_.size()) fail();
     frames_ += frames;
 }
 
@@ -69,14 +78,21 @@ bool WavWriter::close() {
     if (!f_) return false;
     // The sizes are 32-bit: past 4 GiB (about six hours at 48 kHz) the file says so by failing.
     uint64_t bytes = uint64_t(frames_) * 4;
-    if (bytes > 0xffffffffu - 36) failed_ = true;
+    if (bytes > 0xffffffffu - 36 && !failed_) {
+        error_ = "more than 4 GiB of samples";
+        failed_ = true;
+    }
     if (std::fseek(f_, 0, SEEK_SET) == 0)
         header(uint32_t(std::min<uint64_t>(bytes, 0xffffffffu - 36)));
     else
-        failed_ = true;
-    failed_ = std::ferror(f_) != 0 || failed_;
-    failed_ = std::fclose(f_) != 0 || failed_;
+        fail();
+    if (std::fflush(f_) != 0 || std::ferror(f_)) fail();
     f_ = nullptr;
+    if (failed_) {
+        file_.discard();
+        return false;
+    }
+    failed_ = !file_.commit(error_);
     return !failed_;
 }
 

@@ -2,19 +2,13 @@
 
 #include <toml++/toml.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "platform/regular_file.hpp"
+#include "platform/atomic_file.hpp"
 
 namespace skv {
 
@@ -28,9 +22,11 @@ std::string place(const std::string& path, const toml::source_region& r) {
 
 bool WindowState::load(const std::string& path, WindowState& out, std::string& message) {
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return true;
-    if (std::string kind = not_regular(path); !kind.empty()) {
-        message = path + " is " + kind + ", not a regular file";
+    const auto st = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(st)) return true;
+    // A pipe or a device would hold the start up: only a regular file is opened.
+    if (!std::filesystem::is_regular_file(st)) {
+        message = path + ": expected a regular file; it is not read";
         return false;
     }
     std::ifstream in(path, std::ios::binary);
@@ -92,21 +88,9 @@ bool WindowState::save(const std::string& path, std::string& error) const {
     std::ostringstream text;
     if (has_size()) text << "width = " << width << "\nheight = " << height << "\n";
     text << "fullscreen = " << (fullscreen ? "true" : "false") << "\n";
-    const std::string s = text.str();
-    const std::string tmp = path + ".new";
     std::string why;
-    int fd = open_regular(tmp, O_WRONLY | O_CREAT | O_TRUNC, why);
-    std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "wb");
-    if (!f && fd >= 0) ::close(fd);
-    if (fd < 0) {
-        error = path + ": cannot save the window's size: " + tmp + " " + why;
-        return false;
-    }
-    bool ok = f && std::fwrite(s.data(), 1, s.size(), f) == s.size();
-    if (f && std::fclose(f) != 0) ok = false;
-    if (ok && std::rename(tmp.c_str(), path.c_str()) == 0) return true;
-    error = path + ": cannot save the window's size: " + std::strerror(errno);
-    std::remove(tmp.c_str());
+    if (AtomicFile::write(path, text.str(), why)) return true;
+    error = path + ": cannot save the window's size: " + why;
     return false;
 }
 

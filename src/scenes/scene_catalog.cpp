@@ -90,6 +90,12 @@ void SceneCatalog::register_scenes(World& world, const LevelList& levels) {
               [level](World& w) { RaceSceneBuilder::build(w, level); });
 }
 
+std::vector<std::string> SceneCatalog::scene_names(const LevelList& levels) {
+    std::vector<std::string> names = {"bef_menu", "menu", "garage"};
+    for (const auto& level : levels) names.push_back(level_scene_name(level->number));
+    return names;
+}
+
 std::shared_ptr<const LevelSettings> SceneCatalog::find_level(const LevelList& levels, int number) {
     for (const auto& l : levels)
         if (l->number == number) return l;

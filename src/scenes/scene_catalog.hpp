@@ -27,6 +27,8 @@ class SceneCatalog {
                             std::shared_ptr<const ContentFiles>& files, std::string& error);
     // Registers every scene of the game in the world.
     static void register_scenes(World& world, const LevelList& levels);
+    // The names register_scenes gives, in its order (a replay's scene is one of them).
+    static std::vector<std::string> scene_names(const LevelList& levels);
     static std::string level_scene_name(int number) { return "Level_" + std::to_string(number); }
     // The numbers of the levels, "1, 2, 3".
     static std::string level_numbers(const LevelList& levels);

@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "scenes/scene_catalog.hpp"
+#include "support/file_faults.hpp"
 
 namespace skv {
 namespace {
@@ -300,6 +302,93 @@ TEST_F(BalanceSweep, MergeRefusesShardsThatDoNotMakeASweep) {
     EXPECT_EQ(BalanceCommand::merge(a, levels, out.get(), e.get()), 1);
     EXPECT_NE(e.text().find("is one of the shards"), std::string::npos) << e.text();
     EXPECT_EQ(slurp(results), good);
+}
+
+TEST_F(BalanceSweep, MergeRefusesShardFilesThatAreNotRegularOrTooLongByName) {
+    const RaceRunner q = quick;
+    const std::vector<std::string> base = {"--levels", "1", "--bikes", "2", "--races", "2"};
+    for (const char* shard : {"1/2", "2/2"}) {
+        std::vector<std::string> a = base;
+        a.insert(a.end(), {"--shard", shard});
+        ASSERT_EQ(sweep(a, std::string("p") + shard[0], &q), 0) << err.text();
+    }
+    const fs::path results = dir / "p2" / BalanceCommand::kResults;
+    const fs::path sweep_file = dir / "p2" / BalanceCommand::kSweep;
+    const std::string good_results = slurp(results), good_sweep = slurp(sweep_file);
+    const std::string long_line(BalanceCommand::kMaxResultLine + 1, '{');
+    struct Case {
+        fs::path file;
+        std::function<void()> damage;
+        std::string says;
+    };
+    const Case cases[] = {
+        {results, [&] { fs::create_directory(results); },
+         results.string() + ": expected one race's result a line, as skarvello balance writes "
+                            "them, found a folder"},
+        {results, [&] { fs::create_symlink("/dev/zero", results); },
+         results.string() + ": expected one race's result a line, as skarvello balance writes "
+                            "them, found a file that is not a regular one"},
+        {results, [&] { std::ofstream(results) << good_results << long_line << "\n"; },
+         results.string() + ":" +
+             std::to_string(std::count(good_results.begin(), good_results.end(), '\n') + 1) +
+             ": the line is longer than 1048576 bytes; expected one race's"},
+        {sweep_file, [&] { fs::create_symlink("/dev/zero", sweep_file); },
+         sweep_file.string() + ": expected the one line of a sweep.json written by skarvello "
+                               "balance, found a file that is not a regular one"},
+        {sweep_file, [&] { std::ofstream(sweep_file) << long_line; },
+         sweep_file.string() + ":1: the line is longer than 1048576 bytes"},
+        {sweep_file, [&] { std::ofstream(sweep_file) << good_sweep << good_sweep; },
+         sweep_file.string() + ": expected one line (a file written by skarvello balance)"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(c.file);
+        c.damage();
+        Capture e;
+        BalanceCommand::Args a;
+        std::string error;
+        ASSERT_TRUE(BalanceCommand::parse(
+            {"merge", (dir / "p1").string(), (dir / "p2").string(), "--out", (dir / "m").string()},
+            a, error));
+        EXPECT_EQ(BalanceCommand::merge(a, levels, out.get(), e.get()), 1) << c.says;
+        EXPECT_NE(e.text().find(c.says), std::string::npos) << e.text();
+        EXPECT_FALSE(fs::exists(dir / "m" / BalanceCommand::kResults)) << c.says;
+        fs::remove_all(c.file);
+        std::ofstream(c.file, std::ios::binary) << (c.file == results ? good_results : good_sweep);
+    }
+    ASSERT_EQ(merge({"p1", "p2"}, "m"), 0) << err.text();
+}
+
+TEST_F(BalanceSweep, OutputsThatCannotBeWrittenLeaveTheOldOnes) {
+    const RaceRunner q = quick;
+    ASSERT_EQ(sweep({"--levels", "1", "--bikes", "2", "--races", "2"}, "w", &q), 0) << err.text();
+    const char* files[] = {BalanceCommand::kResults, BalanceCommand::kSummary,
+                           BalanceCommand::kReport, BalanceCommand::kSweep};
+    std::vector<std::string> old;
+    for (const char* f : files) old.push_back(slurp(dir / "w" / f));
+    // A full disk: the new sweep's files stop at 64 bytes.
+    std::string said;
+    int code = test::with_write_limit(
+        64,
+        [&](std::FILE* e) {
+            BalanceCommand::Args a;
+            std::string error;
+            if (!BalanceCommand::parse({"--levels", "1", "--bikes", "2", "--races", "3", "--out",
+                                        (dir / "w").string()},
+                                       a, error))
+                return 3;
+            return BalanceCommand::sweep(a, levels, q, out.get(), e);
+        },
+        said);
+    EXPECT_EQ(code, 1) << said;
+    EXPECT_NE(said.find((dir / "w" / BalanceCommand::kResults).string() +
+                        ": cannot write it: File too large; the file there is left as it was"),
+              std::string::npos)
+        << said;
+    for (size_t i = 0; i < std::size(files); ++i)
+        EXPECT_TRUE(slurp(dir / "w" / files[i]) == old[i]) << files[i];
+    size_t names = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir / "w")) ++names;
+    EXPECT_EQ(names, std::size(files));
 }
 
 TEST_F(BalanceSweep, RefusesLevelsThatDoNotExistAndRunsTooLarge) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 
 #include "app/command_line.hpp"
 #include "formats/replay_file.hpp"
+#include "support/file_faults.hpp"
 
 namespace skv {
 namespace {
@@ -529,6 +531,10 @@ TEST_F(Cli, SimulateReplaysARecordedRunOrSaysWhyItCannot) {
         {text.substr(0, text.find("content ")) + "content 0000000000000000" +
              text.substr(text.find('\n', text.find("content "))),
          "bad.replay:3: recorded with other game content"},
+        {replaced_line(replaced_line(text, "level 2", "level 0"), "scene \"Level_2\"",
+                       "scene \"Nowhere\""),
+         "bad.replay:5: scene: expected one of bef_menu, menu, garage, Level_1, Level_2, "
+         "Level_3, Level_4, Level_5, Level_6, not 'Nowhere'"},
     };
     for (const Bad& b : bad) {
         Result r = run({"simulate", "--replay", write("bad.replay", b.text)});
@@ -572,6 +578,74 @@ TEST_F(Cli, SimulateWritesTheRaceSoundAsA48kHzStereoWav) {
                       (dir / "no_dir" / "x.wav").string()});
     EXPECT_EQ(bad.code, 1);
     EXPECT_NE(bad.err.find("x.wav: cannot write the audio"), std::string::npos) << bad.err;
+}
+
+// Every file simulate writes whole: on a full disk the run fails saying so and the file of
+// the run before stays byte for byte, with no temporary left; with room it is replaced.
+TEST_F(Cli, AFullDiskLeavesTheOutputsOfTheRunBefore) {
+    struct Case {
+        const char* option;
+        const char* file;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--record", "run.replay", ": cannot write the replay: File too large"},
+        {"--trace", "trace.csv", ": the trace could not be written in full: "},
+        {"--events", "events.jsonl", ": the events could not be written in full: "},
+        {"--audio-out", "race.wav", ": the audio could not be written in full: "},
+    };
+    for (const Case& c : cases) {
+        const fs::path path = dir / c.file;
+        const std::string old = std::string("the ") + c.file + " of the run before\n";
+        std::ofstream(path, std::ios::binary) << old;
+        const std::vector<std::string> args = {"simulate", "--level", "1",      "--seconds",
+                                               "1",        "--bot",   c.option, path.string()};
+        std::string said;
+        int code = test::with_write_limit(
+            0,
+            [&](std::FILE*) {
+                std::vector<char*> argv = {const_cast<char*>(SKV_GAME_EXE)};
+                for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+                argv.push_back(nullptr);
+                ::execv(SKV_GAME_EXE, argv.data());
+                return 127;
+            },
+            said);
+        EXPECT_EQ(code, 1) << c.option << ": " << said;
+        EXPECT_NE(said.find(path.string() + c.says), std::string::npos) << said;
+        EXPECT_NE(said.find("; the file there is left as it was"), std::string::npos) << said;
+        EXPECT_EQ(slurp(path), old) << c.option;
+        size_t names = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++names;
+        EXPECT_EQ(names, 1u) << c.option;
+        Result ok = run(args);
+        EXPECT_EQ(ok.code, 0) << c.option << ": " << ok.err;
+        EXPECT_NE(slurp(path), old) << c.option;
+        EXPECT_GT(fs::file_size(path), old.size()) << c.option;
+        names = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++names;
+        EXPECT_EQ(names, 3u) << c.option;  // with the captured stdout and stderr
+        fs::remove(path);
+        fs::remove(dir / "stdout");
+        fs::remove(dir / "stderr");
+    }
+}
+
+TEST_F(Cli, FifosInTheDataDirectoryHoldNothingUp) {
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    for (const char* name : {"ads.toml", "analytics.jsonl"})
+        ASSERT_EQ(::mkfifo((data / name).c_str(), 0600), 0) << name;
+    // A run that waited on a FIFO would be stopped by the timeout (exit code 124).
+    Result r =
+        run({"simulate", "--level", "1", "--seconds", "60", "--bot", "--data-dir", data.string()},
+            "timeout 60");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(
+        r.err.find((data / "ads.toml").string() + ": expected a regular file; it is not read"),
+        std::string::npos)
+        << r.err;
+    EXPECT_NE(r.out.find("\"outcome\":"), std::string::npos) << r.out;
 }
 
 TEST_F(Cli, SimulateRefusesABadInputFileByLine) {

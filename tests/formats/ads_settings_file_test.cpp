@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "support/file_faults.hpp"
 
 namespace skv {
 namespace {
@@ -80,6 +83,27 @@ TEST(AdsSettingsFile, TheDataDirectorysFileWinsAndABrokenOneLeavesTheSettingsBef
     s = AdsSettingsFile::load_layered(content.string(), "", problems);
     EXPECT_NE(problems.find("ads.toml:2: field 'network.seed'"), std::string::npos) << problems;
     EXPECT_EQ(s.fill_rate, 1);
+    fs::remove_all(pattern);
+}
+
+TEST(AdsSettingsFile, AFifoInTheDataDirectoryIsRefusedByNameWithoutWaiting) {
+    std::string pattern = (fs::temp_directory_path() / "skv_ads_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    fs::path content = fs::path(pattern) / "content", data = fs::path(pattern) / "data";
+    fs::create_directories(content);
+    fs::create_directories(data);
+    std::ofstream(content / "ads.toml") << "[network]\nload_seconds = 4\n";
+    const fs::path fifo = data / "ads.toml";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string problems;
+    AdsSettings s;
+    EXPECT_TRUE(test::returns_in_time(fifo.string(), [&] {
+        s = AdsSettingsFile::load_layered(content.string(), data.string(), problems);
+    }));
+    EXPECT_EQ(problems, fifo.string() +
+                            ": expected a regular file; it is not read, the ad settings read "
+                            "before stay");
+    EXPECT_EQ(s.load_seconds, 4);
     fs::remove_all(pattern);
 }
 

@@ -270,18 +270,46 @@ TEST(ReplayFile, TheContentFingerprintFollowsEveryFileAndTheLevelFile) {
     fs::remove_all(dir);
 }
 
-TEST(ReplayFile, SaveAndLoadNameTheFile) {
+TEST(ReplayFile, LoadNamesTheFile) {
     const fs::path path = fs::temp_directory_path() / "skv_replay_file_test.replay";
     std::string error;
-    ASSERT_TRUE(ReplayFile::save(path.string(), sample(), error)) << error;
+    std::ofstream(path, std::ios::binary) << ReplayFile::write(sample());
     Replay back;
-    ASSERT_TRUE(ReplayFile::load(path.string(), "", back, error)) << error;
+    ASSERT_TRUE(ReplayFile::load(path.string(), "", {}, back, error)) << error;
     EXPECT_EQ(back.inputs, sample().inputs);
     fs::remove(path);
-    EXPECT_FALSE(ReplayFile::load(path.string(), "", back, error));
+    EXPECT_FALSE(ReplayFile::load(path.string(), "", {}, back, error));
     EXPECT_NE(error.find(path.string()), std::string::npos) << error;
-    EXPECT_FALSE(ReplayFile::save("/nonexistent-dir/x.replay", sample(), error));
-    EXPECT_EQ(error, "/nonexistent-dir/x.replay: cannot write the replay");
+}
+
+TEST(ReplayFile, ASceneNotOfTheGameIsRefusedByLine) {
+    const std::vector<std::string> scenes = {"bef_menu", "menu", "garage", "Level_1", "Level_2"};
+    Replay back;
+    std::string error;
+    const std::string text = ReplayFile::write(sample());
+    // The scene's name matches as the registry matches it, without regard to case.
+    ASSERT_TRUE(ReplayFile::parse(text, "run.replay", "", back, error, scenes)) << error;
+    ASSERT_TRUE(ReplayFile::parse(changed(text, "\"Level_2\"", "\"level_2\""), "run.replay", "",
+                                  back, error, scenes))
+        << error;
+    for (const char* bad : {"Nowhere", "Level_9", "Level_2 ", ""}) {
+        Replay r = sample();
+        r.scene = bad;
+        r.level = 0;
+        EXPECT_FALSE(ReplayFile::parse(ReplayFile::write(r), "run.replay", "", back, error, scenes))
+            << bad;
+        const std::string says =
+            std::string(*bad ? "run.replay:5: scene: expected one of bef_menu, menu, garage, "
+                               "Level_1, Level_2, not '" +
+                                   std::string(bad) + "'"
+                             : "run.replay:10: expected a level or a scene to start at");
+        EXPECT_EQ(error.substr(0, says.size()), says) << error;
+    }
+    // Without the list any scene is read.
+    Replay other = sample();
+    other.scene = "Nowhere";
+    EXPECT_TRUE(ReplayFile::parse(ReplayFile::write(other), "run.replay", "", back, error))
+        << error;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/run_within.hpp"
+#include "support/file_faults.hpp"
 
 namespace skv {
 namespace {
@@ -93,10 +94,72 @@ TEST(AnalyticsLog, ALogThatIsNotARegularFileIsReportedNotWaitedOn) {
             return std::string(log.append("game_started", 0) ? "written" : log.problem());
         });
         ASSERT_TRUE(problem.has_value()) << "the log waited on " << log_path;
-        EXPECT_NE(problem->find(log_path.string() + ": cannot write the analytics log: is " +
-                                (fifo ? "a FIFO" : "a folder") + ", not a regular file"),
-                  std::string::npos)
+        EXPECT_EQ(problem->rfind(log_path.string() + ": ", 0), 0u) << *problem;
+        EXPECT_NE(
+            problem->find(fifo ? "expected a regular file" : "cannot write the analytics log"),
+            std::string::npos)
             << *problem;
+    }
+}
+
+// Every line of the log is a whole JSON object ending in a newline.
+void expect_whole_lines(const std::string& text) {
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    std::istringstream lines(text);
+    for (std::string l; std::getline(lines, l);) {
+        EXPECT_EQ(l.rfind("{\"time\":\"", 0), 0u) << l;
+        EXPECT_EQ(l.find('}'), l.size() - 1) << l;
+    }
+}
+
+TEST(AnalyticsLog, AFullDiskWritesALineWholeOrNotAtAll) {
+    TempDir d;
+    const fs::path path = d.path / AnalyticsLog::file_name;
+    {
+        AnalyticsLog log(d.path.string(), "run");
+        ASSERT_TRUE(log.append("game_started", 1));
+    }
+    const std::string before = slurp(path);
+    // Room for half a line more: the part written is cut back off.
+    std::string said;
+    int code = test::with_write_limit(
+        long(before.size()) + 30,
+        [&](std::FILE* err) {
+            AnalyticsLog log(d.path.string(), "run");
+            bool ok = log.append("level_started", 2);
+            std::fprintf(err, "%s", log.problem().c_str());
+            return ok ? 0 : 1;
+        },
+        said);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(said.find(path.string() + ": the analytics log could not be written"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(slurp(path), before);
+    // The next run's line starts a line of its own.
+    AnalyticsLog next(d.path.string(), "run");
+    ASSERT_TRUE(next.append("level_ended", 3));
+    expect_whole_lines(slurp(path));
+    EXPECT_EQ(slurp(path).rfind(before, 0), 0u);
+}
+
+TEST(AnalyticsLog, ABrokenLastLineIsCutOffBeforeTheNext) {
+    TempDir d;
+    const fs::path path = d.path / AnalyticsLog::file_name;
+    const std::string whole = "{\"time\":\"2026-01-01T00:00:00Z\",\"name\":\"a\"}\n";
+    for (const std::string& broken :
+         {std::string("{\"time\":\"2026-01-01T00:0"), std::string(10000, 'x')}) {
+        for (const std::string& head : {std::string(), whole}) {
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << head << broken;
+            AnalyticsLog log(d.path.string(), "run");
+            ASSERT_TRUE(log.append("game_started", 1));
+            const std::string text = slurp(path);
+            expect_whole_lines(text);
+            EXPECT_EQ(text.rfind(head + "{\"time\":\"", 0), 0u) << text;
+            EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), head.empty() ? 1 : 2) << text;
+            EXPECT_EQ(text.find(broken.substr(0, 12), head.size() + 1), std::string::npos);
+        }
     }
 }
 

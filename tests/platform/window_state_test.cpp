@@ -112,8 +112,8 @@ TEST_F(WindowStateFile, ASaveThatCannotBeWrittenSaysSo) {
     EXPECT_NE(error.find("cannot save"), std::string::npos) << error;
 }
 
-// A FIFO or a folder in place of the file or of the save's new file is not waited on: loading
-// and saving say which file it is.
+// A FIFO or a folder in place of the file is not waited on: loading says which file it is. One
+// where an older save kept its new file holds nothing up: the save writes its own temporary.
 TEST_F(WindowStateFile, AFileThatIsNotARegularFileIsRefusedNotWaitedOn) {
     struct Case {
         const char* what;
@@ -140,8 +140,10 @@ TEST_F(WindowStateFile, AFileThatIsNotARegularFileIsRefusedNotWaitedOn) {
             return ok ? std::string("ok") : message;
         });
         ASSERT_TRUE(said.has_value()) << "waited on " << odd;
-        EXPECT_NE(said->find(odd + " is " + c.what + ", not a regular file"), std::string::npos)
-            << *said;
+        if (c.saved)
+            EXPECT_EQ(*said, "ok");
+        else
+            EXPECT_NE(said->find(odd + ": expected a regular file"), std::string::npos) << *said;
         std::filesystem::remove(odd);
     }
 }

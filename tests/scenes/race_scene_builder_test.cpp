@@ -56,6 +56,8 @@ TEST(SceneCatalog, RegistersTheMenuScenesThenOneRacePerLevel) {
     std::vector<std::string> expected{"bef_menu", "menu", "garage"};
     for (size_t n = 1; n <= levels.size(); ++n) expected.push_back("Level_" + std::to_string(n));
     EXPECT_EQ(names, expected);
+    // The catalog's list of them, which a replay's scene is checked against.
+    EXPECT_EQ(SceneCatalog::scene_names(levels), names);
     // Both forms of a race scene's name reach the same scene.
     EXPECT_EQ(w.scenes().index_of("level_2"), w.scenes().index_of("Level_2"));
     EXPECT_EQ(w.scenes().index_of("LEVEL_2"), 4);

@@ -68,7 +68,9 @@ TEST_F(AtomicFileTest, AFailedWriteLeavesTheOldFileAndNoTemporary) {
              return f.commit(e);
          }},
     };
-    for (const auto& [name, write] : ways) {
+    for (const auto& way : ways) {
+        const char* name = way.first;
+        const Write& write = way.second;
         std::string said;
         int code = test::with_write_limit(
             1000,

@@ -316,6 +316,22 @@ TEST(MenuFlow, TheWheelTicksTypesItsPrizeAndItsMenuIconTurnsWhileSpinsRemain) {
     EXPECT_EQ(ring->local_euler().z, z1);
 }
 
+// The garage's test screen replays the race tutorials with full charges.
+TEST(MenuFlow, TheGaragesTutorialButtonClearsTheTutorialFlagsAndFillsTheCharges) {
+    Menu m;
+    m.w.store().set_int(keys::play_help_boost_motion, 1);
+    m.w.store().set_int(keys::play_help_slow_motion, 1);
+    m.w.store().set_int(keys::boost_motion, 2);
+    ASSERT_TRUE(m.w.load_scene_now("garage"));
+    run(m.w, 0.1);
+    click(m.w, "helper_btn");
+    EXPECT_EQ(m.saved(keys::play_help_boost_motion), 0);
+    EXPECT_EQ(m.saved(keys::play_help_slow_motion), 0);
+    EXPECT_EQ(m.saved(keys::boost_motion), 10);
+    EXPECT_EQ(m.saved(keys::slow_motion), 10);
+    EXPECT_EQ(m.w.store().get_int("Player_1Unlocked", 0), 0) << "no bike selection ran";
+}
+
 // Every screen's buttons stay on screen in both orientations.
 TEST(MenuFlow, ScreensFitLandscapeAndPortrait) {
     for (Vec2 screen : {Vec2{1280, 720}, Vec2{720, 1280}}) {

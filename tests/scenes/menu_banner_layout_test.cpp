@@ -118,8 +118,8 @@ TEST(MenuLayout, NoLiveButtonSitsUnderABanner) {
             ASSERT_TRUE(w.load_scene_now("menu"));
             run(w, 0.2);
             for (const char* c : s.clicks) click(w, c);
-            std::string where = s.name + std::string(" at ") + std::to_string(int(size.x)) +
-                                "x" + std::to_string(int(size.y));
+            std::string where = s.name + std::string(" at ") + std::to_string(int(size.x)) + "x" +
+                                std::to_string(int(size.y));
             SCOPED_TRACE(where);
             std::vector<GameObject*> live;
             for (const auto& o : w.objects()) {
@@ -141,9 +141,8 @@ TEST(MenuLayout, NoLiveButtonSitsUnderABanner) {
                                                 << live[j]->name() << " " << text(q);
                 }
                 for (const Banner& b : banners)
-                    EXPECT_FALSE(overlap(r, b.rect))
-                        << o->name() << " " << text(r) << " under the " << b.name << " "
-                        << text(b.rect);
+                    EXPECT_FALSE(overlap(r, b.rect)) << o->name() << " " << text(r) << " under the "
+                                                     << b.name << " " << text(b.rect);
             }
         }
     }

@@ -4,6 +4,10 @@
 #include "formats/text_file.hpp"
 #include "formats/toml_reader.hpp"
 
+#ifndef SKV_PROJECT_PAGE
+#error "SKV_PROJECT_PAGE: the build sets the project's page"
+#endif
+
 namespace skv {
 
 namespace {
@@ -17,8 +21,10 @@ class Reader : public TomlReader {
     void address(const toml::table& t, std::string_view key, std::string& out) {
         const toml::node* n = t.get(key);
         std::string field = join("links", key);
-        if (!n)
-            return fail(toml_line(t.source()), field, std::string("missing; expected ") + kAddress);
+        if (!n) {
+            out = LinksFile::project_page();
+            return;
+        }
         const auto* s = n->as_string();
         if (!s || !HeadlessDevice::web_address(s->get()))
             return expected(toml_line(n->source()), field, kAddress);
@@ -40,9 +46,10 @@ class Reader : public TomlReader {
         const toml::node* o = t->get("other_titles");
         const toml::array* a = o ? o->as_array() : nullptr;
         const char* three = "a list of 3 http: or https: addresses";
-        if (!o)
-            return fail(toml_line(t->source()), "links.other_titles",
-                        std::string("missing; expected ") + three);
+        if (!o) {
+            out.other_titles.fill(std::string(LinksFile::project_page()));
+            return;
+        }
         if (!a || a->size() != 3)
             return expected(toml_line(o->source()), "links.other_titles", three);
         for (size_t i = 0; i < 3; ++i) {
@@ -56,6 +63,10 @@ class Reader : public TomlReader {
 };
 
 }  // namespace
+
+std::string_view LinksFile::project_page() {
+    return SKV_PROJECT_PAGE;
+}
 
 LinksLoad LinksFile::parse(std::string_view text, const std::string& path) {
     LinksLoad r;

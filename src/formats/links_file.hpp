@@ -2,8 +2,10 @@
 // Reads the web addresses of the menus (content/links.toml): the game's store page, the
 // maker's developer and social pages and the store pages of three other titles.
 //
-// Every address is an http: or https: address; anything else is refused with the file, the
-// line, the field and what was expected. The loader never throws.
+// A packager names them in the file; an address the file leaves out is the project's page,
+// set by the build (SKV_PROJECT_PAGE). Every address is an http: or https: address; anything
+// else is refused with the file, the line, the field and what was expected. The loader never
+// throws.
 
 #include <array>
 #include <string>
@@ -27,6 +29,9 @@ struct LinksLoad {
 class LinksFile {
   public:
     static constexpr size_t kMaxFileBytes = 64 * 1024;
+
+    // The address of a link the file leaves out.
+    static std::string_view project_page();
 
     static LinksLoad load(const std::string& path);
     static LinksLoad parse(std::string_view text, const std::string& path);

@@ -6,7 +6,7 @@
 #include "common/ui_image.hpp"
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
-#include "menus/menu_run_values.hpp"
+#include "menus/menu_setup.hpp"
 #include "menus/menu_sound.hpp"
 #include "progress/bike_table.hpp"
 #include "progress/operation_names.hpp"
@@ -105,7 +105,7 @@ void model_selection::start() {
     store.set_int(keys::player_unlocked(1), 1);
     set_active(Model_selection_bg, true);
     set_active(Model_selection_cat, true);
-    if (!world().statics<menu_initializer_values>().ist_time)
+    if (!menu_initializer::ist_time(world()))
         if (GameObject* menu = prev_bg.get()) menu->send_message(ops::deactivate_bikes);
     for (int i = 1; i < int(bikes.size()); ++i)
         if (GameObject* b = bike(i)) b->set_active(false);

@@ -26,10 +26,11 @@ void same_day_or_not::check() {
     const std::string today = std::to_string(now.day);
     const int today_number = day_number(now.year, now.month, now.day);
     date = keys::read_daily_deals(store);
-    // The latest date a check has seen: a clock set back before it refills nothing.
-    const int latest = keys::read_int(store, keys::Daily_Deals_day);
-    const bool later = latest == 0 || today_number > latest;
-    if (later) store.set_int(keys::Daily_Deals_day, today_number);
+    // The date of the last check: a clock set back before it refills nothing, and the mark
+    // follows the clock back so that the days after it refill again.
+    const int last = keys::read_int(store, keys::Daily_Deals_day);
+    const bool later = last == 0 || today_number > last;
+    if (today_number != last) store.set_int(keys::Daily_Deals_day, today_number);
     int added = 0;
     if (date == keys::Daily_DealsDefault)
         added = 2;

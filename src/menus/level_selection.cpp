@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/world.hpp"
-#include "menus/menu_run_values.hpp"
+#include "menus/menu_setup.hpp"
 #include "menus/menu_sound.hpp"
 #include "menus/preview_fade.hpp"
 #include "progress/operation_names.hpp"
@@ -138,7 +138,7 @@ void level_selection::play() {
         return;
     }
     if (AdsManager* a = ads()) a->hideBanner();
-    world().statics<menu_initializer_values>().ist_time = false;
+    menu_initializer::ist_time(world()) = false;
     set_active(level_selection_cat, false);
     set_active(loading_cat, true);
     world().event("level_chosen").integer("level", level_num).flag("started", true);

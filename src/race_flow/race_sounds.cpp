@@ -31,7 +31,7 @@ OpTable sounds::ops() const {
 }
 
 bool sounds::sound_off() {
-    return keys::read_int(world().store(), keys::Sound) == 1;
+    return keys::read_int(world().store(), keys::Sound) != 0;
 }
 
 void sounds::on_start() {

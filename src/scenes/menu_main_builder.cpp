@@ -20,6 +20,7 @@
 #include "menus/keep_awake.hpp"
 #include "menus/main_menu.hpp"
 #include "menus/menu_setup.hpp"
+#include "menus/wheel_icon.hpp"
 #include "scenes/ui_builder.hpp"
 
 namespace skv {
@@ -164,6 +165,9 @@ MenuMain MenuMainBuilder::build(World& world) {
     m.store_page = links.store_page;
     m.developer_page = links.developer_page;
     m.social_page = links.social_page;
+    // The wheel button's ring turns while spins are left.
+    if (GameObject* btn = bind(ui, "daily_deal_btn"))
+        btn->add_component<is_daily_deal_present>().wheel = bind(ui, "daily_deal_ring");
     if (GameObject* box = bind(ui, "settings_box"))
         box->add_component<Animation>().add_clip(settings_clip());
 

@@ -12,6 +12,7 @@
 #include "common/ui_rect.hpp"
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
+#include "menus/bike_selection.hpp"
 #include "menus/main_menu.hpp"
 #include "progress/operation_names.hpp"
 #include "scenes/ads_builder.hpp"
@@ -125,6 +126,10 @@ void MenuScenes::build_garage(World& world) {
     GameObject& panel = world.create_object("garage_cat", &canvas);
     place(panel, {0.5f, 0.12f}, {}, {360, 110});
     make_button(world, panel, "BackBtn", "Back", {}, back, std::string(ops::load));
+    // The test screen's tutorial button reaches the bike selection's helper_btn here; the
+    // component stays disabled, so it runs none of the screen's own steps.
+    GameObject& helper = world.create_object("garage_helper");
+    helper.add_component<model_selection>().set_enabled(false);
     build_ads(world);
     build_ads_test(world);
 }

@@ -11,11 +11,13 @@
 #include "common/world.hpp"
 #include "menus/daily_spins.hpp"
 #include "menus/day_countdown.hpp"
+#include "menus/prize_message.hpp"
 #include "menus/shine_sweep.hpp"
 #include "menus/wheel_pointer.hpp"
 #include "menus/wheel_screen.hpp"
 #include "menus/wheel_spin.hpp"
 #include "menus/wheel_swipe.hpp"
+#include "race_flow/wheel_tick.hpp"
 #include "scenes/menu_stage.hpp"
 
 namespace skv {
@@ -68,6 +70,37 @@ Vec3 on_wheel(float degrees, float radius, float z) {
     return {radius * std::sin(a), radius * std::cos(a), z};
 }
 
+// Where peg i sits on the resting wheel: halfway between two prize markers.
+Vec3 peg_position(int i) {
+    return on_wheel(45.0f * float(i) + 22.5f, kRadius - 0.1f, -0.3f);
+}
+
+// The ticking: a tick while a peg is near the spot beside the pointer where the last peg
+// rests, so the first peg of the list (that one) sets the nearness to its margin alone.
+void attach_ticking(World& w, GameObject& stage, GameObject& wheel) {
+    constexpr int kLast = daily_deals_wins::kMarkers - 1;
+    GameObject& spot = w.create_object("tick_spot", &stage);
+    spot.set_local_position(peg_position(kLast));
+    AudioSource& source = wheel.add_component<AudioSource>();
+    source.clip = "wheel_tick";
+    play_tik_tik& tick = wheel.add_component<play_tik_tik>();
+    tick.distance_from = &spot;
+    for (int k = 0; k < daily_deals_wins::kMarkers; ++k) {
+        int i = (kLast + k) % daily_deals_wins::kMarkers;
+        if (GameObject* peg = wheel.find("peg_" + std::to_string(i + 1))) tick.objs.push_back(peg);
+    }
+}
+
+// The typed prize message on the win text: one message per marker, the overlay hidden once
+// it has been shown.
+void attach_prize_message(GameObject& win_text, GameObject& wheel) {
+    animated_text& t = win_text.add_component<animated_text>();
+    for (int i = 0; i < daily_deals_wins::kMarkers; ++i)
+        t.allMessages.emplace_back(daily_deals_wins::prize_label(i));
+    t.AllTextRefugee = win_text.get_component<UiText>();
+    t.rotating_wheel = &wheel;
+}
+
 GameObject& build_wheel(World& w, GameObject& stage, daily_deals_wins& wins) {
     GameObject& wheel = w.create_object("wheel", &stage);
     // The rim behind the wedges, and the hub in front.
@@ -89,8 +122,7 @@ GameObject& build_wheel(World& w, GameObject& stage, daily_deals_wins& wins) {
         wins.objs.push_back(&marker);
         LowPolyModels::add_mesh(w, &wheel, "peg_" + std::to_string(i + 1),
                                 LowPolyModels::unit_cylinder(), {0.92f, 0.92f, 0.95f, 1},
-                                on_wheel(angle + 22.5f, kRadius - 0.1f, -0.3f), {90, 0, 0},
-                                {0.35f, 0.6f, 0.35f});
+                                peg_position(i), {90, 0, 0}, {0.35f, 0.6f, 0.35f});
     }
     LowPolyModels::add_mesh(w, &wheel, "hub", LowPolyModels::unit_cylinder(),
                             {0.95f, 0.85f, 0.30f, 1}, {0, 0, -0.35f}, {90, 0, 0},
@@ -117,13 +149,17 @@ GameObject& build_prize_wheel(World& world, GameObject* main_menu) {
     wins.win_text = ui.require("win_text");
     GameObject& wheel = build_wheel(world, stage, wins);
 
+    attach_ticking(world, stage, wheel);
     rotate_wheel& rw = wheel.add_component<rotate_wheel>();
     rw.main_obj = root;
     rw.daily_deal_win_obj = &pointer;
     rw.transparent_image = ui.require<UiImage>("transparent_image");
 
     root->add_component<AudioSource>();
-    if (GameObject* t = wins.win_text.get()) t->add_component<AudioSource>();
+    if (GameObject* t = wins.win_text.get()) {
+        t->add_component<AudioSource>();
+        attach_prize_message(*t, wheel);
+    }
     daily_deal_handler& h = root->add_component<daily_deal_handler>();
     h.prev_cat = main_menu;
     h.no_more_daily_deals = ui.require("no_more_daily_deals");

@@ -6,7 +6,6 @@
 #include "common/audio_source.hpp"
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
-#include "menus/menu_run_values.hpp"
 #include "progress/saved_keys.hpp"
 #include "support/scene_fixtures.hpp"
 

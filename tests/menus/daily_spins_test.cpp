@@ -49,6 +49,31 @@ TEST(SameDayOrNot, SpinsRefillOverASequenceOfDates) {
     }
 }
 
+// A clock once set years ahead and then put right: that run refills, the run back at the
+// right date refills nothing, and the days after it refill again.
+TEST(SameDayOrNot, AClockOnceSetAheadLocksTheWheelNoLongerThanADay) {
+    struct Step {
+        const char* what;
+        LocalDate date;
+        int spins;
+    };
+    const Step steps[] = {
+        {"first run", {2026, 7, 14, 9, 0, 0}, 2},
+        {"clock set ahead", {2030, 1, 1, 9, 0, 0}, 3},
+        {"clock put right", {2026, 7, 15, 9, 0, 0}, 3},
+        {"the next day", {2026, 7, 16, 9, 0, 0}, 4},
+        {"that day again", {2026, 7, 16, 20, 0, 0}, 4},
+        {"a week later", {2026, 7, 23, 9, 0, 0}, 5},
+        {"set back a day", {2026, 7, 22, 9, 0, 0}, 5},
+        {"and forward again", {2026, 7, 23, 10, 0, 0}, 5},
+    };
+    MemoryStore store;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        EXPECT_EQ(spins_after_load(store, s.date), s.spins);
+    }
+}
+
 TEST(SameDayOrNot, AStoreFromBeforeTheDayNumberStillRefills) {
     MemoryStore store;
     store.set_string(keys::Daily_Deals, "4");

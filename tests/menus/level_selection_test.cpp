@@ -8,7 +8,7 @@
 #include "common/ui_image.hpp"
 #include "common/world.hpp"
 #include "menus/loading_circle.hpp"
-#include "menus/menu_run_values.hpp"
+#include "menus/menu_setup.hpp"
 #include "menus/preview_fade.hpp"
 #include "progress/saved_keys.hpp"
 #include "race_flow/ad_policy.hpp"
@@ -167,7 +167,7 @@ TEST(LevelSelection, LoadingFillsTheCircleIgnoresBackAndLoadsAfterEightSeconds) 
     LevelScreen s;
     s.frames(1);
     s.sel->play();
-    EXPECT_FALSE(s.w.statics<menu_initializer_values>().ist_time);
+    EXPECT_FALSE(menu_initializer::ist_time(s.w));
     EXPECT_EQ(s.banners_hidden(), 1);
     s.frames(4 * 60 + 2);
     EXPECT_NEAR(s.circle->fill_amount, 0.5f, 0.02f);

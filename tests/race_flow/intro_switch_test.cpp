@@ -89,7 +89,7 @@ TEST(HandleIntroAndPlay, SwitchingShowsTheGamePlayOnceAndAgainHasNoEffect) {
 }
 
 TEST(HandleIntroAndPlay, TheListenerIsSilentWhileSoundEffectsAreOff) {
-    for (int sound : {0, 1}) {
+    for (int sound : {0, 1, 2, -1}) {
         World w;
         register_scenes(w);
         w.store().set_int("Sound", sound);

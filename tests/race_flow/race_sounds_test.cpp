@@ -86,7 +86,8 @@ TEST(Sounds, EachOperationPlaysItsClipOnItsSourceUnlessSoundIsOff) {
         {"play_something_got_commentry", 0, "pickup", "p0"},
         {"play_something_got_commentry", 9, "pickup", "p9"},
     };
-    for (int sound_off : {0, 1}) {
+    // Anything but 0 is off, as the listener volume reads it.
+    for (int sound_off : {0, 1, 2}) {
         SoundScene sc(sound_off);
         EXPECT_EQ(sc.engine->is_playing(), sound_off == 0);
         EXPECT_EQ(sc.s->play_engine_sound_normal, sound_off == 0);

@@ -124,7 +124,8 @@ TEST(BoostTutorial, WhatIsScheduledDependsOnTheSavedFlags) {
     };
     const Case cases[] = {
         {0, 0, false, false, 15, 0}, {0, 1, false, true, 15, 0}, {1, 0, true, false, 25, 1},
-        {1, 1, true, true, -1, 0},   {2, 0, true, false, 25, 1},
+        {1, 1, true, true, -1, 0},   {2, 0, true, false, 25, 1}, {1, 2, true, true, -1, 0},
+        {1, -1, true, true, -1, 0},
     };
     for (const Case& c : cases) {
         Tutorial t;

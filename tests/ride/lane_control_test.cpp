@@ -428,6 +428,25 @@ TEST(SwipeBoost, GesturesNeedTheTutorialFlagExactlyOne) {
     }
 }
 
+TEST(SwipeBoost, SlowMotionGesturesNeedTheirTutorialFlagExactlyOne) {
+    struct Case {
+        int flag;
+        bool slows;
+    };
+    const Case cases[] = {{0, false}, {1, true}, {2, false}, {-1, false}};
+    for (const Case& c : cases) {
+        RideRig rig;
+        rig.store().set_int("play_help_boost_motion", 1);
+        rig.store().set_int("play_help_slow_motion", c.flag);
+        rig.store().set_int("slow_motion", 3);
+        rig.frames(1);
+        rig.swipe_down();
+        SCOPED_TRACE(c.flag);
+        EXPECT_EQ(rig.sw->motion(), c.slows ? -1 : 0);
+        EXPECT_EQ(rig.store().get_int("slow_motion", 0), c.slows ? 2 : 3);
+    }
+}
+
 TEST(SwipeBoost, OneVerticalGesturePerTouch) {
     Charged rig(2, 2);
     rig.press({640, 360});

@@ -12,6 +12,7 @@
 #include "common/ui_image.hpp"
 #include "common/ui_rect.hpp"
 #include "common/world.hpp"
+#include "formats/links_file.hpp"
 #include "menus/main_menu.hpp"
 #include "menus/menu_setup.hpp"
 #include "progress/saved_keys.hpp"
@@ -222,7 +223,16 @@ TEST_F(MainMenu, LinksGoToTheDeviceAsEvents) {
         ++opened;
     EXPECT_EQ(opened, 4u) << log;
     EXPECT_EQ(log.find("\"opened\":false"), std::string::npos) << log;
-    EXPECT_NE(log.find("fjord-rally"), std::string::npos) << log;
+    // Each address is the links file's setting, and the shipped file leaves each to the
+    // project's page.
+    const std::string want =
+        "\"url\":\"" + std::string(LinksFile::project_page()) + "\",\"opened\":true";
+    size_t from_settings = 0;
+    for (size_t at = 0; (at = log.find(want, at)) != std::string::npos; ++at) ++from_settings;
+    EXPECT_EQ(from_settings, 4u) << log;
+    EXPECT_NE(log.find("\"text\":\"" + std::string(LinksFile::project_page()) + "\""),
+              std::string::npos)
+        << log;
 }
 
 }  // namespace

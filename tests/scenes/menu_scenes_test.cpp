@@ -6,16 +6,22 @@
 
 #include "race_flow/intro_switch.hpp"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "common/audio_source.hpp"
 #include "common/headless_device.hpp"
+#include "common/ui_image.hpp"
 #include "common/ui_rect.hpp"
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
+#include "menus/prize_message.hpp"
+#include "menus/wheel_icon.hpp"
 #include "menus/wheel_pointer.hpp"
 #include "menus/wheel_spin.hpp"
 #include "progress/saved_keys.hpp"
+#include "race_flow/wheel_tick.hpp"
 #include "ride/lane_control.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "support/scene_fixtures.hpp"
@@ -224,9 +230,6 @@ TEST(MenuFlow, ASpinLandsThePrizeUnderThePointerInTheStore) {
     int chances_spent = p.key == keys::daily_deals_chances ? 1 : 0;
     EXPECT_EQ(m.saved(p.key), before[index] + p.amount - chances_spent);
     EXPECT_NE(m.w.events().lines().find("\"type\":\"prize\""), std::string::npos);
-    // The built prize text has no typing component: the pointer sets the label itself.
-    EXPECT_EQ(m.unreceived.names(), std::vector<std::string>{"StartTyping on win_text"});
-    m.every_send_received = false;
     // A swipe down over the wheel spends the other spin.
     Vec2 c{640, 500};
     m.w.input().pointer_down(c);
@@ -242,6 +245,91 @@ TEST(MenuFlow, ASpinLandsThePrizeUnderThePointerInTheStore) {
     m.w.step(kFrame);
     EXPECT_NE(m.w.find("PlayBtn"), nullptr) << "back to the main menu";
     EXPECT_FALSE(m.w.quit_requested()) << "the back key left the wheel only";
+}
+
+// The spin ticks while the wheel turns, the prize is typed on the win text and cleared two
+// seconds later with the overlay hidden, and the main menu's wheel icon turns while spins
+// are left.
+TEST(MenuFlow, TheWheelTicksTypesItsPrizeAndItsMenuIconTurnsWhileSpinsRemain) {
+    Menu m;
+    static_cast<HeadlessDevice&>(m.w.device()).date = {2026, 7, 14, 10, 30, 15};
+    m.open();
+    GameObject* ring = m.w.find("daily_deal_ring");
+    ASSERT_NE(ring, nullptr);
+    auto* icon = m.w.find("daily_deal_btn")->get_component<is_daily_deal_present>();
+    ASSERT_NE(icon, nullptr);
+    float z0 = ring->local_euler().z;
+    run(m.w, 1);
+    EXPECT_TRUE(icon->turning());
+    float turned = std::fmod(z0 - ring->local_euler().z + 720, 360.0f);  // clockwise
+    EXPECT_NEAR(turned, is_daily_deal_present::kDegreesPerSecond, 2);
+
+    click(m.w, "daily_deal_btn");
+    GameObject* wheel = m.w.find("wheel");
+    ASSERT_NE(wheel, nullptr);
+    auto* tick = wheel->get_component<play_tik_tik>();
+    auto* tick_source = wheel->get_component<AudioSource>();
+    ASSERT_NE(tick, nullptr);
+    ASSERT_NE(tick_source, nullptr);
+    EXPECT_EQ(tick_source->clip, "wheel_tick");
+    rotate_wheel* rw = wheel->get_component<rotate_wheel>();
+    ASSERT_NE(rw->transparent_image.get(), nullptr);
+    GameObject* overlay = &rw->transparent_image->game_object();
+    click(m.w, "spin_btn");
+    ASSERT_TRUE(rw->turning());
+    EXPECT_TRUE(tick->play_tik_tik_sound);
+    // A tick restarts the clip while a peg passes, and not in between.
+    int frames = 0, ticking = 0;
+    while (rw->turning() && frames < 60 * 20) {
+        uint32_t before = tick_source->play_serial();
+        m.w.step(kFrame);
+        ++frames;
+        ticking += tick_source->play_serial() != before;
+    }
+    EXPECT_FALSE(rw->turning());
+    m.w.step(kFrame);  // the frame that finds it at rest
+    EXPECT_GT(ticking, 8);
+    EXPECT_LT(ticking, frames * 3 / 4);
+    EXPECT_FALSE(tick->play_tik_tik_sound) << "off once the wheel rests";
+
+    int index = m.w.find("pointer")->get_component<daily_deals_wins>()->nearest_marker();
+    std::string label(daily_deals_wins::prize_label(index));
+    auto* typing = m.w.find("win_text")->get_component<animated_text>();
+    ASSERT_NE(typing, nullptr);
+    EXPECT_EQ(typing->message(), label);
+    EXPECT_LT(text_of(m.w, "win_text").size(), label.size()) << "typed letter by letter";
+    run(m.w, 0.05 * double(label.size()) + 0.2);
+    EXPECT_EQ(text_of(m.w, "win_text"), label);
+    EXPECT_TRUE(overlay->active_self());
+    run(m.w, animated_text::kShownSeconds);
+    EXPECT_EQ(text_of(m.w, "win_text"), "");
+    EXPECT_FALSE(overlay->active_self());
+
+    // With no spin left the icon rests once the main menu shows again.
+    m.w.store().set_int(keys::daily_deals_chances, 0);
+    m.w.input().press_back();
+    run(m.w, 0.1);
+    ASSERT_TRUE(m.w.find("daily_deal_btn") != nullptr);
+    float z1 = ring->local_euler().z;
+    run(m.w, 1);
+    EXPECT_FALSE(icon->turning());
+    EXPECT_EQ(ring->local_euler().z, z1);
+}
+
+// The garage's test screen replays the race tutorials with full charges.
+TEST(MenuFlow, TheGaragesTutorialButtonClearsTheTutorialFlagsAndFillsTheCharges) {
+    Menu m;
+    m.w.store().set_int(keys::play_help_boost_motion, 1);
+    m.w.store().set_int(keys::play_help_slow_motion, 1);
+    m.w.store().set_int(keys::boost_motion, 2);
+    ASSERT_TRUE(m.w.load_scene_now("garage"));
+    run(m.w, 0.1);
+    click(m.w, "helper_btn");
+    EXPECT_EQ(m.saved(keys::play_help_boost_motion), 0);
+    EXPECT_EQ(m.saved(keys::play_help_slow_motion), 0);
+    EXPECT_EQ(m.saved(keys::boost_motion), 10);
+    EXPECT_EQ(m.saved(keys::slow_motion), 10);
+    EXPECT_EQ(m.w.store().get_int("Player_1Unlocked", 0), 0) << "no bike selection ran";
 }
 
 // Every screen's buttons stay on screen in both orientations.

@@ -402,6 +402,7 @@ void World::do_load(int index) {
     unload_scene();
     clock_.reset_scale();
     scene_index_ = index;
+    ++scene_loads_;
     scene_name_ = scenes_.name_at(index);
     scenes_.builder_at(index)(*this);
     finish_setup();

@@ -144,6 +144,8 @@ class World {
     bool load_scene_now(std::string_view name);
     const std::string& scene_name() const { return scene_name_; }
     int scene_index() const { return scene_index_; }
+    // How many scenes have been loaded so far; a reload of the same scene counts too.
+    int scene_loads() const { return scene_loads_; }
     bool scene_load_pending() const { return pending_scene_ >= 0; }
 
     // Time, random numbers, the log, input.
@@ -256,6 +258,7 @@ class World {
     bool components_dirty_ = false;
     std::string scene_name_;
     int scene_index_ = -1;
+    int scene_loads_ = 0;
     int pending_scene_ = -1;
     bool quit_ = false;
     std::vector<std::string>* unreceived_ = nullptr;  // see keep_unreceived_sends

@@ -129,11 +129,13 @@ void AdsManager::hideRectAd() {
 
 void AdsManager::ShowInterstitail() {
     if (!allowed()) return;
-    start_routine(interstitial_routine());
+    start_routine(interstitial_routine(interstitial_turn_, world().scene_loads()));
 }
 
-Routine AdsManager::interstitial_routine() {
+Routine AdsManager::interstitial_routine(int turn, int scene_loads) {
     co_await wait_real_seconds(kInterstitialDelay);
+    // A resume or a new scene in the meantime: the moment it was meant for has gone.
+    if (turn != interstitial_turn_ || world().scene_loads() != scene_loads) co_return;
     if (adsManager* a = wrapper(world())) a->ShowInterstitialAd();
 }
 

@@ -35,6 +35,9 @@ class AdsManager : public Component {
     void showRectBanner();
     void hideRectAd();
     void ShowInterstitail();
+    // An interstitial asked for and not yet shown is given up (a resume; a scene change
+    // gives it up by itself).
+    void cancel_interstitial() { ++interstitial_turn_; }
     void LevelPause();
     void LevelComplete();
     void LevelFailed();
@@ -51,7 +54,7 @@ class AdsManager : public Component {
     OpTable ops() const override;
 
   private:
-    Routine interstitial_routine();
+    Routine interstitial_routine(int turn, int scene_loads);
     Routine banner_routine();
     Routine event_routine();
     Routine acceptance_routine();
@@ -63,6 +66,7 @@ class AdsManager : public Component {
     bool allowed() const;
 
     bool menu_seen_ = false;
+    int interstitial_turn_ = 0;  // moves on at every cancel
 };
 
 }  // namespace skv

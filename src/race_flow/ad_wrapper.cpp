@@ -225,6 +225,7 @@ void adsManager::ShowInterstitialAd() {
     for (AdId& id : interstitials_)
         if (id && p && p->loaded(id)) {
             p->show(w, id);
+            interstitial_shown_ = id;
             shown(AdKind::interstitial);
             break;
         }
@@ -377,6 +378,7 @@ void adsManager::ad_closed(AdId id, AdKind kind) {
     w.event("ad_closed").text("kind", ad_kind_name(kind));
     AdProvider* p = provider();
     if (kind == AdKind::interstitial) {
+        if (id == interstitial_shown_) interstitial_shown_ = 0;
         for (AdId& slot : interstitials_)
             if (slot == id) {
                 p->destroy(w, id);

@@ -85,6 +85,8 @@ class adsManager : public Component, public AdListener {
     bool rewarded_ready() const;
     // A rewarded video is on the screen (the revive countdown holds meanwhile).
     bool rewarded_showing() const { return rewarded_shown_ != 0; }
+    // An interstitial or a rewarded video covers the game.
+    bool full_screen_showing() const { return interstitial_shown_ != 0 || rewarded_shown_ != 0; }
 
     void awake() override;
     void on_start() override;
@@ -120,6 +122,7 @@ class adsManager : public Component, public AdListener {
     bool rect_wanted_ = false, rect_loaded_ = false, rect_visible_ = false;
     // Two interstitials kept loading; the rewarded video; real times of due retries (< 0: none).
     std::array<AdId, 2> interstitials_{};
+    AdId interstitial_shown_ = 0;
     AdId rewarded_ = 0, rewarded_shown_ = 0;
     bool rewarded_earned_ = false;
     bool reward_for_race_ = false;

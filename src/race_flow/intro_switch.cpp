@@ -4,6 +4,8 @@
 #include "common/world.hpp"
 #include "progress/operation_names.hpp"
 #include "progress/saved_keys.hpp"
+#include "race_flow/ad_wrapper.hpp"
+#include "ride/time_reasons.hpp"
 
 namespace skv {
 
@@ -42,6 +44,23 @@ void handle_intro_and_play::on_start() {
     s.ist_time = false;
 }
 
+void handle_intro_and_play::update() {
+    if (!intro_showing_) return;
+    const adsManager* a = adsManager::Instance(world());
+    hold_for_ad(a && a->full_screen_showing());
+}
+
+void handle_intro_and_play::hold_for_ad(bool on) {
+    if (on == ad_hold_) return;
+    ad_hold_ = on;
+    World& w = world();
+    if (on)
+        w.clock().scale().hold(time_hold::full_screen_ad);
+    else
+        w.clock().scale().release(time_hold::full_screen_ad);
+    w.event("intro_ad_wait").flag("waiting", on);
+}
+
 void handle_intro_and_play::on_destroy() {
     if (intro_showing_) world().statics<Statics>().intro_showing = false;
 }
@@ -51,6 +70,7 @@ void handle_intro_and_play::Swtich_play_intro() {
     if (GameObject* g = game_play.get()) g->set_active(true);
     // A fade that stays black calls again every frame; the switch happens once.
     if (!intro_showing_) return;
+    hold_for_ad(false);
     intro_showing_ = world().statics<Statics>().intro_showing = false;
     world().event("intro_end").text("scene", world().scene_name());
 }

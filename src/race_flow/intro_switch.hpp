@@ -22,6 +22,7 @@ class handle_intro_and_play : public Component {
 
     void awake() override;
     void on_start() override;
+    void update() override;
     void on_destroy() override;
     void Swtich_play_intro();
 
@@ -32,6 +33,8 @@ class handle_intro_and_play : public Component {
 
   private:
     bool intro_showing_ = false;
+    bool ad_hold_ = false;  // the intro waits under a full-screen ad
+    void hold_for_ad(bool on);
 };
 
 }  // namespace skv

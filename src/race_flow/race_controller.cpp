@@ -7,6 +7,7 @@
 #include "common/world.hpp"
 #include "progress/operation_names.hpp"
 #include "progress/saved_keys.hpp"
+#include "race_flow/ad_policy.hpp"
 #include "race_flow/ad_wrapper.hpp"
 #include "race_flow/intro_switch.hpp"
 #include "race_flow/result_popups.hpp"
@@ -131,14 +132,28 @@ void handle_canvas_while_playing::on_start() {
         set_active(*h, false);
     if (LoadingPopupsManager* p = popups()) p->disableAll();
     w.statics<AudioListenerState>().volume = keys::read_int(w.store(), keys::Sound) != 0 ? 0 : 1;
-    if (UiButton* b = PauseButton.get()) b->interactable = true;
+    if (UiButton* b = PauseButton.get()) b->interactable = !full_screen_ad();
     ads(ops::hideBanner);
 }
 
 void handle_canvas_while_playing::update() {
     if (world().input().back_pressed() && (active(play_mode) || active(pause_mode))) Pause_resume();
     if (active(Revive_pallet)) reterive();
-    if (UiButton* b = PauseButton.get()) b->interactable = true;
+    if (UiButton* b = PauseButton.get()) b->interactable = !full_screen_ad();
+}
+
+bool handle_canvas_while_playing::full_screen_ad() const {
+    const adsManager* a = adsManager::Instance(world());
+    return a && a->full_screen_showing();
+}
+
+void handle_canvas_while_playing::show_revive_button() {
+    UiButton* b = revive_button.get();
+    if (!b) return;
+    const bool tokens = keys::read_int(world().store(), keys::Revive_chance) > 0;
+    b->interactable = tokens && !full_screen_ad();
+    // Without a token the button is dimmed; the video is the way to earn one.
+    if (UiImage* img = b->get_component<UiImage>()) img->color.a = tokens ? 1.0f : 0.35f;
 }
 
 void handle_canvas_while_playing::Pause_resume() {
@@ -189,6 +204,8 @@ void handle_canvas_while_playing::resume() {
     s.release(time_hold::pause);
     s.release(time_hold::tutorial);
     s.set_rate(time_rate::racing);
+    // The pause's interstitial, if still waiting, no longer has a pause to cover.
+    if (AdsManager* a = AdsManager::Instance(w)) a->cancel_interstitial();
     set_active(play_mode, true);
     if (LoadingPopupsManager* p = popups()) {
         p->showPause(false);
@@ -217,12 +234,14 @@ void handle_canvas_while_playing::show_retrive_pallet(std::string_view s) {
     int tokens = keys::read_int(world().store(), keys::Revive_chance);
     set_number(revive_chances, tokens);
     if (UiImage* bar = Revive_bar.get()) bar->fill_amount = 1;
+    show_revive_button();
     death_hapned_at = world().clock().real_time_since_startup();
     offer_open_ = true;
     world().event("revive_offer").text("message", s).integer("tokens", tokens);
 }
 
 void handle_canvas_while_playing::reterive() {
+    show_revive_button();
     // The countdown holds while a rewarded video asked for by the offer is on the screen.
     if (const adsManager* a = adsManager::Instance(world()); a && a->rewarded_showing()) {
         death_hapned_at += world().clock().unscaled_delta_time();

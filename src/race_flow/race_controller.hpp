@@ -50,6 +50,7 @@ class handle_canvas_while_playing : public Component {
     Handle<UiText> death_message, revive_chances, loading_text;
     Handle<UiImage> Revive_bar;
     Handle<GameObject> player_obj_to_retrive;
+    Handle<UiButton> revive_button;  // calls alive_Again; unavailable without a token
 
     // Operations.
     void Pause_resume();
@@ -89,6 +90,9 @@ class handle_canvas_while_playing : public Component {
     void hide_banners();
     void ads(std::string_view operation);
     LoadingPopupsManager* popups() const;
+    // An interstitial or a rewarded video covers the race: no game button takes a press.
+    bool full_screen_ad() const;
+    void show_revive_button();
 
     double death_hapned_at = 0;
     bool offer_open_ = false;

@@ -169,11 +169,16 @@ void swipe::read_touch() {
     const InputState& in = world().input();
     if (in.touch_count() == 0) {
         can_get_new_state = true;  // a frame without touches re-arms the vertical gesture
+        touch_seen_begin = false;
         return;
     }
     const Touch& t = in.touch();
-    if (t.phase == TouchPhase::began) start_point = t.position;
-    if (t.phase != TouchPhase::moved) return;
+    if (t.phase == TouchPhase::began) {
+        start_point = t.position;
+        touch_seen_begin = true;
+    }
+    // A touch that began before the bike watched (the one that skipped the intro) is no swipe.
+    if (!touch_seen_begin || t.phase != TouchPhase::moved) return;
     end_point = t.position;
     current_swipe_dir = end_point - start_point;
     if (current_swipe_dir.length() <= swape_distt) return;

@@ -98,6 +98,7 @@ class swipe : public Component {
     bool move = false;
     bool move_towards_right = false;
     bool wait_for_touch_again = false;
+    bool touch_seen_begin = false;  // the current touch began while this component watched
     int step = 45;
     int step_increase_in_slow_motion = 0;
 

@@ -40,9 +40,9 @@ void hoMove::StartMove() {
         return;
     }
     waypoints = pm->shared_waypoints();
-    // A path of fewer than two points has no stretch to run: an ending that starts another
-    // pass, or a lead-in, would spin within one frame. The `none` ending still stands on it.
-    if (waypoints->size() < 2 && (looptype != LoopType::none || moveToPath)) {
+    // A lead-in onto fewer than two waypoints has no stretch to run; a single waypoint
+    // without one is stood on whatever the ending (see Move).
+    if (waypoints->size() < 2 && moveToPath) {
         world().log().warning(game_object().name() +
                               " has a path of fewer than two waypoints; it stays where it is.");
         return;
@@ -54,10 +54,8 @@ void hoMove::StartMove() {
     currentPoint = std::clamp(currentPoint, 0, std::max(int(waypoints->size()) - 1, 0));
     // A tween built with speed 0 could never be rescaled; it is built at 1 and halted.
     originSpeed = speed > 0 ? speed : 1;
-    // An unset stop list means no stops and stays empty, so that a mover's memory does not
-    // grow with its path; a list that is set is fitted with zeros.
-    if (!StopAtPoint.empty() && StopAtPoint.size() < waypoints->size())
-        StopAtPoint.resize(waypoints->size(), 0.0f);
+    // One stop per waypoint: an unset or short list is filled with zeros.
+    if (StopAtPoint.size() < waypoints->size()) StopAtPoint.resize(waypoints->size(), 0.0f);
     if (!_messages.empty()) InitializeMessageOptions();
     start_routine(Move());
 }
@@ -225,6 +223,16 @@ Routine hoMove::Move() {
         place_on(wpPos->points()[size_t(cp)]);
         if (orientToPath && cp != int(wpPos->points().size()) - 1)
             game_object().look_at(wpPos->points()[size_t(cp) + 1]);
+        if (wpPos->points().size() < 2) {
+            // No stretch to run: the messages and the stop of the one waypoint, then it stands
+            // there, as no ending could start another pass.
+            SendMessages();
+            if (stopped()) co_return;
+            if (stop_time() > 0) co_await WaitDelay();
+            tween = {};
+            PlayIdle();
+            co_return;
+        }
     }
     if (looptype == LoopType::random)
         ReachedEnd();
@@ -243,6 +251,8 @@ Routine hoMove::NextWaypoint(int first) {
                     SendMessages();
                     if (stopped()) co_return;
                     if (stop_time() > 0) co_await WaitDelay();
+                    // A pause during the stop holds the mover at the last waypoint.
+                    while (waiting) co_await next_frame();
                 }
                 break;
             }

@@ -3,8 +3,8 @@
 namespace skv {
 
 TimeReason time_reason(const TimeScale& scale) {
-    for (TimeReason r :
-         {TimeReason::failed, TimeReason::finished, TimeReason::pause, TimeReason::tutorial})
+    for (TimeReason r : {TimeReason::failed, TimeReason::finished, TimeReason::pause,
+                         TimeReason::tutorial, TimeReason::full_screen_ad})
         if (scale.held_by(time_hold::of(r))) return r;
     return rate_reason(scale);
 }
@@ -29,6 +29,8 @@ std::string_view time_reason_name(TimeReason why) {
             return "failed";
         case TimeReason::finished:
             return "finished";
+        case TimeReason::full_screen_ad:
+            return "full_screen_ad";
     }
     return "racing";
 }

@@ -20,6 +20,7 @@ enum class TimeReason : uint8_t {
     pause,
     failed,
     finished,
+    full_screen_ad,  // an ad covers the intro
 };
 static_assert(unsigned(TimeReason::slow_motion) + 1 == TimeScale::scene_load_rate);
 
@@ -39,10 +40,11 @@ inline constexpr unsigned tutorial = of(TimeReason::tutorial);
 inline constexpr unsigned pause = of(TimeReason::pause);
 inline constexpr unsigned failed = of(TimeReason::failed);
 inline constexpr unsigned finished = of(TimeReason::finished);
+inline constexpr unsigned full_screen_ad = of(TimeReason::full_screen_ad);
 }  // namespace time_hold
 
 // The reason for the scale's present value: the strongest hold (failed, finished, pause,
-// tutorial), else the rate's reason.
+// tutorial, full-screen ad), else the rate's reason.
 TimeReason time_reason(const TimeScale& scale);
 inline TimeReason rate_reason(const TimeScale& scale) {
     return TimeReason(scale.rate_id());

@@ -121,6 +121,7 @@ void build_race_flow(World& world, const RaceRig& rig, RaceHud& hud) {
     c.Revive_bar = ui.require<UiImage>("Revive_bar");
     c.loading_text = ui.require<UiText>("loading_text");
     c.player_obj_to_retrive = rig.bike;
+    c.revive_button = ui.require<UiButton>("revive_button");
     add_pulses(world, ui);
     handler->add_component<play_mode_opener>();
 }

@@ -56,10 +56,12 @@ void start_race(World& w) {
     ASSERT_TRUE(w.load_scene_now("Level_1"));
 }
 
-// The same touches at the same steps, however the steps fall into frames: a boost, lane swipes.
+// The same touches at the same steps, however the steps fall into frames: the swipe that
+// skips the intro, then a boost and lane swipes.
 void script(World& w) {
     switch (w.clock().frame_count()) {
         case 90:
+        case 100:
             w.input().queue_swipe(SwipeDirection::right);
             break;
         case 200:

@@ -4,6 +4,7 @@
 
 #include "ads_rig.hpp"
 #include "common/memory_store.hpp"
+#include "common/ui_image.hpp"
 #include "race_flow/ad_test_adapter.hpp"
 #include "race_flow/ad_test_screen.hpp"
 
@@ -58,6 +59,36 @@ TEST(adsManager, ARewardedVideoWatchedToTheEndRevivesWithOneTokenMoreFlushedFirs
         // The next video is asked for when this one closes.
         EXPECT_EQ(r.ads.requests(AdKind::rewarded), 2);
         EXPECT_EQ(r.w.events().lines().find("On Rewarded Video Skipped"), std::string::npos);
+    }
+}
+
+TEST(adsManager, ASecondRewardCallbackOutsideARacePaysOnce) {
+    AdsRig r(true, 0);  // the menu: no race asked for the video
+    r.seconds(1);
+    ASSERT_TRUE(r.wrapper().rewarded_ready());
+    r.wrapper().ShowRewardedVideoAd();
+    r.seconds(2);
+    r.ads.end(AdKind::rewarded, true, true);
+    r.step();
+    EXPECT_EQ(r.w.store().get_int("Revive_chance", -1), 1);
+}
+
+TEST(adsManager, TheVideoHoldsTheReviveCountdownInRealTimeAtAnyTimeScale) {
+    for (float scale : {0.0f, 0.5f}) {
+        SCOPED_TRACE(scale);
+        ReviveRig r(0);
+        r.w.clock().set_time_scale(scale);
+        r.controller().WatchVideo();
+        r.seconds(8);
+        EXPECT_TRUE(r.controller().revive_offer_open());
+        EXPECT_GT(r.w.find_any("Revive_bar")->get_component<UiImage>()->fill_amount, 0.95f);
+        r.ads.end(AdKind::rewarded, false);
+        r.step();
+        // The countdown goes on from where it stood: five real seconds in all.
+        r.seconds(4.5);
+        EXPECT_TRUE(r.controller().revive_offer_open());
+        r.seconds(0.7);
+        EXPECT_TRUE(r.shown("failed"));
     }
 }
 

@@ -138,6 +138,17 @@ TEST(handle_canvas_while_playing, AReviveSpendsOneTokenAndWithoutTokensTheRaceFa
     }
 }
 
+TEST(handle_canvas_while_playing, ASecondReviveInOneOfferSpendsNoSecondToken) {
+    FlowRig r(2);
+    r.controller().show_retrive_pallet("");
+    r.controller().alive_Again();
+    r.controller().alive_Again();  // a double press, or a reward arriving after the button
+    EXPECT_EQ(r.saved("Revive_chance"), 1);
+    EXPECT_EQ(r.w.find_any("bike")->get_component<retrive_probe>()->calls, 1);
+    EXPECT_EQ(handle_canvas_while_playing::record(r.w).revives, 1);
+    EXPECT_FALSE(r.shown("failed"));
+}
+
 TEST(handle_canvas_while_playing, ALateRewardAfterTheCountdownFailedTheRaceKeepsItsToken) {
     FlowRig r(0);
     r.controller().show_retrive_pallet("");

@@ -458,7 +458,7 @@ TEST(hoMove, ASingleWaypointGoesStraightToTheEnd) {
     EXPECT_EQ(m.game_object().position(), (Vec3{5, 0, 5}));
 }
 
-TEST(hoMove, PathsOfFewerThanTwoPointsWarnOnceAndTheMoverStays) {
+TEST(hoMove, LeadInsOntoFewerThanTwoPointsWarnOnceAndTheMoverStays) {
     struct Case {
         const char* name;
         int points;
@@ -466,9 +466,6 @@ TEST(hoMove, PathsOfFewerThanTwoPointsWarnOnceAndTheMoverStays) {
         bool lead_in;
     };
     const Case cases[] = {
-        {"one waypoint, loop", 1, hoMove::LoopType::loop, false},
-        {"one waypoint, ping-pong", 1, hoMove::LoopType::pingPong, false},
-        {"one waypoint, random", 1, hoMove::LoopType::random, false},
         {"lead-in onto one waypoint", 1, hoMove::LoopType::none, true},
         {"lead-in onto no waypoint", 0, hoMove::LoopType::loop, true},
     };
@@ -492,6 +489,79 @@ TEST(hoMove, PathsOfFewerThanTwoPointsWarnOnceAndTheMoverStays) {
                         "carrier has a path of fewer than two waypoints; it stays where "
                         "it is.";
         EXPECT_EQ(warnings, 1);
+    }
+}
+
+TEST(hoMove, ASingleWaypointIsStoodOnWhateverTheEnding) {
+    struct Case {
+        const char* name;
+        hoMove::LoopType loop;
+        bool close;
+    };
+    const Case cases[] = {
+        {"open loop", hoMove::LoopType::loop, false},
+        {"closed loop", hoMove::LoopType::loop, true},
+        {"ping-pong", hoMove::LoopType::pingPong, false},
+        {"random", hoMove::LoopType::random, false},
+        {"none", hoMove::LoopType::none, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        GameObject& path = test::make_path(w, {{5, 0, 5}});
+        hoMove& m = test::make_mover(w, path, 10, c.close);
+        m.looptype = c.loop;
+        m.game_object().set_position({1, 2, 3});
+        w.finish_setup();
+        test::run_frames(w, 30);
+        EXPECT_EQ(m.game_object().position(), (Vec3{5, 0, 5}));
+        EXPECT_EQ(m.currentPoint, 0);
+        EXPECT_FALSE(w.log().contains("fewer than two waypoints"));
+    }
+}
+
+TEST(hoMove, APauseDuringTheStopAtTheLastWaypointHoldsTheMoverThere) {
+    for (bool close : {true, false}) {
+        SCOPED_TRACE(close ? "closed loop" : "open loop");
+        World w;
+        GameObject& path = test::make_path(w, square());
+        hoMove& m = test::make_mover(w, path, 100, close);
+        m.pathtype = PathType::linear;
+        m.StopAtPoint = {0, 0, 0, 10};
+        w.finish_setup();
+        test::run_until(
+            w, [&] { return m.currentPoint == 3; }, 1000);
+        test::run_frames(w, 10);
+        m.Pause();
+        test::run_frames(w, 60 * 12);
+        EXPECT_EQ(m.currentPoint, 3);
+        EXPECT_NEAR(distance(m.game_object().position(), {100, 0, 0}), 0, 1e-3);
+        m.Resume();
+        test::run_frames(w, 30);
+        EXPECT_GT(distance(m.game_object().position(), {100, 0, 0}), 20) << "goes on at once";
+    }
+}
+
+TEST(hoMove, StartMoveFitsTheStopListToOneEntryPerWaypoint) {
+    struct Case {
+        const char* name;
+        std::vector<float> given;
+        std::vector<float> fitted;
+    };
+    const Case cases[] = {
+        {"unset", {}, {0, 0, 0, 0}},
+        {"shorter", {0, 2}, {0, 2, 0, 0}},
+        {"longer", {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        GameObject& path = test::make_path(w, square());
+        hoMove& m = test::make_mover(w, path, 100);
+        m.StopAtPoint = c.given;
+        w.finish_setup();
+        w.step(kFrame);
+        EXPECT_EQ(m.StopAtPoint, c.fitted);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "race_flow/intro_switch.hpp"
 #include "ride/bike_dresser.hpp"
 #include "ride/fuel_tank.hpp"
+#include "ride/lane_control.hpp"
 #include "ride/path_mover.hpp"
 #include "scenes/active_race.hpp"
 #include "scenes/scene_catalog.hpp"
@@ -127,6 +128,30 @@ TEST(IntroBuilder, ARestartSkipsTheIntroAndEnterSkipsItInTheWindow) {
     ASSERT_TRUE(r.w.load_scene_now("Level_2"));
     r.w.step(kFrame);
     EXPECT_FALSE(r.playing());
+}
+
+TEST(IntroBuilder, TheTouchThatSkipsTheIntroEndsThere) {
+    for (SwipeDirection d : {SwipeDirection::up, SwipeDirection::right, SwipeDirection::left}) {
+        SCOPED_TRACE(int(d));
+        RaceRun r(1);
+        r.w.store().set_int("boost_motion", 1);
+        r.w.step(kFrame);
+        ASSERT_FALSE(r.playing());
+        r.w.input().queue_swipe(d);
+        run_frames(r.w, 3);
+        ASSERT_TRUE(r.playing());
+        const swipe* lanes = r.w.find_component<swipe>();
+        ASSERT_NE(lanes, nullptr);
+        run_frames(r.w, 60 * 3);
+        EXPECT_EQ(lanes->lane(), 2);
+        EXPECT_EQ(lanes->target_offset(), 0);
+        EXPECT_EQ(lanes->motion(), 0);
+        // A new touch once the race runs is a swipe again.
+        run_frames(r.w, 60 * 5);
+        r.w.input().queue_swipe(SwipeDirection::left);
+        run_frames(r.w, 3);
+        EXPECT_EQ(lanes->lane(), 1);
+    }
 }
 
 TEST(IntroBuilder, TheIntroRiderWearsTheChosenBikeAndLeavesTheFuelUseAlone) {

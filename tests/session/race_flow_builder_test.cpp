@@ -122,13 +122,15 @@ TEST(RaceFlowBuilder, AMissedObjectiveOffersNoNextLevelAndRestartReloadsTheRace)
     EXPECT_TRUE(g.shown("play_mode"));
 }
 
-TEST(RaceFlowBuilder, TheReviveButtonWithoutATokenFailsTheRace) {
+TEST(RaceFlowBuilder, WithoutATokenTheReviveButtonIsUnavailableAndTheCountdownFailsTheRace) {
     Game g;
     g.w.find_any("Canvas handler")->send_message("show_retrive_pallet", OpArg{"Out Of Fuel"});
     EXPECT_TRUE(g.shown("Revive_pallet"));
     ASSERT_TRUE(g.press("video_button"));  // no ad wrapper yet: the notice blinks
     EXPECT_TRUE(g.shown("videoNotAvailableText"));
-    ASSERT_TRUE(g.press("revive_button"));
+    EXPECT_FALSE(g.press("revive_button"));
+    EXPECT_TRUE(g.shown("Revive_pallet"));
+    test::run_frames(g.w, 60 * 5 + 2);
     EXPECT_TRUE(g.shown("failed"));
     EXPECT_EQ(g.w.clock().time_scale(), 0);
     ASSERT_TRUE(g.press("failed_menu_button"));

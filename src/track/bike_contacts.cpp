@@ -15,7 +15,7 @@
 #include "ride/sound_clips.hpp"
 #include "ride/speed_and_lean.hpp"
 #include "track/health_segments.hpp"
-#include "track/heavy_steering.hpp"
+#include "track/traffic_lean.hpp"
 
 namespace skv {
 
@@ -268,7 +268,8 @@ void colission::traffic(GameObject& obj) {
         action_sound(race_clip::action::hit);
         react("dangle");
     }
-    Component* steering = obj.get_component<Show_turning_heavy>();
+    // Both rider kinds show the crash and are dressed again.
+    Component* steering = obj.get_component<TrafficLean>();
     if (!steering) return;
     steering->set_enabled(false);
     obj.set_local_euler({0, 0, 0});

@@ -31,7 +31,8 @@ enum Row {
     shield_row,
     health_pack,
     star,
-    hurdle
+    hurdle,
+    cash
 };
 
 }  // namespace
@@ -222,6 +223,13 @@ void colission::contact(GameObject& obj, int row) {
                 stars->send_message(ops::got_Star);
             pickup_sound(play_death_sound_obj, race_clip::pickup::star);
             show_for(StartParticle, ops::DisableStarParticle, kStarEffect);
+            break;
+        case cash:
+            remove_pickup(obj);
+            if (GameObject* gen = contract_object("cash_obj", 1u << 3))
+                gen->send_message(ops::got_Check_point);
+            store.add_int(keys::Score, kCashScore);
+            pickup_sound(game_play_sound, race_clip::pickup::checkpoint);
             break;
         case hurdle: {
             bool shielded = have_shield;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "common/audio_source.hpp"
@@ -17,10 +18,13 @@
 #include "scenes/scene_catalog.hpp"
 #include "track/bike_contacts.hpp"
 #include "track/cash_spawner.hpp"
+#include "track/cash_spin.hpp"
 #include "track/checkpoint_spawner.hpp"
+#include "track/face_player.hpp"
 #include "track/passed_remover.hpp"
 #include "track/pickup_spawner.hpp"
 #include "track/revive_spawner.hpp"
+#include "track/rotation_lock.hpp"
 #include "track/shield_spawner.hpp"
 #include "track/star_spawner.hpp"
 
@@ -163,6 +167,55 @@ TEST(PickupBuilder, CashCoinsAreCollectedCountedAndPaid) {
     LoadingPopupsManager* popups = LoadingPopupsManager::instance(w);
     ASSERT_TRUE(popups && popups->cash);
     EXPECT_EQ(popups->cash->text, std::to_string(keys::read_int(w.store(), keys::Score)));
+}
+
+// The placed copies move: the coin spins about its own x axis over its shadow, which stays
+// flat on the road, and the star turns to face the rider.
+TEST(PickupBuilder, CopiesSpinAndTurnToTheRider) {
+    World w(4);
+    handle_intro_and_play::ist_time(w) = false;  // the race as after a restart: no intro
+    w.store().set_int(keys::play_help_boost_motion, 1);
+    w.store().set_int(keys::play_help_slow_motion, 1);
+    SceneCatalog::register_scenes(w, shipped());
+    ASSERT_TRUE(w.load_scene_now("level_1"));
+    const RaceRig* rig = w.statics<ActiveRace>().live();
+    ASSERT_TRUE(rig);
+    rig->bike->get_component<BoxCollider>()->set_enabled(false);  // nothing is collected
+    auto* cash = w.find("cash_obj")->get_component<cash_obj>();
+    auto* stars = w.find("Stars")->get_component<Stars_handler>();
+    for (int i = 0; i < 60 * 20 && !(cash->last_copy() && stars->last_copy()); ++i)
+        w.step(1.0 / 60);
+    GameObject* coin_copy = cash->last_copy();
+    GameObject* star_copy = stars->last_copy();
+    ASSERT_TRUE(coin_copy && star_copy);
+
+    GameObject* coin = coin_copy->find("cash_trigger/coin");
+    ASSERT_TRUE(coin);
+    ASSERT_TRUE(coin->get_component<cash_rotate>());
+    ASSERT_TRUE(coin_copy->find("cash_trigger/dollar")->get_component<cash_rotate>());
+    GameObject* shadow = coin_copy->find("shadow");
+    ASSERT_TRUE(shadow);
+    ASSERT_TRUE(shadow->get_component<child_rotation>());
+    GameObject* star = star_copy->find("star_trigger/star_body");
+    ASSERT_TRUE(star);
+    ASSERT_TRUE(star->get_component<rotate>());
+
+    const Quat before = coin->local_rotation();
+    for (int i = 0; i < 30; ++i) w.step(1.0 / 60);
+    // Half a second at 50 degrees a second: 25 degrees about the coin's own x axis.
+    const Quat turn = before.inverse() * coin->local_rotation();
+    const float angle = 2 * std::acos(std::min(1.0f, std::abs(turn.w))) * 180 / 3.14159265f;
+    EXPECT_NEAR(angle, 25, 1.5f);
+    EXPECT_GT(std::abs(turn.x), 0.99f * std::sin(angle * 3.14159265f / 360));
+    // The shadow lies flat under the coin, on the road, though the copy is pitched.
+    EXPECT_GT(std::abs(dot(shadow->rotation().rotate({0, 1, 0}), {0, 1, 0})), 0.999f);
+    EXPECT_LT(std::abs(dot(coin_copy->rotation().rotate({0, 1, 0}), {0, 1, 0})), 0.01f);
+    EXPECT_NEAR(shadow->position().y, coin_copy->position().y - 6.75f, 0.2f);
+    EXPECT_NEAR(shadow->position().x, coin_copy->position().x, 0.2f);
+    EXPECT_NEAR(shadow->position().z, coin_copy->position().z, 0.2f);
+    // The star faces the rider.
+    const Vec3 to_rider = (rig->bike->position() - star->position()).normalized();
+    EXPECT_GT(dot(star->rotation().rotate({0, 0, 1}), to_rider), 0.99f);
 }
 
 }  // namespace

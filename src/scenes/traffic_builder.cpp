@@ -52,10 +52,15 @@ PathManager& build_traffic_path(World& world, const LevelSettings& level) {
     std::vector<std::string> names;
     names.reserve(level.waypoints.size());
     for (const TrackWaypoint& w : level.waypoints) names.push_back(w.name);
+    // A run of leaving markers up to the coming back, then a run of returning ones long
+    // enough for the vehicle to reach its own lane again.
+    const int n = int(names.size());
     for (const TrafficLaneChange& lc : level.traffic.lane_changes) {
         std::string digit = std::to_string(lc.lane);
-        if (size_t(lc.leave) < names.size()) names[size_t(lc.leave)] = "hc_" + digit;
-        if (size_t(lc.back) < names.size()) names[size_t(lc.back)] = "hg_" + digit;
+        if (lc.leave < 0 || lc.back < 0 || lc.leave >= n || lc.back >= n) continue;
+        for (int i = lc.leave; i != lc.back; i = (i + 1) % n) names[size_t(i)] = "hc_" + digit;
+        const int run = traffic_return_run(level, lc.lane, lc.back);
+        for (int j = 0; j < run; ++j) names[size_t((lc.back + j) % n)] = "hg_" + digit;
     }
     pm.waypoints.reserve(level.waypoints.size());
     for (size_t i = 0; i < level.waypoints.size(); ++i) {
@@ -130,6 +135,22 @@ void build_vehicle(World& world, const RaceRig& rig, const LevelSettings& level,
 }
 
 }  // namespace
+
+int traffic_return_run(const LevelSettings& level, int lane, int back) {
+    const int n = int(level.waypoints.size());
+    if (n < 2 || lane < 1 || lane > 3) return 2;
+    const float reach = level.traffic.speed[size_t(lane - 1)] * kTrafficReturnSeconds;
+    float ridden = 0;
+    int run = 0;
+    while (run < n / 2 && (run < 2 || ridden < reach)) {
+        const int to = ((back + run) % n + n) % n;
+        const int from = (to + n - 1) % n;
+        ridden +=
+            distance(level.waypoints[size_t(from)].position, level.waypoints[size_t(to)].position);
+        ++run;
+    }
+    return run;
+}
 
 void build_traffic(World& world, const RaceRig& rig, const LevelSettings& level) {
     const TrafficSettings& ts = level.traffic;

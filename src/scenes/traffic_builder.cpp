@@ -20,6 +20,7 @@
 #include "track/traffic_dresser.hpp"
 #include "track/traffic_follower.hpp"
 #include "track/traffic_mover.hpp"
+#include "track/traffic_spacing.hpp"
 
 namespace skv {
 
@@ -73,7 +74,7 @@ PathManager& build_traffic_path(World& world, const LevelSettings& level) {
 }
 
 void build_vehicle(World& world, const RaceRig& rig, const LevelSettings& level, PathManager& path,
-                   GameObject& group, int lane, int k, bool light) {
+                   GameObject& group, traffic_gap& gap, int lane, int k, bool light) {
     const int n = int(path.waypoints.size());
     const int at = (level.traffic.first + (lane - 1) * 3 + k * level.traffic.spacing) % n;
     const Vec3 start = path.waypoints[size_t(at)]->position();
@@ -93,6 +94,7 @@ void build_vehicle(World& world, const RaceRig& rig, const LevelSettings& level,
     mover.timeValue = iMove::TimeValue::speed;
     mover.speed = level.traffic.speed[size_t(lane - 1)];
     mover.looptype = iMove::LoopType::loop;
+    gap.carriers.emplace_back(&mover);
 
     // The visible vehicle trails it.
     GameObject& vehicle = world.create_object("vehicle_" + id, &group);
@@ -124,6 +126,8 @@ void build_vehicle(World& world, const RaceRig& rig, const LevelSettings& level,
     follow.current_pos_gameobj = rig.carrier;
     follow.track_num = lane;
     follow.waypoints_length = n;
+    follow.lane_gap = Handle<traffic_gap>(&gap);
+    gap.vehicles.emplace_back(&vehicle);
     vehicle.add_component<set_forward_if_crossed_by_player>();
 
     Select_bike& dresser = vehicle.add_component<Select_bike>();
@@ -161,9 +165,10 @@ void build_traffic(World& world, const RaceRig& rig, const LevelSettings& level)
         if (count <= 0) continue;
         GameObject& group = world.create_object("traffic_lane_" + std::to_string(lane));
         group.set_tag("Traffic");
+        traffic_gap& gap = group.add_component<traffic_gap>();
         for (int k = 0; k < count; ++k) {
             bool light = ts.light_every > 0 && (k + 1) % ts.light_every == 0;
-            build_vehicle(world, rig, level, path, group, lane, k, light);
+            build_vehicle(world, rig, level, path, group, gap, lane, k, light);
         }
     }
 }

@@ -20,6 +20,7 @@
 #include "track/traffic_follower.hpp"
 #include "track/traffic_lean.hpp"
 #include "track/traffic_mover.hpp"
+#include "track/traffic_spacing.hpp"
 
 namespace skv {
 namespace {
@@ -151,6 +152,15 @@ TEST(TrafficBuilder, VehiclesNeverRideBetweenLanesForLong) {
     for (size_t i = 0; i < shipped_rides().size(); ++i) {
         const TrafficRide& r = shipped_rides()[i];
         EXPECT_LE(r.longest_between, 3.0) << "level " << i + 1 << ": " << r.longest_who;
+    }
+}
+
+// Vehicles of one lane keep at least a length apart for a whole race, overtakes and their
+// jumps ahead included.
+TEST(TrafficBuilder, VehiclesOfOneLaneKeepALengthApart) {
+    for (size_t i = 0; i < shipped_rides().size(); ++i) {
+        const TrafficRide& r = shipped_rides()[i];
+        EXPECT_GE(r.closest, traffic_gap::kLength) << "level " << i + 1 << ": " << r.closest_who;
     }
 }
 

@@ -2,7 +2,7 @@
 // A recorded run, and its text file: everything a world needs to repeat the run exactly.
 //
 //   skarvello-replay 1                      magic and replay format version
-//   game 1.0.1                              the game's version
+//   game 1.1.0                              the game's version
 //   content 0123456789abcdef                fingerprint of the content the run read
 //   level 1                                 0: the run started at the scene below
 //   scene "Level_1"
@@ -85,7 +85,7 @@ class ReplayFile {
     static constexpr std::string_view kMagic = "skarvello-replay";
     static constexpr int kFormatVersion = 2;
     // The game's version as replays carry it.
-    static constexpr std::string_view kGameVersion = "1.0.1";
+    static constexpr std::string_view kGameVersion = "1.1.0";
     static constexpr size_t kMaxBytes = 64u << 20;
     static constexpr long kMaxFrames = 100'000'000;
     static constexpr size_t kMaxTextBytes = 4096;

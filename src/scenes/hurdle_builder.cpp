@@ -11,6 +11,7 @@
 #include "ride/lane_spacing.hpp"
 #include "ride/waypoint_path.hpp"
 #include "scenes/race_rig.hpp"
+#include "scenes/traffic_builder.hpp"
 #include "track/axis_spin.hpp"
 #include "track/delayed_feature.hpp"
 #include "track/hurdle_sites.hpp"
@@ -52,8 +53,10 @@ std::vector<int> default_sites(const LevelSettings& level, int width) {
     const int n = int(level.waypoints.size());
     // Waypoints from a lane change's leaving to its coming back are the traffic's own.
     std::vector<std::pair<int, int>> busy;
-    for (const TrafficLaneChange& lc : level.traffic.lane_changes)
-        busy.emplace_back(std::min(lc.leave, lc.back), std::max(lc.leave, lc.back));
+    for (const TrafficLaneChange& lc : level.traffic.lane_changes) {
+        const int end = lc.back + traffic_return_run(level, lc.lane, lc.back) - 1;
+        busy.emplace_back(std::min(lc.leave, lc.back), std::max(lc.leave, end));
+    }
     auto clear = [&](int s) {
         for (auto [a, b] : busy)
             if (a < s + width && b >= s) return false;
@@ -86,9 +89,17 @@ GameObject* child(const Handle<GameObject>& parent, int i) {
 HurdleSettings hurdle_places(const LevelSettings& level) {
     HurdleSettings hs = level.hurdles;
     const int n = int(level.waypoints.size());
-    if (hs.sites.size() != HurdleSettings::kSites &&
-        n >= int(HurdleSettings::kSites) * hs.site_waypoints + 6)
-        hs.sites = default_sites(level, hs.site_waypoints);
+    if (hs.sites.size() != HurdleSettings::kSites) {
+        // Sites long enough that a swerving vehicle is back in its lane before they end.
+        int width = hs.site_waypoints;
+        for (int b = 0; b < n; ++b)
+            width = std::max(
+                {width, 4 + traffic_return_run(level, 1, b), 3 + traffic_return_run(level, 3, b)});
+        if (n >= int(HurdleSettings::kSites) * width + 6) {
+            hs.site_waypoints = width;
+            hs.sites = default_sites(level, width);
+        }
+    }
     if (hs.readjust_point < 0) hs.readjust_point = n / 2;
     if (hs.stunt_points.empty())
         hs.stunt_points = straight_points(level, {0.22f, 0.4f, 0.62f, 0.86f});

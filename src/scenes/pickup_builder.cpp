@@ -2,16 +2,20 @@
 
 #include <string>
 
+#include "art/blob_shadow.hpp"
 #include "art/pickup_models.hpp"
 #include "common/ui_text.hpp"
 #include "common/world.hpp"
 #include "formats/level_settings.hpp"
 #include "scenes/race_rig.hpp"
 #include "track/cash_spawner.hpp"
+#include "track/cash_spin.hpp"
 #include "track/checkpoint_spawner.hpp"
+#include "track/face_player.hpp"
 #include "track/passed_remover.hpp"
 #include "track/pickup_spawner.hpp"
 #include "track/revive_spawner.hpp"
+#include "track/rotation_lock.hpp"
 #include "track/shield_spawner.hpp"
 #include "track/star_spawner.hpp"
 
@@ -56,13 +60,38 @@ class HudLookup {
     std::string missing_;
 };
 
+// The cash spawner's height above the road and the pitch it gives its copies.
+constexpr float kCashHeight = 6.75f;
+constexpr float kCashPitch = 270;
+
+// What moves on a copy: the coin spins and casts a shadow kept flat on the road under it,
+// stars and revive hearts turn to the rider.
+void dress_copy(World& w, std::string_view name, GameObject& copy) {
+    if (name == "cash") {
+        for (std::string_view part : {"coin", "dollar"})
+            if (GameObject* o = copy.find(std::string("cash_trigger/") + std::string(part)))
+                o->add_component<cash_rotate>();
+        GameObject& shadow = add_blob_shadow(w, copy, 2.6f);
+        const Vec3 down{0, 0.05f - kCashHeight, 0};
+        shadow.set_local_position(Quat::euler({kCashPitch, 0, 0}).inverse().rotate(down));
+        shadow.add_component<child_rotation>().parnet = Handle<GameObject>(&copy);
+    } else if (name == "star") {
+        if (GameObject* o = copy.find("star_trigger/star_body")) o->add_component<rotate>();
+    } else if (name == "revive") {
+        for (std::string_view part : {"heart", "ring"})
+            if (GameObject* o = copy.find(std::string("revive_trigger/") + std::string(part)))
+                o->add_component<rotate>();
+    }
+}
+
 // A pickup copy clears itself once the bike has passed it.
 Prefab template_of(std::string_view name) {
     const PickupModels::Entry* e = PickupModels::find(name);
     if (!e) return Prefab();
-    return Prefab([build = e->build](World& w) -> GameObject& {
+    return Prefab([build = e->build, name = e->name](World& w) -> GameObject& {
         GameObject& copy = build(w);
         copy.add_component<crossed_by_player>();
+        dress_copy(w, name, copy);
         return copy;
     });
 }

@@ -20,6 +20,7 @@
 #include "track/traffic_dresser.hpp"
 #include "track/traffic_follower.hpp"
 #include "track/traffic_mover.hpp"
+#include "track/traffic_spacing.hpp"
 
 namespace skv {
 
@@ -52,10 +53,15 @@ PathManager& build_traffic_path(World& world, const LevelSettings& level) {
     std::vector<std::string> names;
     names.reserve(level.waypoints.size());
     for (const TrackWaypoint& w : level.waypoints) names.push_back(w.name);
+    // A run of leaving markers up to the coming back, then a run of returning ones long
+    // enough for the vehicle to reach its own lane again.
+    const int n = int(names.size());
     for (const TrafficLaneChange& lc : level.traffic.lane_changes) {
         std::string digit = std::to_string(lc.lane);
-        if (size_t(lc.leave) < names.size()) names[size_t(lc.leave)] = "hc_" + digit;
-        if (size_t(lc.back) < names.size()) names[size_t(lc.back)] = "hg_" + digit;
+        if (lc.leave < 0 || lc.back < 0 || lc.leave >= n || lc.back >= n) continue;
+        for (int i = lc.leave; i != lc.back; i = (i + 1) % n) names[size_t(i)] = "hc_" + digit;
+        const int run = traffic_return_run(level, lc.lane, lc.back);
+        for (int j = 0; j < run; ++j) names[size_t((lc.back + j) % n)] = "hg_" + digit;
     }
     pm.waypoints.reserve(level.waypoints.size());
     for (size_t i = 0; i < level.waypoints.size(); ++i) {
@@ -68,7 +74,7 @@ PathManager& build_traffic_path(World& world, const LevelSettings& level) {
 }
 
 void build_vehicle(World& world, const RaceRig& rig, const LevelSettings& level, PathManager& path,
-                   GameObject& group, int lane, int k, bool light) {
+                   GameObject& group, traffic_gap& gap, int lane, int k, bool light) {
     const int n = int(path.waypoints.size());
     const int at = (level.traffic.first + (lane - 1) * 3 + k * level.traffic.spacing) % n;
     const Vec3 start = path.waypoints[size_t(at)]->position();
@@ -88,6 +94,7 @@ void build_vehicle(World& world, const RaceRig& rig, const LevelSettings& level,
     mover.timeValue = iMove::TimeValue::speed;
     mover.speed = level.traffic.speed[size_t(lane - 1)];
     mover.looptype = iMove::LoopType::loop;
+    gap.carriers.emplace_back(&mover);
 
     // The visible vehicle trails it.
     GameObject& vehicle = world.create_object("vehicle_" + id, &group);
@@ -119,6 +126,8 @@ void build_vehicle(World& world, const RaceRig& rig, const LevelSettings& level,
     follow.current_pos_gameobj = rig.carrier;
     follow.track_num = lane;
     follow.waypoints_length = n;
+    follow.lane_gap = Handle<traffic_gap>(&gap);
+    gap.vehicles.emplace_back(&vehicle);
     vehicle.add_component<set_forward_if_crossed_by_player>();
 
     Select_bike& dresser = vehicle.add_component<Select_bike>();
@@ -131,6 +140,22 @@ void build_vehicle(World& world, const RaceRig& rig, const LevelSettings& level,
 
 }  // namespace
 
+int traffic_return_run(const LevelSettings& level, int lane, int back) {
+    const int n = int(level.waypoints.size());
+    if (n < 2 || lane < 1 || lane > 3) return 2;
+    const float reach = level.traffic.speed[size_t(lane - 1)] * kTrafficReturnSeconds;
+    float ridden = 0;
+    int run = 0;
+    while (run < n / 2 && (run < 2 || ridden < reach)) {
+        const int to = ((back + run) % n + n) % n;
+        const int from = (to + n - 1) % n;
+        ridden +=
+            distance(level.waypoints[size_t(from)].position, level.waypoints[size_t(to)].position);
+        ++run;
+    }
+    return run;
+}
+
 void build_traffic(World& world, const RaceRig& rig, const LevelSettings& level) {
     const TrafficSettings& ts = level.traffic;
     if (ts.total() == 0 || level.waypoints.size() < 2) return;
@@ -140,9 +165,10 @@ void build_traffic(World& world, const RaceRig& rig, const LevelSettings& level)
         if (count <= 0) continue;
         GameObject& group = world.create_object("traffic_lane_" + std::to_string(lane));
         group.set_tag("Traffic");
+        traffic_gap& gap = group.add_component<traffic_gap>();
         for (int k = 0; k < count; ++k) {
             bool light = ts.light_every > 0 && (k + 1) % ts.light_every == 0;
-            build_vehicle(world, rig, level, path, group, lane, k, light);
+            build_vehicle(world, rig, level, path, group, gap, lane, k, light);
         }
     }
 }

@@ -15,7 +15,7 @@
 #include "ride/sound_clips.hpp"
 #include "ride/speed_and_lean.hpp"
 #include "track/health_segments.hpp"
-#include "track/heavy_steering.hpp"
+#include "track/traffic_lean.hpp"
 
 namespace skv {
 
@@ -31,7 +31,8 @@ enum Row {
     shield_row,
     health_pack,
     star,
-    hurdle
+    hurdle,
+    cash
 };
 
 }  // namespace
@@ -223,6 +224,13 @@ void colission::contact(GameObject& obj, int row) {
             pickup_sound(play_death_sound_obj, race_clip::pickup::star);
             show_for(StartParticle, ops::DisableStarParticle, kStarEffect);
             break;
+        case cash:
+            remove_pickup(obj);
+            if (GameObject* gen = contract_object("cash_obj", 1u << 3))
+                gen->send_message(ops::got_Check_point);
+            store.add_int(keys::Score, kCashScore);
+            pickup_sound(game_play_sound, race_clip::pickup::checkpoint);
+            break;
         case hurdle: {
             bool shielded = have_shield;
             world().event("hurdle_hit").flag("shield", shielded);
@@ -268,7 +276,8 @@ void colission::traffic(GameObject& obj) {
         action_sound(race_clip::action::hit);
         react("dangle");
     }
-    Component* steering = obj.get_component<Show_turning_heavy>();
+    // Both rider kinds show the crash and are dressed again.
+    Component* steering = obj.get_component<TrafficLean>();
     if (!steering) return;
     steering->set_enabled(false);
     obj.set_local_euler({0, 0, 0});

@@ -19,15 +19,16 @@ class colission : public ContactFlags {
   public:
     static constexpr int kVibrateMs = 100;
     static constexpr int kStuntScore = 300;
+    static constexpr int kCashScore = 10;     // added to the saved "Score" per coin
     static constexpr float kStarEffect = 1;   // seconds the star effect shows
     static constexpr float kStuntBanner = 2;  // seconds the stunt banner shows
     static constexpr float kFuelStep = 0.1f;
     static constexpr float kFade = 0.15f;  // cross-fade between rider clips
 
     // The pickup tags in the order they are tested.
-    static constexpr std::array<std::string_view, 10> kTags{
-        "Revive", "Stunt",  "Boost",       "Slow_motion", "Check_point",
-        "Fuel",   "Shield", "Health_pack", "Star",        "Static_hurdle"};
+    static constexpr std::array<std::string_view, 11> kTags{
+        "Revive", "Stunt",       "Boost", "Slow_motion",   "Check_point", "Fuel",
+        "Shield", "Health_pack", "Star",  "Static_hurdle", "Cash"};
 
     int health = 0;
     Handle<GameObject> StartParticle;

@@ -55,8 +55,11 @@ void hurdle_Enable_disable::clear(int k) {
     if (k < 1 || k > kSites) k = 5;
     if (GameObject* h = ambulance_hurdle[size_t(k - 1)].get()) h->set_active(false);
     if (GameObject* c = cones[size_t(k - 1)].get()) c->set_active(false);
-    for (Handle<GameObject>& w : site(k))
-        if (GameObject* o = w.get()) o->set_name("Waypoint");
+    // The waypoints get back the names they had before any site was marked.
+    const std::vector<std::string>& own = own_names_[size_t(k - 1)];
+    std::vector<Handle<GameObject>>& wps = site(k);
+    for (size_t i = 0; i < wps.size(); ++i)
+        if (GameObject* o = wps[i].get()) o->set_name(i < own.size() ? own[i] : "Waypoint");
 }
 
 void hurdle_Enable_disable::report() {
@@ -69,6 +72,14 @@ void hurdle_Enable_disable::report() {
 }
 
 void hurdle_Enable_disable::on_start() {
+    for (int k = 1; k <= kSites; ++k) {
+        std::vector<std::string>& own = own_names_[size_t(k - 1)];
+        own.clear();
+        for (const Handle<GameObject>& w : site(k)) {
+            const GameObject* o = w.get();
+            own.push_back(o ? o->name() : "Waypoint");
+        }
+    }
     again_flag = true;
     if (!activate_hurdel) return;
     ist = choose(kFirstDrawMin);

@@ -3,6 +3,7 @@
 // that vehicles of the blocked lane swerve; the sites are drawn again at the re-adjust point.
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -53,6 +54,8 @@ class hurdle_Enable_disable : public Component {
 
     int ist = 0, second = 0;
     bool again_flag = false;
+    // Each site's waypoint names as the scene gave them ("r", "l" in bends), put back on clearing.
+    std::array<std::vector<std::string>, kSites> own_names_;
 };
 
 }  // namespace skv

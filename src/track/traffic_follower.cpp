@@ -6,6 +6,7 @@
 #include "ride/path_mover.hpp"
 #include "track/traffic_dresser.hpp"
 #include "track/traffic_mover.hpp"
+#include "track/traffic_spacing.hpp"
 
 namespace skv {
 
@@ -64,6 +65,8 @@ void follow_imove_obj::invoked_set() {
     // A lowered offset can make the sum negative: it wraps round to a waypoint behind the end.
     const int at = base + offset;
     mover->currentPoint = length > 0 ? ((at % length) + length) % length : 0;
+    if (const traffic_gap* gap = lane_gap.get())
+        mover->currentPoint = gap->clear_point(mover->currentPoint, mover);
     mover->start();
     if (Select_bike* dresser = game_object().get_component<Select_bike>()) dresser->dress();
     GameObject& self = game_object();

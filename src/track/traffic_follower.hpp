@@ -8,6 +8,7 @@
 namespace skv {
 
 class iMove;
+class traffic_gap;
 
 class follow_imove_obj : public Component {
   public:
@@ -16,6 +17,7 @@ class follow_imove_obj : public Component {
                                              // hoMove on a path of the same waypoints)
     int track_num = 1;
     int waypoints_length = 0;
+    Handle<traffic_gap> lane_gap;  // keeps the lane's vehicles apart; a jump lands clear of them
 
     // The player has passed this vehicle: it jumps ahead 2 seconds later.
     void set_imove_obj_forwrd();

@@ -28,6 +28,13 @@ class TrafficLean : public Component {
 
     int update_order() const override { return step_order::traffic; }
 
+    // One lane change: while x is short of `first` (beyond it when moving down) it moves at
+    // `rate_first`, then while short of `second` at `rate_second`, then it snaps to `target`.
+    struct Row {
+        bool up;  // moving toward +x
+        float first, second, target, rate_first, rate_second;
+    };
+
   protected:
     // Looks up the carrier's mover and returns the lane digit's character code.
     int begin();
@@ -39,6 +46,8 @@ class TrafficLean : public Component {
 
   private:
     void lean(float angle, float rate, float dt);
+    // Moves x one frame along `row`, leaning at the phase's angle when `leans`.
+    void slide(const Row& row, float dt, float a_first, float a_second, bool leans);
     const Angles& angles_;
 };
 

@@ -526,7 +526,7 @@ TEST_F(Cli, SimulateReplaysARecordedRunOrSaysWhyItCannot) {
     const Bad bad[] = {
         {text.substr(0, text.size() / 2), "bad.replay:"},
         {"skarvello-replay 9\n", "bad.replay:1: replay format version 9"},
-        {replaced_line(text, "game 1.0.1", "game 2.0.0"),
+        {replaced_line(text, "game 1.1.0", "game 2.0.0"),
          "bad.replay:2: recorded by game version '2.0.0'"},
         {text.substr(0, text.find("content ")) + "content 0000000000000000" +
              text.substr(text.find('\n', text.find("content "))),

@@ -104,9 +104,9 @@ TEST(ReplayFile, RefusesAnotherVersionOrOtherContent) {
     std::string error;
     EXPECT_FALSE(parse(changed(text, "skarvello-replay 2", "skarvello-replay 3"), out, error));
     EXPECT_EQ(error, "run.replay:1: replay format version 3; this game reads version 2");
-    EXPECT_FALSE(parse(changed(text, "game 1.0.1", "game 1.0.0"), out, error));
+    EXPECT_FALSE(parse(changed(text, "game 1.1.0", "game 1.0.1"), out, error));
     EXPECT_EQ(error,
-              "run.replay:2: recorded by game version '1.0.0'; this is version 1.0.1, which "
+              "run.replay:2: recorded by game version '1.0.1'; this is version 1.1.0, which "
               "does not repeat its runs");
     EXPECT_FALSE(parse(text, out, error, "ffffffffffffffff"));
     EXPECT_EQ(error,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/animation.hpp"
 #include "common/box_collider.hpp"
@@ -12,6 +13,9 @@
 #include "scenes/active_race.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "track/bike_contacts.hpp"
+#include "track/heavy_steering.hpp"
+#include "track/light_steering.hpp"
+#include "track/traffic_follower.hpp"
 
 namespace skv {
 
@@ -108,6 +112,53 @@ TEST(ContactBuilder, TheBarFitsTheBikeAndStarsReachTheSceneSpawner) {
             lines += l.text.find("no object named 'Stars'") != std::string::npos;
         EXPECT_EQ(lines, 0) << "the race scene has its \"Stars\" spawner";
         EXPECT_EQ(rig->bike->get_component<colission>()->pickups("Star"), 2);
+    }
+}
+
+// A hit on either rider kind shows on the vehicle: its steering stops, its model plays the
+// crash, and 5 seconds later it is dressed again and steers on.
+TEST(ContactBuilder, BothRiderKindsShowAHitAndAreDressedAgain) {
+    for (bool light : {false, true}) {
+        SCOPED_TRACE(light ? "light rider" : "heavy rider");
+        World w;
+        handle_intro_and_play::ist_time(w) = false;  // the race as after a restart: no intro
+        w.store().set_int(keys::Health, 6);
+        SceneCatalog::register_scenes(w, levels());
+        ASSERT_TRUE(w.load_scene_now("Level_1"));
+        const RaceRig* rig = w.statics<ActiveRace>().live();
+        ASSERT_TRUE(rig);
+        auto* col = rig->bike->get_component<colission>();
+        for (int i = 0; i < 60 * 8 && !col->armed(); ++i) w.step(kFrame);
+        ASSERT_TRUE(col->armed());
+        col->have_shield = false;
+        std::vector<GameObject*> groups;
+        w.find_all_with_tag("Traffic", groups);
+        GameObject* body = nullptr;
+        for (GameObject* g : groups)
+            for (GameObject* v : g->children())
+                for (GameObject* b : v->children()) {
+                    bool is_light = b->get_component<Show_turning_harlay>() != nullptr;
+                    bool is_heavy = b->get_component<Show_turning_heavy>() != nullptr;
+                    if (!body && (light ? is_light : is_heavy)) body = b;
+                }
+        ASSERT_TRUE(body);
+        Component* steering =
+            light ? static_cast<Component*>(body->get_component<Show_turning_harlay>())
+                  : body->get_component<Show_turning_heavy>();
+        GameObject& vehicle = *body->parent();
+        // The vehicle is held on the bike for the frame of the hit.
+        auto* follow = vehicle.get_component<follow_imove_obj>();
+        follow->set_enabled(false);
+        vehicle.set_position(rig->bike->position() - (body->position() - vehicle.position()));
+        body->set_local_euler({0, 0, 20});
+        w.step(kFrame);
+        follow->set_enabled(true);
+        ASSERT_EQ(col->health, 5) << "the hit counts";
+        EXPECT_FALSE(steering->enabled());
+        EXPECT_EQ(body->local_euler().z, 0);
+        EXPECT_EQ(body->find("heavy")->get_component<Animation>()->current(), "death");
+        for (int i = 0; i < 60 * 6; ++i) w.step(kFrame);
+        EXPECT_TRUE(steering->enabled()) << "dressed again";
     }
 }
 

@@ -4,7 +4,9 @@
 
 #include "race_flow/intro_switch.hpp"
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "common/world.hpp"
 #include "formats/level_settings.hpp"
@@ -68,6 +70,55 @@ TEST(HurdleBuilder, ShippedRacesPlaceTheirFixedFeatures) {
             EXPECT_TRUE(shown == 1 || shown == 2) << n;
         } else {
             EXPECT_EQ(shown, 0) << n;
+        }
+    }
+}
+
+// Re-placing the hurdles never costs the traffic its bends: after many re-adjusts every turn
+// waypoint outside the two sites in use is still named "r" or "l" as the level made it.
+TEST(HurdleBuilder, ReplacedSitesGiveTheTrafficBackItsTurnNames) {
+    for (const auto& level : shipped()) {
+        SCOPED_TRACE(level->path);
+        World w(level->number);
+        w.store().set_int(keys::play_help_boost_motion, 1);
+        w.store().set_int(keys::play_help_slow_motion, 1);
+        SceneCatalog::register_scenes(w, shipped());
+        handle_intro_and_play::ist_time(w) = false;  // as after a restart: no intro
+        ASSERT_TRUE(w.load_scene_now(SceneCatalog::level_scene_name(level->number)));
+        w.step(1.0 / 60);
+        GameObject* path = w.find("traffic_path");
+        ASSERT_TRUE(path);
+        auto* h = w.find("hurdle_Enable_disable")->get_component<hurdle_Enable_disable>();
+        EXPECT_EQ(h->activate_hurdel, level->hurdles.enabled);
+        if (!h->activate_hurdel) continue;
+        const std::vector<Handle<GameObject>>* arrays[] = {&h->h_1, &h->h_2, &h->h_3,
+                                                           &h->h_4, &h->h_5, &h->h_6};
+        // The level's own lane changes carry their markers for good.
+        std::set<int> lane_change;
+        const int n = int(level->waypoints.size());
+        for (const TrafficLaneChange& lc : level->traffic.lane_changes)
+            for (int i = lc.leave; i != (lc.back + 8) % n; i = (i + 1) % n)
+                if (path->child(size_t(i))->name().starts_with("h")) lane_change.insert(i);
+        int turns = 0;
+        for (const TrackWaypoint& wp : level->waypoints) turns += wp.name == "r" || wp.name == "l";
+        ASSERT_GT(turns, 0);
+        for (int round = 0; round < 12; ++round) {
+            h->re_adjust();
+            std::set<const GameObject*> in_use;
+            for (int k : {h->first_site(), h->second_site()})
+                for (const Handle<GameObject>& wp : *arrays[k - 1]) in_use.insert(wp.get());
+            int kept = 0, lost = 0;
+            for (size_t i = 0; i < level->waypoints.size(); ++i) {
+                const std::string& own = level->waypoints[i].name;
+                if (own != "r" && own != "l") continue;
+                const GameObject* wp = path->child(i);
+                if (in_use.count(wp) || lane_change.count(int(i))) continue;
+                if (wp->name() == own)
+                    ++kept;
+                else
+                    ++lost;
+            }
+            EXPECT_EQ(lost, 0) << "round " << round << ", " << kept << " kept";
         }
     }
 }

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "common/random.hpp"
+#include "formats/animation_clip_file.hpp"
 #include "formats/level_file.hpp"
 #include "formats/track_layout.hpp"
 #include "scenes/scene_catalog.hpp"
@@ -623,6 +624,27 @@ TEST(LevelFile, ShippedLevelsAreValid) {
             }
         EXPECT_TRUE(fuel) << "the race places fuel";
         EXPECT_TRUE(shapes.insert({int(l.track_length), l.laps}).second) << "a track of its own";
+    }
+}
+
+// Every shipped level opens with an intro of its own: its own clip file, which reads and
+// holds the clips the intro plays.
+TEST(LevelFile, ShippedLevelsHaveTheirOwnIntro) {
+    LevelList levels;
+    std::string error;
+    ASSERT_TRUE(SceneCatalog::load_levels(SKV_CONTENT_DIR, levels, error)) << error;
+    std::set<std::string> files;
+    for (const auto& l : levels) {
+        SCOPED_TRACE(l->path);
+        EXPECT_TRUE(files.insert(l->intro.clips).second) << l->intro.clips << " is shared";
+        ClipFileLoad load =
+            AnimationClipFile::load(std::string(SKV_CONTENT_DIR) + "/clips/" + l->intro.clips);
+        ASSERT_TRUE(load.ok()) << load.error;
+        EXPECT_EQ(load.object, "intro");
+        std::set<std::string> names;
+        for (const ClipRef& c : load.clips) names.insert(c->name);
+        for (const char* clip : {"start", "slow_run", "boom_boom"})
+            EXPECT_TRUE(names.count(clip)) << clip;
     }
 }
 

@@ -2,18 +2,25 @@
 
 #include "race_flow/intro_switch.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "common/box_collider.hpp"
 #include "common/world.hpp"
+#include "race_fixture.hpp"
 #include "scenes/scene_catalog.hpp"
+#include "track/bike_contacts.hpp"
 #include "track/heavy_steering.hpp"
 #include "track/light_steering.hpp"
 #include "track/traffic_dresser.hpp"
 #include "track/traffic_follower.hpp"
+#include "track/traffic_lean.hpp"
 #include "track/traffic_mover.hpp"
+#include "track/traffic_spacing.hpp"
 
 namespace skv {
 namespace {
@@ -74,6 +81,86 @@ TEST(TrafficBuilder, ShippedLevelsFillTheirLanesWithBothRiderKindsThatRideRound)
             EXPECT_EQ(path->child(size_t(lc.leave))->name(), "hc_" + std::to_string(lc.lane));
             EXPECT_EQ(path->child(size_t(lc.back))->name(), "hg_" + std::to_string(lc.lane));
         }
+    }
+}
+
+// What the traffic of one level did over a whole race, the bike shielded so that no crash
+// stops a vehicle: the longest spell any vehicle rode between two lanes, and the closest
+// two vehicles of one lane came.
+struct TrafficRide {
+    double longest_between = 0;
+    std::string longest_who;
+    float closest = 1e9f;
+    std::string closest_who;
+};
+
+TrafficRide ride_race(int number, double seconds) {
+    test::Race race(number, 0, true);
+    TrafficRide out;
+    std::vector<GameObject*> groups;
+    race.w.find_all_with_tag("Traffic", groups);
+    std::map<const GameObject*, double> between;  // body -> seconds off every lane
+    auto* col = race.rig.bike->get_component<colission>();
+    const double dt = 1.0 / 60;
+    for (int f = 0; f < int(seconds / dt); ++f) {
+        if (col) col->have_shield = true;
+        race.w.step(dt);
+        const double ridden = race.w.clock().delta_time();  // still once the race is over
+        for (GameObject* g : groups) {
+            std::vector<const GameObject*> bodies;
+            for (GameObject* v : g->children()) {
+                const GameObject* body = v->get_component<Select_bike>()->heavy.get();
+                bodies.push_back(body);
+                const float x = body->local_position().x;
+                bool in_lane = false;
+                for (float lane : TrafficLean::kLaneOffset)
+                    in_lane = in_lane || std::abs(x - lane) < 1e-3f;
+                double& t = between[body];
+                t = in_lane ? 0 : t + ridden;
+                if (t > out.longest_between) {
+                    out.longest_between = t;
+                    out.longest_who = v->name() + " at x " + std::to_string(x);
+                }
+            }
+            for (size_t a = 0; a < bodies.size(); ++a)
+                for (size_t b = a + 1; b < bodies.size(); ++b) {
+                    const float d = distance(bodies[a]->position(), bodies[b]->position());
+                    if (d < out.closest) {
+                        out.closest = d;
+                        out.closest_who = bodies[a]->parent()->name() + " and " +
+                                          bodies[b]->parent()->name() + " at " +
+                                          std::to_string(f * dt) + " s";
+                    }
+                }
+        }
+    }
+    return out;
+}
+
+const std::vector<TrafficRide>& shipped_rides() {
+    static const std::vector<TrafficRide> rides = [] {
+        std::vector<TrafficRide> r;
+        for (int n = 1; n <= 6; ++n) r.push_back(ride_race(n, 150));
+        return r;
+    }();
+    return rides;
+}
+
+// A vehicle that leaves its lane arrives in the next one and comes back: no spell between
+// lanes lasts longer than one leaving and one coming back (about 1.7 and 1.2 seconds).
+TEST(TrafficBuilder, VehiclesNeverRideBetweenLanesForLong) {
+    for (size_t i = 0; i < shipped_rides().size(); ++i) {
+        const TrafficRide& r = shipped_rides()[i];
+        EXPECT_LE(r.longest_between, 3.0) << "level " << i + 1 << ": " << r.longest_who;
+    }
+}
+
+// Vehicles of one lane keep at least a length apart for a whole race, overtakes and their
+// jumps ahead included.
+TEST(TrafficBuilder, VehiclesOfOneLaneKeepALengthApart) {
+    for (size_t i = 0; i < shipped_rides().size(); ++i) {
+        const TrafficRide& r = shipped_rides()[i];
+        EXPECT_GE(r.closest, traffic_gap::kLength) << "level " << i + 1 << ": " << r.closest_who;
     }
 }
 

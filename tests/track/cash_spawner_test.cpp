@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "spawner_rig.hpp"
 
 namespace skv::test {
@@ -37,6 +39,41 @@ TEST(cash_obj, PlacesCountsAndAnnouncesLikeTheCheckpoints) {
     EXPECT_EQ(rig.label->text, "2");
     EXPECT_EQ(c.Total_cash_collected(), 2);
     EXPECT_EQ(c.Total_cash_for_lap(), 5);
+}
+
+// The next copy comes time_range - 2 to time_range + 1 seconds later, every value of that
+// range over many seeds, two seconds sooner after each re-adjust.
+TEST(cash_obj, IntervalsSpanTheRangeAroundTimeRange) {
+    struct Case {
+        int time_range, readjusts, lo, hi;
+    } cases[] = {{10, 0, 8, 11}, {10, 2, 4, 7}, {6, 0, 4, 7}, {6, 1, 2, 5}};
+    for (const Case& c : cases) {
+        std::set<int> seen;
+        for (uint64_t seed = 1; seed <= 80; ++seed) {
+            World w(seed);
+            SpawnerRig rig(w);
+            cash_obj& cash = w.create_object("cash_obj").add_component<cash_obj>();
+            cash.waypoint_parent = rig.path;
+            cash.player = rig.carrier;
+            cash.cash_prefeb = rig.prefab;
+            cash.Total_cash = 50;
+            cash.time_range = c.time_range;
+            for (int i = 0; i < c.readjusts; ++i) cash.readjust_gen_timer();
+            w.step(test::kFrame);
+            ASSERT_EQ(cash.spawned(), 1);
+            seen.insert(cash.interval());
+            // The copy after it comes exactly that interval later.
+            const double wait = cash.interval();
+            run_seconds(w, wait - 0.1);
+            EXPECT_EQ(cash.spawned(), 1) << "range " << c.time_range;
+            run_seconds(w, 0.2);
+            EXPECT_EQ(cash.spawned(), 2) << "range " << c.time_range;
+        }
+        std::set<int> want;
+        for (int v = c.lo; v <= c.hi; ++v) want.insert(v);
+        EXPECT_EQ(seen, want) << "time_range " << c.time_range << ", " << c.readjusts
+                              << " re-adjusts";
+    }
 }
 
 }  // namespace

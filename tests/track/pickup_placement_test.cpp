@@ -158,5 +158,34 @@ TEST(PickupPlacement, LanesLieAcrossTheRoadAtTheWaypoint) {
     }
 }
 
+// A pickup placed in lane k stands where the bike rides in lane k, on the same side of the
+// road whatever way the road runs: lane 1 at the bike's left offset, lane 3 at its right.
+TEST(PickupPlacement, LaneSidesMatchTheBikesLanes) {
+    for (float heading : {0.0f, 45.0f, 90.0f, 180.0f, 270.0f, 315.0f}) {
+        for (int lane = 1; lane <= 3; ++lane) {
+            World w;
+            GameObject& wp = w.create_object("wp");
+            wp.set_position({-40, 3, 120});
+            wp.set_euler({0, heading, 0});
+            // The bike's carrier on the waypoint, the bike at its lane's local x.
+            GameObject& carrier = w.create_object("carrier");
+            carrier.set_position(wp.position());
+            carrier.set_euler(wp.euler());
+            GameObject& bike = w.create_object("bike", &carrier);
+            bike.set_local_position({PickupPlacement::kLaneOffsets[lane - 1], 0, 0});
+            const Vec3 at =
+                PickupPlacement::lane_point(wp, PickupPlacement::kLaneOffsets[lane - 1], 0);
+            EXPECT_NEAR(distance(at, bike.position()), 0, 1e-3f)
+                << "heading " << heading << ", lane " << lane;
+            // Lane 1 is on the rider's left: the side the carrier's right axis points away from.
+            const Vec3 right = carrier.rotation().rotate({1, 0, 0});
+            const float side = dot(at - wp.position(), right);
+            const float want[3] = {-PickupPlacement::kLaneOffsets[2], 0,
+                                   PickupPlacement::kLaneOffsets[2]};
+            EXPECT_NEAR(side, want[lane - 1], 1e-3f) << "heading " << heading;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace skv

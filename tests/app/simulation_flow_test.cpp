@@ -240,6 +240,30 @@ TEST_F(GameFlow, ANewPlayerGoesFromTheSplashThroughARaceBackToTheMenu) {
     EXPECT_EQ(field(r.summary, "store_status"), "ok");
 }
 
+// A new player's whole first visit: the splash, the notice, the menu, the bike and the level,
+// the race to its popup, the menu again (open on the bike selection), back to the main menu
+// and into the prize wheel for a spin, every press finding a live button on its screen.
+TEST_F(GameFlow, ANewPlayerReachesTheWheelAfterTheirFirstRace) {
+    // The new player's script up to the popup's menu button, then the way to the wheel.
+    std::string text = slurp(test_data("new_player_first_race.txt"));
+    const size_t press = text.find(" press complete_menu_button");
+    ASSERT_NE(press, std::string::npos);
+    const size_t line = text.rfind('\n', press) + 1;
+    const int frame = std::stoi(text.substr(line, press - line));
+    text.resize(text.find('\n', press) + 1);
+    text += std::to_string(frame + 230) + " press back_btn\n" + std::to_string(frame + 300) +
+            " press daily_deal_btn\n" + std::to_string(frame + 380) + " press spin_btn\n";
+    const std::string script = write("to_the_wheel.txt", text);
+    RunResult r = simulate(
+        {"--seconds", std::to_string((frame + 1100) / 60), "--ads-fill", "0", "--input", script});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");  // every press found its button
+    EXPECT_EQ(scene_loads(r.events), "bef_menu menu Level_1 menu");
+    ASSERT_EQ(events_of(r.events, "outcome").size(), 1u);
+    EXPECT_EQ(events_of(r.events, "prize").size(), 1u) << r.events;
+    EXPECT_EQ(field(r.summary, "spins_left"), "1");  // two on the first day, one spent
+}
+
 // Cash from races buys the second bike only once it is more than the price; the bike
 // bought is then chosen and raced.
 TEST_F(GameFlow, CashEarnedInRacesBuysTheSecondBike) {

@@ -291,14 +291,18 @@ def bike(number, paint, rim, style):
     seat_len = s.get("seat_len", 0.9)
     part(body, "seat", blob((0.58, 0.17, seat_len), 4, 20, 10).placed(
         (0, s.get("seat_y", 3.2), -0.7 - seat_len * 0.55), rot_x(-4)))
+    part(body, "paint", blob((0.5, 0.42, 0.75), 3, 20, 10).placed((0, 2.65, -1.05), rot_x(-10)))
     tail = s.get("tail", (0.45, 0.32, 0.95))
     part(body, "paint", blob(tail, 3, 20, 10).placed((0, 3.15, -2.25), rot_x(-12)))
     part(body, "lamp", blob((0.25, 0.08, 0.06), 3, 12, 6).placed((0, 3.2, -3.18), rot_x(-12)))
     # The front: a full fairing or a bare lamp, and the screen.
     if s.get("fairing"):
         fw, fh, fl = s["fairing"]
-        part(body, "paint", blob((fw, fh, fl), 2.6, 28, 16).placed(
-            (0, 3.05, 2.25), rot_x(-18)))
+        # The upper cowl, narrow at the nose, and the side panels over the engine's front.
+        part(body, "paint", blob((fw * 0.78, fh * 0.62, fl * 1.1), 2.6, 28, 16).placed(
+            (0, 3.4, 2.2), rot_x(-22)))
+        part(body, "paint", blob((fw * 0.82, fh * 0.75, fl * 1.1), 3, 24, 12).placed(
+            (0, 2.65, 1.45), rot_x(-30)))
         if s.get("belly"):
             part(body, "paint", blob((0.68, 0.45, 1.3), 2.6, 24, 12).placed(
                 (0, 1.55, 0.4), rot_x(-4)))
@@ -306,11 +310,12 @@ def bike(number, paint, rim, style):
             for x in (-1, 1):
                 part(body, "paint", blob((0.05, 0.12, 0.45), 2.5, 8, 6).placed(
                     (x * (fw + 0.02), 3.1, 2.3), rot_x(-10)))
-        part(body, "lamp", blob((0.5, 0.16, 0.12), 2.5, 16, 8).placed(
-            (0, 3.2, 2.25 + fl * 0.98), rot_x(-18)))
+        for x in (-1, 1):
+            part(body, "lamp", blob((0.2, 0.12, 0.1), 2.5, 12, 6).placed(
+                (x * 0.24, 3.28, 2.2 + fl * 1.02), rot_x(-22)))
         sh = s.get("screen", 0.45)
         part(body, "glass", blob((fw * 0.7, sh, 0.06), 2.2, 20, 10).placed(
-            (0, 3.6 + sh * 0.9, 2.2 + fl * 0.5), rot_x(-60 + sh * 30)))
+            (0, 3.75 + sh * 0.8, 2.0 + fl * 0.45), rot_x(-60 + sh * 30)))
     else:
         part(body, "chrome", lathe([[(0, -0.25), (0.42, -0.25), (0.5, 0.0), (0.5, 0.05)]], 20)
              .placed((0, 3.45, 2.65), rot_x(90)))
@@ -366,23 +371,23 @@ def rider(name, upright):
         foot_y, foot_z = 1.95, -0.1
     chest = mul(add(hip, shoulder), 0.5)
     lean = math.degrees(math.atan2(shoulder[2] - hip[2], shoulder[1] - hip[1]))
-    part(b, "suit", blob((0.72, 1.05, 0.48), 2.3, 24, 14).placed(chest, rot_x(lean)))
-    part(b, "suit", blob((0.68, 0.42, 0.55), 2.5, 20, 10).placed(add(hip, (0, 0.05, 0))))
-    part(b, "suit", tube(add(shoulder, (0, -0.2, 0)), add(head, (0, -0.5, 0)), 0.26))
+    part(b, "suit", blob((0.86, 1.12, 0.6), 2.3, 24, 14).placed(chest, rot_x(lean)))
+    part(b, "suit", blob((0.78, 0.5, 0.62), 2.5, 20, 10).placed(add(hip, (0, 0.05, 0))))
+    part(b, "suit", tube(add(shoulder, (0, -0.2, 0)), add(head, (0, -0.5, 0)), 0.28))
     for x in (-1, 1):
         hipx = add(hip, (x * 0.42, 0, 0.1))
         knee = (x * 0.72, hip[1] + 0.05, z_knee + 0.4 if not upright else z_knee + 0.7)
         foot = (x * 0.62, foot_y, foot_z)
-        part(b, "suit", tube(hipx, knee, 0.3))
-        part(b, "suit", tube(knee, add(foot, (0, 0.25, 0)), 0.24))
-        part(b, "leather", blob((0.2, 0.22, 0.42), 3, 12, 8).placed(add(foot, (0, 0.1, 0.15))))
+        part(b, "suit", tube(hipx, knee, 0.4))
+        part(b, "suit", tube(knee, add(foot, (0, 0.25, 0)), 0.3))
+        part(b, "leather", blob((0.26, 0.28, 0.5), 3, 12, 8).placed(add(foot, (0, 0.1, 0.15))))
         sh = add(shoulder, (x * 0.7, -0.15, 0))
         hand = (x * hands[0], hands[1], hands[2])
         elbow = add(mul(add(sh, hand), 0.5), (x * 0.22, -0.25 if not upright else -0.1, -0.2))
-        part(b, "suit", blob((0.3, 0.3, 0.3), 2).placed(sh))
-        part(b, "suit", tube(sh, elbow, 0.2))
-        part(b, "suit", tube(elbow, hand, 0.17))
-        part(b, "leather", blob((0.17, 0.15, 0.2), 2.5, 10, 6).placed(hand))
+        part(b, "suit", blob((0.36, 0.36, 0.36), 2).placed(sh))
+        part(b, "suit", tube(sh, elbow, 0.27))
+        part(b, "suit", tube(elbow, hand, 0.22))
+        part(b, "leather", blob((0.22, 0.2, 0.26), 2.5, 10, 6).placed(hand))
     if upright:
         # An open helmet over a face, with goggles.
         part(b, "skin", blob((0.44, 0.52, 0.46), 2, 20, 12).placed(add(head, (0, -0.05, 0.02))))

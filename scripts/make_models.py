@@ -488,6 +488,153 @@ def cone():
     return m
 
 
+def puffy(outline, depth, cols=60, rows=10):
+    """A flat outline r(angle) (angle from +y, clockwise seen from +z) blown up into a smooth
+    cushion `depth` thick along z; normals from the surface's own derivatives."""
+    def pos(u, v):
+        r = outline(u)
+        c = math.cos(v)
+        return (r * c * math.sin(u), r * c * math.cos(u), depth * 0.5 * math.sin(v))
+
+    def point(i, j):
+        u = TAU * i / cols
+        v = -math.pi / 2 + math.pi * j / rows
+        e = 1e-4
+        du = sub(pos(u + e, v), pos(u - e, v))
+        dv = sub(pos(u, min(v + e, math.pi / 2)), pos(u, max(v - e, -math.pi / 2)))
+        n = cross(dv, du)
+        p = pos(u, v)
+        if dot(n, n) < 1e-16:
+            n = (0.0, 0.0, 1.0 if v > 0 else -1.0)
+        return p, norm(n), (0.5 + p[0] * 0.2, 0.5 + p[1] * 0.2)
+
+    return grid(Mesh(), cols, rows, point)
+
+
+def chain(points, radius, cols=10):
+    out = Mesh()
+    for a, b in zip(points, points[1:]):
+        out.extend(tube(a, b, radius, cols))
+    return out
+
+
+def star_outline(outer, inner):
+    def r(u):
+        k = (u / (TAU / 10)) % 2.0
+        t = k if k <= 1 else 2 - k
+        t = t * t * (3 - 2 * t)
+        return outer + (inner - outer) * t
+    return r
+
+
+def pickup(name, trigger, parts):
+    """A pickup template's meshes: `parts` maps a mesh object under the trigger child to its
+    (translation, material, rgba, unlit, mesh)."""
+    m = Model(name)
+    root = m.node(name)
+    t = m.node(trigger, (0, 0, 0), root)
+    seen = []
+    for obj, (at, mat, rgba, unlit, mesh) in parts.items():
+        if mat not in seen:
+            m.material(mat, rgba, unlit=unlit)
+            seen.append(mat)
+        part(m.node(obj, at, t), mat, mesh)
+    return m
+
+
+GOLD = (1.0, 0.80, 0.15, 1)
+DEEP_GOLD = (0.80, 0.55, 0.05, 1)
+WHITE = (0.96, 0.96, 0.96, 1)
+RED = (0.88, 0.12, 0.12, 1)
+DARK = (0.12, 0.12, 0.14, 1)
+
+
+def pickups():
+    face = rot_x(90)  # a disc about y turned to face +z
+    s_curve = [(0.75 * math.cos(math.radians(a)), 0.5 + 0.5 * math.sin(math.radians(a)))
+               for a in range(20, 271, 25)]
+    s_curve += [(-0.75 * math.cos(math.radians(a)), -0.5 + 0.5 * math.sin(math.radians(a)))
+                for a in range(90, -181, -25)]
+    dollar = Mesh()
+    for z in (0.36, -0.36):
+        dollar.extend(chain([(x, y, z) for x, y in s_curve], 0.2))
+        dollar.extend(tube((0, -1.55, z), (0, 1.55, z), 0.14))
+    heart = lambda u: 1.45 * (1.0 - 0.42 * math.cos(u)) * (1 + 0.12 * math.cos(2 * u))
+    chevrons = Mesh()
+    for y in (-0.5, 1.0):
+        chevrons.extend(chain([(-1.1, y - 0.7, 0.3), (0, y + 0.4, 0.3), (1.1, y - 0.7, 0.3)],
+                              0.3))
+    shield = lambda u: 2.0 * (1.0 + 0.28 * math.cos(u)) * (1 - 0.12 * math.cos(2 * u))
+    return [
+        pickup("checkpoint", "checkpoint_trigger", {
+            "posts": ((0, 0, 0), "metal", (0.78, 0.80, 0.84, 1), False,
+                      tube((-6, -10.5, 0), (-6, 1.5, 0), 0.35).extend(
+                          tube((6, -10.5, 0), (6, 1.5, 0), 0.35)).extend(
+                          blob((0.6, 0.6, 0.6)).placed((-6, 1.9, 0))).extend(
+                          blob((0.6, 0.6, 0.6)).placed((6, 1.9, 0)))),
+            "banner": ((0, 0.3, 0), "banner", WHITE, False,
+                       blob((6.3, 1.3, 0.25), 6, 32, 12)),
+        }),
+        pickup("star", "star_trigger", {
+            "star_body": ((0, 2.2, 0), "gold", GOLD, False,
+                          puffy(star_outline(2.4, 1.05), 0.9)),
+        }),
+        pickup("cash", "cash_trigger", {
+            "coin": ((0, 0, 0), "gold", GOLD, False,
+                     disc(2.6, 0.6, 32).placed(rot=face)),
+            "dollar": ((0, 0, 0), "deep_gold", DEEP_GOLD, False, dollar),
+        }),
+        pickup("fuel", "fuel_trigger", {
+            "can": ((0, 0, 0), "can", RED, False,
+                    blob((1.6, 2.1, 0.9), 5, 24, 14).placed((0, 0.6, 0)).extend(
+                        chain([(-0.9, 2.6, 0), (-0.7, 3.2, 0), (0.3, 3.2, 0), (0.5, 2.6, 0)],
+                              0.18))),
+            "spout": ((0, 0, 0), "brass", GOLD, False,
+                      lathe([[(0, 0), (0.3, 0), (0.24, 0.9), (0.24, 1.0), (0, 1.0)]], 14)
+                      .placed((1.0, 2.55, 0), rot_z(-30))),
+        }),
+        pickup("shield", "shield_trigger", {
+            "plate": ((0, 0, 0), "blue", (0.20, 0.55, 1.0, 1), False,
+                      puffy(shield, 0.6).placed((0, 0.9, 0), scale=(0.95, 1, 1))),
+            "stripe": ((0, 0, 0), "white", WHITE, False,
+                       blob((0.3, 1.7, 0.38), 4, 12, 10).placed((0, 0.9, 0)).extend(
+                           blob((1.35, 0.26, 0.38), 4, 12, 8).placed((0, 1.7, 0)))),
+        }),
+        pickup("health_pack", "health_pack_trigger", {
+            "box": ((0, 0, 0), "white", WHITE, False,
+                    blob((1.7, 1.3, 1.1), 6, 24, 14).placed((0, 0.5, 0)).extend(
+                        chain([(-0.6, 1.7, 0), (-0.5, 2.2, 0), (0.5, 2.2, 0), (0.6, 1.7, 0)],
+                              0.15))),
+            "cross": ((0, 0, 0), "red", RED, False,
+                      blob((0.3, 0.9, 1.16), 6, 12, 10).placed((0, 0.5, 0)).extend(
+                          blob((0.9, 0.3, 1.16), 6, 12, 10).placed((0, 0.5, 0))).extend(
+                          blob((1.76, 0.3, 0.3), 6, 12, 10).placed((0, 0.5, 0)))),
+        }),
+        pickup("boost", "boost_trigger", {
+            "disc": ((0, 0, 0), "dark", DARK, False,
+                     disc(2.2, 0.3, 32).placed((0, 0.4, -0.2), face)),
+            "chevrons": ((0, 0, 0), "glow", (0.227, 0.964, 0.262, 1), True, chevrons),
+        }),
+        pickup("slow_motion", "slow_motion_trigger", {
+            "rim": ((0, 0, 0), "blue", (0.35, 0.55, 1.0, 1), False,
+                    lathe([arc(1.9, 0, 0.3, -180, 180, 12)], 32).placed((0, 0.4, 0), face)
+                    .extend(lathe([[(0, 0), (0.35, 0), (0.35, 0.5), (0.2, 0.6), (0, 0.6)]], 12)
+                            .placed((0, 2.5, 0)))),
+            "face": ((0, 0, 0), "white", WHITE, False,
+                     disc(1.75, 0.5, 32).placed((0, 0.4, 0), face)),
+            "hands": ((0, 0, 0), "dark", DARK, False,
+                      tube((0, 0.4, 0.3), (0, 1.55, 0.3), 0.13).extend(
+                          tube((0, 0.4, 0.3), (0.85, 0.4, 0.3), 0.13))),
+        }),
+        pickup("revive", "revive_trigger", {
+            "heart": ((0, 0, 0), "red", RED, False,
+                      puffy(heart, 1.0).placed((0, 2.3, 0))),
+            "ring": ((0, 0, 0), "glow_gold", GOLD, True,
+                     lathe([arc(2.3, 0, 0.22, -180, 180, 10)], 36).placed((0, 2.2, 0), face)),
+        }),
+    ]
+
+
 MODELS = [
     bike(1, (0.80, 0.10, 0.12, 1), (0.15, 0.15, 0.16, 1),
          {"fairing": (0.85, 0.95, 0.9), "belly": True, "screen": 0.42, "pipes": (0.55,),
@@ -512,7 +659,7 @@ MODELS = [
     rider("cruiser_rider", upright=True),
     ambulance(),
     cone(),
-]
+] + pickups()
 
 
 # ---- writing glTF ----

@@ -39,8 +39,11 @@ const Model* ModelSet::find(std::string_view name) const {
 
 const std::vector<std::string>& ModelDressing::names() {
     static const std::vector<std::string> kNames = {
-        "bike_1", "bike_2",  "bike_3",        "bike_4",    "bike_5",
-        "rider",  "cruiser", "cruiser_rider", "ambulance", "cone"};
+        "bike_1", "bike_2", "bike_3", "bike_4", "bike_5", "rider", "cruiser", "cruiser_rider",
+        "ambulance", "cone",
+        // The pickups, by the names of their templates' roots.
+        "checkpoint", "star", "cash", "fuel", "shield", "health_pack", "boost", "slow_motion",
+        "revive"};
     return kNames;
 }
 

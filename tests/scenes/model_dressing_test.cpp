@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "art/hurdle_models.hpp"
+#include "art/pickup_models.hpp"
 #include "common/box_collider.hpp"
 #include "common/mesh_renderer.hpp"
 #include "common/world.hpp"
@@ -167,6 +168,25 @@ TEST(ModelDressing, TrafficAndHurdlesCarryTheirModels) {
     EXPECT_NE(a.find("ambulance_body/box")->get_component<MeshRenderer>()->mesh, nullptr);
     GameObject& cones = HurdleModels::cones(dressed, nullptr);
     expect_node_on(cones.find("cone"), *set.find("cone"), "cone");
+}
+
+TEST(ModelDressing, EveryPickupWithAModelCarriesItAndKeepsItsTrigger) {
+    const ModelSet& set = *shipped_models();
+    int dressed_kinds = 0;
+    for (const PickupModels::Entry& e : PickupModels::all()) {
+        SCOPED_TRACE(std::string(e.name));
+        World plain(1), dressed(1);
+        dressed.statics<ModelShelf>().models = shipped_models();
+        GameObject& root = e.build(dressed);
+        e.build(plain);
+        EXPECT_EQ(layout(plain), layout(dressed));
+        const Model* model = set.find(root.name());
+        if (!model) continue;  // the stunt ramp keeps its striped wedge
+        ++dressed_kinds;
+        for (const ModelNode& n : model->nodes)
+            expect_node_on(root.find(n.path.substr(n.path.find('/') + 1)), *model, n.path);
+    }
+    EXPECT_EQ(dressed_kinds, 9);
 }
 
 TEST(ModelDressing, TheMenusDisplayBikesAreTheFiveModels) {

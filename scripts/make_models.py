@@ -464,9 +464,9 @@ def ambulance():
     for z in (-1, 1):
         part(body, "red", blob((0.45, 1.3, 0.05), 6, 8, 8).placed((0, 5.4, z * 2.62)))
         part(body, "red", blob((1.3, 0.45, 0.05), 6, 8, 8).placed((0, 5.4, z * 2.62)))
-    part(body, "dark", blob((8.7, 0.4, 2.7), 6, 32, 8).placed((1.4, 1.1, 0)))
-    part(body, "lamp_red", blob((0.5, 0.3, 0.6), 3, 12, 6).placed((5.9, 7.2, 1.3)))
-    part(body, "lamp_blue", blob((0.5, 0.3, 0.6), 3, 12, 6).placed((5.9, 7.2, -1.3)))
+    part(body, "dark", blob((7.3, 0.45, 2.7), 6, 32, 8).placed((1.5, 1.1, 0)))
+    part(body, "lamp_red", blob((0.5, 0.3, 0.6), 3, 12, 6).placed((6.2, 5.3, 1.3)))
+    part(body, "lamp_blue", blob((0.5, 0.3, 0.6), 3, 12, 6).placed((6.2, 5.3, -1.3)))
     for x in (-3.8, 6.6):
         for z in (-2.4, 2.4):
             tyre = lathe([arc(1.0, 0, 0.35, -180, 180, 12)], 24)
@@ -522,8 +522,7 @@ def star_outline(outer, inner):
     def r(u):
         k = (u / (TAU / 10)) % 2.0
         t = k if k <= 1 else 2 - k
-        t = t * t * (3 - 2 * t)
-        return outer + (inner - outer) * t
+        return outer + (inner - outer) * t ** 0.8
     return r
 
 
@@ -553,7 +552,7 @@ def pickups():
     face = rot_x(90)  # a disc about y turned to face +z
     s_curve = [(0.75 * math.cos(math.radians(a)), 0.5 + 0.5 * math.sin(math.radians(a)))
                for a in range(20, 271, 25)]
-    s_curve += [(-0.75 * math.cos(math.radians(a)), -0.5 + 0.5 * math.sin(math.radians(a)))
+    s_curve += [(0.75 * math.cos(math.radians(a)), -0.5 + 0.5 * math.sin(math.radians(a)))
                 for a in range(90, -181, -25)]
     dollar = Mesh()
     for z in (0.36, -0.36):
@@ -562,9 +561,9 @@ def pickups():
     heart = lambda u: 1.45 * (1.0 - 0.42 * math.cos(u)) * (1 + 0.12 * math.cos(2 * u))
     chevrons = Mesh()
     for y in (-0.5, 1.0):
-        chevrons.extend(chain([(-1.1, y - 0.7, 0.3), (0, y + 0.4, 0.3), (1.1, y - 0.7, 0.3)],
-                              0.3))
-    shield = lambda u: 2.0 * (1.0 + 0.28 * math.cos(u)) * (1 - 0.12 * math.cos(2 * u))
+        for z in (0.3, -0.7):  # on both faces of the disc
+            chevrons.extend(chain([(-1.1, y - 0.7, z), (0, y + 0.4, z), (1.1, y - 0.7, z)], 0.3))
+    shield = lambda u: 1.9 * (1.0 + 0.12 * math.cos(u)) + 1.1 * max(0.0, -math.cos(u)) ** 8
     return [
         pickup("checkpoint", "checkpoint_trigger", {
             "posts": ((0, 0, 0), "metal", (0.78, 0.80, 0.84, 1), False,
@@ -577,7 +576,7 @@ def pickups():
         }),
         pickup("star", "star_trigger", {
             "star_body": ((0, 2.2, 0), "gold", GOLD, False,
-                          puffy(star_outline(2.4, 1.05), 0.9)),
+                          puffy(star_outline(2.5, 1.0), 0.9, 80)),
         }),
         pickup("cash", "cash_trigger", {
             "coin": ((0, 0, 0), "gold", GOLD, False,
@@ -624,7 +623,9 @@ def pickups():
                      disc(1.75, 0.5, 32).placed((0, 0.4, 0), face)),
             "hands": ((0, 0, 0), "dark", DARK, False,
                       tube((0, 0.4, 0.3), (0, 1.55, 0.3), 0.13).extend(
-                          tube((0, 0.4, 0.3), (0.85, 0.4, 0.3), 0.13))),
+                          tube((0, 0.4, 0.3), (0.85, 0.4, 0.3), 0.13)).extend(
+                          tube((0, 0.4, -0.3), (0, 1.55, -0.3), 0.13)).extend(
+                          tube((0, 0.4, -0.3), (-0.85, 0.4, -0.3), 0.13))),
         }),
         pickup("revive", "revive_trigger", {
             "heart": ((0, 0, 0), "red", RED, False,

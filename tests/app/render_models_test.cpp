@@ -11,7 +11,12 @@
 #include <vector>
 
 #include "app/window_app.hpp"
+#include "art/hurdle_models.hpp"
 #include "art/model_set.hpp"
+#include "art/pickup_models.hpp"
+#include "art/vehicle_models.hpp"
+#include "common/camera.hpp"
+#include "common/light.hpp"
 #include "common/ui_button.hpp"
 #include "common/ui_rect.hpp"
 #include "common/world.hpp"
@@ -161,6 +166,52 @@ TEST(RenderModels, ARaceDrawsTheBikeAndTheTraffic) {
     }
     test::Picture pic = draw(w, "race-bike-4");
     EXPECT_GT(pic.count(0.4f, 0.45f, 0.6f, 0.85f, is_vivid), 1000);
+}
+
+// A sheet of the other models side by side: the traffic's two kinds, the ambulance and its
+// cones, and the pickups in a row in front of them, each in its own colours.
+TEST(RenderModels, TheModelSheetDrawsTrafficHurdlesAndPickups) {
+    std::string why;
+    if (!test::ensure_display(why)) GTEST_SKIP() << "no display: " << why;
+    World w(1);
+    with_models(w);
+    GameObject& ground = w.create_object("ground");
+    ground.add_component<MeshRenderer>().mesh = make_ground(400, 20);
+    ground.get_component<MeshRenderer>()->material.color = {0.55f, 0.57f, 0.6f, 1};
+    const VehicleModels::Rider kinds[] = {VehicleModels::Rider::heavy, VehicleModels::Rider::light};
+    for (int i = 0; i < 2; ++i) {
+        GameObject& v = w.create_object("vehicle");
+        v.set_position({-9.0f + 6.0f * float(i), 0, 0});
+        v.set_euler({0, 60, 0});
+        VehicleModels::build(w, w.create_object("heavy", &v), kinds[i]);
+    }
+    GameObject& amb = HurdleModels::ambulance(w, nullptr);
+    amb.set_position({9, 0, 6});
+    amb.set_euler({0, 30, 0});
+    HurdleModels::cones(w, nullptr).set_position({2, 0, -4});
+    float x = -17;
+    for (const PickupModels::Entry& e : PickupModels::all()) {
+        GameObject& p = e.build(w);
+        if (e.name == "checkpoint" || e.name == "stunt_ramp") {
+            p.set_active(false);
+            continue;
+        }
+        const bool upright = e.name == "cash";
+        p.set_position({x, upright ? 6.75f : 2.0f, -9});
+        if (upright) p.set_euler({270, 0, 0});
+        x += 5.5f;
+    }
+    GameObject& cam = w.create_object("camera");
+    cam.set_position({0, 9, -30});
+    cam.look_at({0, 2.5f, 2});
+    cam.add_component<Camera>();
+    GameObject& sun = w.create_object("sun");
+    sun.set_euler({50, -30, 0});
+    sun.add_component<Light>();
+    w.finish_setup();
+    test::Picture pic = draw(w, "model-sheet");
+    EXPECT_GT(pic.distinct_colours(), 200);
+    EXPECT_GT(pic.count(0.0f, 0.0f, 1.0f, 1.0f, is_vivid), 20000);
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ def spow(x, e):
     return math.copysign(abs(x) ** e, x)
 
 
-def blob(radii, p=2.0, cols=24, rows=14):
+def blob(radii, p=2.0, cols=18, rows=10):
     """A superquadric centred on the origin: p = 2 is an ellipsoid, larger p a rounder box."""
     a, b, c = radii
     e = 2.0 / p
@@ -178,10 +178,10 @@ def arc(cr, cy, radius, a0, a1, steps):
             for k in range(steps + 1)]
 
 
-def tube(a, b, radius, cols=12):
+def tube(a, b, radius, cols=10):
     """A capsule from a to b."""
     length = math.sqrt(dot(sub(b, a), sub(b, a)))
-    profile = arc(0, 0, radius, -90, 0, 4) + arc(0, length, radius, 0, 90, 4)
+    profile = arc(0, 0, radius, -90, 0, 3) + arc(0, length, radius, 0, 90, 3)
     return lathe([profile], cols).placed(a, basis_for(sub(b, a)))
 
 
@@ -229,7 +229,7 @@ TAIL = (0.95, 0.10, 0.08, 1)
 def wheel(node, radius, width, rim_material, spokes, tyre_tube=0.3):
     """A tyre (a torus about x) on a rim with spokes and a brake disc."""
     ring = radius - tyre_tube
-    tyre = lathe([arc(ring, 0, tyre_tube, -180, 180, 16)], 32)
+    tyre = lathe([arc(ring, 0, tyre_tube, -180, 180, 12)], 28)
     part(node, "tyre", tyre.placed(rot=rot_z(90), scale=(1, width / (2 * tyre_tube), 1)))
     rim = lathe([[(ring - 0.02, -width * 0.42), (ring - 0.10, -width * 0.30),
                   (ring - 0.12, width * 0.30), (ring - 0.02, width * 0.42)]], 32)
@@ -238,7 +238,7 @@ def wheel(node, radius, width, rim_material, spokes, tyre_tube=0.3):
     for k in range(spokes):
         a = TAU * (k + 0.5) / spokes
         tip = (0.0, (ring - 0.1) * math.cos(a), (ring - 0.1) * math.sin(a))
-        part(node, rim_material, tube((0.0, 0.0, 0.0), tip, 0.06, 8))
+        part(node, rim_material, tube((0.0, 0.0, 0.0), tip, 0.06, 6))
     part(node, "chrome", disc(ring * 0.62, 0.06, 24).placed((width * 0.3, 0, 0), rot_z(90)))
 
 
@@ -511,7 +511,7 @@ def puffy(outline, depth, cols=60, rows=10):
     return grid(Mesh(), cols, rows, point)
 
 
-def chain(points, radius, cols=10):
+def chain(points, radius, cols=8):
     out = Mesh()
     for a, b in zip(points, points[1:]):
         out.extend(tube(a, b, radius, cols))

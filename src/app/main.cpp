@@ -17,6 +17,7 @@
 #include "common/headless_device.hpp"
 #include "common/world.hpp"
 #include "formats/level_file.hpp"
+#include "formats/model_file.hpp"
 #include "formats/replay_file.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/desktop_device.hpp"
@@ -103,6 +104,12 @@ int play(const skv::CommandLine& cmd) {
     const uint64_t seed = replaying ? replay.seed : uint64_t(std::random_device{}());
     skv::World& world = run.make_world(seed);
     world.log().set_echo(stderr);
+    // The window draws the models of the content's files (read once, here); headless runs
+    // keep the built shapes and read none.
+    std::vector<std::string> model_warnings;
+    world.statics<skv::ModelShelf>().models =
+        skv::ModelFile::load_all(skv::CommandLine::content_dir(), model_warnings);
+    for (const std::string& w : model_warnings) world.log().warning(w);
     skv::SceneCatalog::register_scenes(world, levels);
     std::string first =
         replaying   ? (replay.level ? skv::SceneCatalog::level_scene_name(level) : replay.scene)

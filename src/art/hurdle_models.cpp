@@ -1,6 +1,7 @@
 #include "art/hurdle_models.hpp"
 
 #include "art/low_poly_models.hpp"
+#include "art/model_set.hpp"
 #include "common/box_collider.hpp"
 #include "common/mesh_renderer.hpp"
 
@@ -55,6 +56,7 @@ GameObject& HurdleModels::ambulance(World& w, GameObject* parent) {
     bc.is_trigger = true;
     bc.center = {1, 3.5f, 0};
     bc.size = {13, 7, 5.6f};
+    ModelDressing::apply(w, root, "ambulance");
     return root;
 }
 
@@ -70,6 +72,7 @@ GameObject& HurdleModels::cones(World& w, GameObject* parent) {
         part(w, cone, "foot", cyl, kOrange, {0, 0.8f, 0}, {1.3f, 1.2f, 1.3f});
         part(w, cone, "band", cyl, kWhite, {0, 1.7f, 0}, {1.0f, 0.6f, 1.0f});
         part(w, cone, "tip", cyl, kOrange, {0, 2.4f, 0}, {0.6f, 0.9f, 0.6f});
+        ModelDressing::apply(w, cone, "cone");
     }
     return root;
 }

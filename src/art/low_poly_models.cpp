@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "art/model_set.hpp"
 #include "common/world.hpp"
 
 namespace skv {
@@ -100,7 +101,8 @@ GameObject& LowPolyModels::add_mesh(World& world, GameObject* parent, const std:
     return o;
 }
 
-void LowPolyModels::build_bike_and_rider(World& world, GameObject& heavy, Color bike, Color suit) {
+void LowPolyModels::build_bike_and_rider(World& world, GameObject& heavy, Color bike, Color suit,
+                                         int model) {
     static const MeshRef body = [] {
         MeshRef b = unit_box();
         return merge("bike_body",
@@ -152,6 +154,8 @@ void LowPolyModels::build_bike_and_rider(World& world, GameObject& heavy, Color 
              {1.35f, 1.3f, 1.45f});
     add_mesh(world, &biker, "visor", unit_box(), kVisor, {0, 6.1f, 0.85f}, {10, 0, 0},
              {1.0f, 0.42f, 0.3f});
+    ModelDressing::apply(world, heavy, ModelDressing::bike(model));
+    ModelDressing::apply(world, heavy, "rider");
 }
 
 GameObject& LowPolyModels::tree(World& world, GameObject* parent, Vec3 position, float size) {

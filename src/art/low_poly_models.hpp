@@ -36,8 +36,10 @@ class LowPolyModels {
 
     // The bike ("bike_crb") and the rider ("biker-v3") under `heavy`, facing +z with the
     // wheels on the ground; each carries its main mesh renderer, the smaller parts are
-    // its children.
-    static void build_bike_and_rider(World& world, GameObject& heavy, Color bike, Color suit);
+    // its children. Where the world has models, bike `model` (0 to 4) and the rider's model
+    // are laid over them (ModelDressing).
+    static void build_bike_and_rider(World& world, GameObject& heavy, Color bike, Color suit,
+                                     int model = 0);
 
     // Scenery standing on the ground at a position; `size` scales it.
     static GameObject& tree(World& world, GameObject* parent, Vec3 position, float size);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "art/low_poly_models.hpp"
+#include "art/model_set.hpp"
 #include "common/box_collider.hpp"
 #include "common/mesh_renderer.hpp"
 
@@ -110,6 +111,13 @@ GameObject& mesh(World& w, GameObject& parent, const std::string& name, MeshRef 
     return o;
 }
 
+// The template's root, with the model of its name laid over it where the world has one.
+GameObject& dressed(World& w, GameObject& trigger) {
+    GameObject& root = *trigger.parent();
+    ModelDressing::apply(w, root, root.name());
+    return root;
+}
+
 }  // namespace
 
 std::span<const PickupModels::Entry> PickupModels::all() {
@@ -155,7 +163,7 @@ GameObject& PickupModels::checkpoint(World& w) {
     GameObject& b = mesh(w, t, "banner", banner, kWhite);
     b.set_local_position({0, 0.3f, 0});
     b.get_component<MeshRenderer>()->material.main_texture = chequer;
-    return *t.parent();
+    return dressed(w, t);
 }
 
 // A five-pointed gold star standing across the road.
@@ -163,7 +171,7 @@ GameObject& PickupModels::star(World& w) {
     static const MeshRef body = extrude("star", star_outline(2.3f, 1.0f), 0.8f);
     GameObject& t = shell(w, "star", "Star", false, {0, 1.5f, 0}, {5, 6, 3});
     mesh(w, t, "star_body", body, kGold).set_local_position({0, 2.2f, 0});
-    return *t.parent();
+    return dressed(w, t);
 }
 
 // A big gold coin with a dollar mark on both faces, 6.75 above the waypoint at its root.
@@ -186,7 +194,7 @@ GameObject& PickupModels::cash(World& w) {
     GameObject& t = shell(w, "cash", "Cash", true, {0, -2.5f, 0}, {5.5f, 9, 3});
     mesh(w, t, "coin", coin, kGold);
     mesh(w, t, "dollar", mark, kDeepGold);
-    return *t.parent();
+    return dressed(w, t);
 }
 
 // A red jerrycan.
@@ -200,7 +208,7 @@ GameObject& PickupModels::fuel(World& w) {
     GameObject& t = shell(w, "fuel", "Fuel", false, {0, 0.5f, 0}, {4, 6, 3});
     mesh(w, t, "can", can, kRed);
     mesh(w, t, "spout", spout, kGold);
-    return *t.parent();
+    return dressed(w, t);
 }
 
 // A blue knight's shield with a white stripe.
@@ -215,7 +223,7 @@ GameObject& PickupModels::shield(World& w) {
     GameObject& t = shell(w, "shield", "Shield", false, {0, 0.5f, 0}, {4.5f, 6, 3});
     mesh(w, t, "plate", plate, kShield);
     mesh(w, t, "stripe", stripe, kWhite);
-    return *t.parent();
+    return dressed(w, t);
 }
 
 // A white first-aid box with a red cross on every side.
@@ -232,7 +240,7 @@ GameObject& PickupModels::health_pack(World& w) {
     GameObject& t = shell(w, "health_pack", "Health_pack", false, {0, 0.5f, 0}, {4, 5, 3});
     mesh(w, t, "box", box, kWhite);
     mesh(w, t, "cross", cross_mark, kRed);
-    return *t.parent();
+    return dressed(w, t);
 }
 
 // Two green chevrons pointing up on a dark disc.
@@ -255,7 +263,7 @@ GameObject& PickupModels::boost(World& w) {
     GameObject& t = shell(w, "boost", "Boost", false, {0, 0.5f, 0}, {4.5f, 6, 3});
     mesh(w, t, "disc", disc, kDark);
     mesh(w, t, "chevrons", chevrons, kBoost, true);
-    return *t.parent();
+    return dressed(w, t);
 }
 
 // A blue stopwatch.
@@ -274,7 +282,7 @@ GameObject& PickupModels::slow_motion(World& w) {
     mesh(w, t, "rim", rim, kSlow);
     mesh(w, t, "face", face, kWhite);
     mesh(w, t, "hands", hands, kDark);
-    return *t.parent();
+    return dressed(w, t);
 }
 
 // A red heart in a gold ring.
@@ -298,7 +306,7 @@ GameObject& PickupModels::revive(World& w) {
     GameObject& t = shell(w, "revive", "Revive", false, {0, 1.5f, 0}, {5, 6, 3});
     mesh(w, t, "heart", heart, kRed);
     mesh(w, t, "ring", ring, kGold, true);
-    return *t.parent();
+    return dressed(w, t);
 }
 
 // A striped ramp rising toward the direction of travel.
@@ -308,7 +316,7 @@ GameObject& PickupModels::stunt_ramp(World& w) {
         make_checker_texture({0.98f, 0.80f, 0.10f, 1}, {0.10f, 0.10f, 0.10f, 1}, 4, 32);
     GameObject& t = shell(w, "stunt_ramp", "Stunt", false, {0, 2, 0}, {10, 4, 12});
     mesh(w, t, "ramp", ramp, kWhite).get_component<MeshRenderer>()->material.main_texture = stripes;
-    return *t.parent();
+    return dressed(w, t);
 }
 
 }  // namespace skv

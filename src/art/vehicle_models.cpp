@@ -1,6 +1,7 @@
 #include "art/vehicle_models.hpp"
 
 #include "art/low_poly_models.hpp"
+#include "art/model_set.hpp"
 #include "common/world.hpp"
 
 namespace skv {
@@ -90,6 +91,8 @@ void light_model(World& world, GameObject& heavy) {
                  {0, 6.55f, -0.75f}, {}, {1.2f, 0.7f, 1.25f});
     LP::add_mesh(world, &biker, "goggles", LP::unit_box(), {0.05f, 0.05f, 0.06f, 1},
                  {0, 6.3f, -0.2f}, {}, {0.9f, 0.25f, 0.2f});
+    ModelDressing::apply(world, heavy, "cruiser");
+    ModelDressing::apply(world, heavy, "cruiser_rider");
 }
 }  // namespace
 

@@ -94,7 +94,7 @@ GameObject& display_bike(World& w, GameObject& stage, int index,
     add_clips(bike.add_component<Animation>(), clips, true);
     GameObject& heavy = w.create_object("heavy_menu", &bike);
     add_clips(heavy.add_component<Animation>(), clips, false);
-    LowPolyModels::build_bike_and_rider(w, heavy, kWhite, kWhite);
+    LowPolyModels::build_bike_and_rider(w, heavy, kWhite, kWhite, index);
     for (const char* part : {"bike_crb", "biker-v3"})
         if (GameObject* o = heavy.find(part))
             if (auto* r = o->get_component<MeshRenderer>()) r->material.color = kWhite;

@@ -30,6 +30,7 @@
 #include "scenes/game_host.hpp"
 #include "scenes/race_rig.hpp"
 #include "scenes/race_scene_builder.hpp"
+#include "scenes/ride_builder.hpp"
 #include "scenes/ui_builder.hpp"
 
 namespace skv {
@@ -88,7 +89,7 @@ GameObject& intro_rider(World& w, GameObject& intro, const RaceRig& rig) {
     GameObject& heavy_parnt = w.create_object("heavy_parnt", &rider);
     GameObject& heavy = w.create_object("heavy", &heavy_parnt);
     LowPolyModels::build_bike_and_rider(w, heavy, {0.80f, 0.10f, 0.12f, 1},
-                                        {0.12f, 0.22f, 0.55f, 1});
+                                        {0.12f, 0.22f, 0.55f, 1}, chosen_bike_model(w));
     // The textures decide the colours of the bike's and the rider's main meshes.
     for (const char* part : {"bike_crb", "biker-v3"})
         if (GameObject* o = heavy.find(part))

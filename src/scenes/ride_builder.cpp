@@ -4,6 +4,7 @@
 
 #include "art/bike_looks.hpp"
 #include "art/low_poly_models.hpp"
+#include "art/model_set.hpp"
 #include "common/box_collider.hpp"
 #include "common/mesh_renderer.hpp"
 #include "common/ui_image.hpp"
@@ -146,7 +147,7 @@ void build_rig(World& world, RaceRig& rig, const LevelSettings& level) {
     rig_parts::Bike bike = rig_parts::bike(world, carrier);
     rig.bike = bike.bike;
     LowPolyModels::build_bike_and_rider(world, *bike.heavy, {0.80f, 0.10f, 0.12f, 1},
-                                        {0.12f, 0.22f, 0.55f, 1});
+                                        {0.12f, 0.22f, 0.55f, 1}, chosen_bike_model(world));
     rig.heavy_parnt = bike.heavy_parnt;
     rig.rotation_obj = bike.heavy_parnt;
 
@@ -163,6 +164,11 @@ void build_rig(World& world, RaceRig& rig, const LevelSettings& level) {
 }
 
 }  // namespace
+
+int chosen_bike_model(World& world) {
+    if (!world.statics<ModelShelf>().models) return 0;
+    return Handle_child_Behavior::texture_index(keys::read_int(world.store(), keys::Player));
+}
 
 void build_ride(World& world, RaceRig& rig, RaceHud& hud, const LevelSettings& level) {
     build_rig(world, rig, level);

@@ -13,4 +13,8 @@ struct LevelSettings;
 // elements by name and stores the rig's objects in `rig`.
 void build_ride(World& world, RaceRig& rig, RaceHud& hud, const LevelSettings& level);
 
+// The model (0 to 4) of the bike the player chose; 0 in a world without models, which reads
+// no saved value for it.
+int chosen_bike_model(World& world);
+
 }  // namespace skv

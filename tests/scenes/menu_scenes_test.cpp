@@ -214,11 +214,12 @@ TEST(MenuFlow, ASpinLandsThePrizeUnderThePointerInTheStore) {
     EXPECT_EQ(m.saved(keys::daily_deals_chances), 2) << "the first check gives two spins";
     click(m.w, "daily_deal_btn");
     EXPECT_EQ(text_of(m.w, "chances_remm"), "2");
-    EXPECT_EQ(text_of(m.w, "demaining_time"), "13 : 29 : 45");
+    EXPECT_EQ(text_of(m.w, "demaining_time"), "13:29:45");
     int before[8];
     for (int i = 0; i < 8; ++i) before[i] = m.saved(daily_deals_wins::prize(i).key);
     click(m.w, "spin_btn");
     EXPECT_EQ(m.saved(keys::daily_deals_chances), 1);
+    EXPECT_EQ(text_of(m.w, "chances_remm"), "1");
     GameObject* wheel = m.w.find("wheel");
     ASSERT_NE(wheel, nullptr);
     rotate_wheel* rw = wheel->get_component<rotate_wheel>();
@@ -240,6 +241,8 @@ TEST(MenuFlow, ASpinLandsThePrizeUnderThePointerInTheStore) {
     m.w.step(kFrame);
     EXPECT_TRUE(rw->turning());
     EXPECT_EQ(m.saved(keys::daily_deals_chances), chances_spent);
+    EXPECT_EQ(text_of(m.w, "chances_remm"), std::to_string(chances_spent))
+        << "the swipe's spin is counted off the label";
     m.w.input().press_back();
     m.w.step(kFrame);
     m.w.step(kFrame);

@@ -6,10 +6,10 @@
 namespace skv {
 
 std::string demaining_time::text_at(int hour, int minute, int second) {
-    // The hours, minutes and seconds left until midnight.
+    // The hours, minutes and seconds left until midnight, as a clock reads them: "0:04:02".
     const int left = 24 * 3600 - (hour * 3600 + minute * 60 + second);
-    return std::to_string(left / 3600) + " : " + std::to_string(left % 3600 / 60) + " : " +
-           std::to_string(left % 60);
+    auto two = [](int v) { return std::string(v < 10 ? "0" : "") + std::to_string(v); };
+    return std::to_string(left / 3600) + ":" + two(left % 3600 / 60) + ":" + two(left % 60);
 }
 
 void demaining_time::update() {

@@ -46,6 +46,13 @@ void daily_deal_handler::update() {
         start();
         return;  // the back press that opened this screen is not this screen's
     }
+    // A swipe or a won spin changes the count too: the label follows the store.
+    int32_t chances = keys::read_int(world().store(), keys::daily_deals_chances);
+    if (chances != shown_chances_)
+        if (UiText* t = chances_remm.get()) {
+            t->text = std::to_string(chances);
+            shown_chances_ = chances;
+        }
     if (world().input().back_pressed()) back_to_menu();
 }
 
@@ -53,6 +60,7 @@ void daily_deal_handler::start() {
     initializer = true;
     int32_t chances = keys::read_int(world().store(), keys::daily_deals_chances);
     if (UiText* t = chances_remm.get()) t->text = std::to_string(chances);
+    shown_chances_ = chances;
     if (chances != 0) {
         set_active(no_more_daily_deals, false);
         set_active(shine, true);
@@ -80,6 +88,7 @@ void daily_deal_handler::rotate_wheel() {
         chances -= 1;
         store.set_int(keys::daily_deals_chances, chances);
         if (UiText* t = chances_remm.get()) t->text = std::to_string(chances);
+        shown_chances_ = chances;
         world()
             .event("spin")
             .text("by", "button")

@@ -2,6 +2,8 @@
 // The prize wheel screen: the spin button, the spins-left label and shine, the panel telling
 // that no spins are left, and the way back to the main menu.
 
+#include <cstdint>
+
 #include "common/component.hpp"
 #include "common/game_object.hpp"
 
@@ -46,6 +48,7 @@ class daily_deal_handler : public Component {
 
   private:
     bool initializer = false;
+    int32_t shown_chances_ = -1;  // the count the label shows
     WheelTicking ticking_;
 };
 

@@ -54,7 +54,7 @@ void rotate_wheel::update() {
                 alpha = 0;
             else
                 alpha = (rotation - Low_end) / (kOpaqueFrom - Low_end);
-            i->color = {1, 1, 1, alpha};
+            i->color.a = alpha;  // the glow keeps the colour of its layout
         }
         return;
     }

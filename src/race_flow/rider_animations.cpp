@@ -77,19 +77,23 @@ void play_animations::check_constraint() {
     check_point_objective_status = cp && cp->check_point_obj_cleared();
     Star_objective_status = st && st->Stars_obj_cleared();
 
+    // The labels read the collected count against the count required, as the HUD does, so
+    // a met objective never reads "4 / 6" next to its tick.
     int s = st ? st->Total_star_collected() : 0;
     int S = st ? st->Total_star_for_lap() : 0;
+    int s_needed = st ? st->stars_for_this_lap : 0;
     write(star_collected_text, std::to_string(s));
-    write(total_star_text, "/ " + std::to_string(S));
+    write(total_star_text, "/ " + std::to_string(s_needed));
     write_popup(w, "stars", std::to_string(s));
-    write_popup(w, "totalStars", "/ " + std::to_string(S));
+    write_popup(w, "totalStars", "/ " + std::to_string(s_needed));
 
     int c = cp ? cp->Total_check_point_collected() : 0;
     int C = cp ? cp->Total_check_point_for_lap() : 0;
+    int c_needed = cp ? cp->check_point_for_lap : 0;
     write(checkbox_collected_text, std::to_string(c));
-    write(total_checkbox_text, "/ " + std::to_string(C));
+    write(total_checkbox_text, "/ " + std::to_string(c_needed));
     write_popup(w, "checkPoints", std::to_string(c));
-    write_popup(w, "totalCheckPoints", "/ " + std::to_string(C));
+    write_popup(w, "totalCheckPoints", "/ " + std::to_string(c_needed));
 
     std::string_view op = outcome(check_point_objective_status, Star_objective_status);
     w.event("objectives")

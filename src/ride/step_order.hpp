@@ -15,20 +15,22 @@
 //   laps      lap_complete
 //   effects   race_effects
 //   audio     sounds
+//   clearance camera_clearance
 
 #include "common/component.hpp"
 
 // The game's values sit beside the engine's standard one.
 namespace skv::step_order {
-inline constexpr int speed = 10;     // the speed and lean controller drives the carrier
-inline constexpr int tutorial = 20;  // tutorial pages take the touch before the lanes do
-inline constexpr int follow = 30;    // objects trailing the carrier
-inline constexpr int traffic = 35;   // traffic bodies steering by their carrier's waypoint
-inline constexpr int fuel = 40;      // the fuel meter
-inline constexpr int lanes = 50;     // lane control, boost and slow motion by swipe
-inline constexpr int camera = 60;    // the camera rig
-inline constexpr int readout = 70;   // HUD readouts of the ride
-inline constexpr int laps = 80;      // the lap line
-inline constexpr int effects = 90;   // crash and finish effects, after what they show
-inline constexpr int audio = 100;    // the engine pitch follows the speed of the frame
+inline constexpr int speed = 10;       // the speed and lean controller drives the carrier
+inline constexpr int tutorial = 20;    // tutorial pages take the touch before the lanes do
+inline constexpr int follow = 30;      // objects trailing the carrier
+inline constexpr int traffic = 35;     // traffic bodies steering by their carrier's waypoint
+inline constexpr int fuel = 40;        // the fuel meter
+inline constexpr int lanes = 50;       // lane control, boost and slow motion by swipe
+inline constexpr int camera = 60;      // the camera rig
+inline constexpr int readout = 70;     // HUD readouts of the ride
+inline constexpr int laps = 80;        // the lap line
+inline constexpr int effects = 90;     // crash and finish effects, after what they show
+inline constexpr int audio = 100;      // the engine pitch follows the speed of the frame
+inline constexpr int clearance = 110;  // scenery hidden round the camera where it ends the frame
 }  // namespace skv::step_order

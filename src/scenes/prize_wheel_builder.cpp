@@ -1,7 +1,10 @@
 #include "scenes/prize_wheel_builder.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "art/low_poly_models.hpp"
 #include "common/audio_source.hpp"
@@ -26,6 +29,7 @@ namespace {
 
 constexpr Vec3 kStageOffset{0, 0.2f, 17};
 constexpr float kRadius = 5, kMarkerRadius = 3.4f, kSwipeLength = 120;
+constexpr float kLabelRadius = 4.45f, kLabelWidth = 2.3f;  // between the marker and the rim
 constexpr int kShineStep = 320;
 constexpr float kPi = 3.14159265f;
 
@@ -62,6 +66,105 @@ MeshRef wedge_mesh() {
         m.indices.insert(m.indices.end(), {0, s, s + 1});
         m.indices.insert(m.indices.end(), {0, s + 1, s});
     }
+    return std::make_shared<const MeshData>(std::move(m));
+}
+
+// A 5 x 7 pixel font with the letters the prize labels use; rows from the top.
+const char* const* glyph(char c) {
+    struct Glyph {
+        char c;
+        const char* rows[7];
+    };
+    static const Glyph kFont[] = {
+        {'+', {".....", "..#..", "..#..", "#####", "..#..", "..#..", "....."}},
+        {'0', {".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."}},
+        {'1', {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."}},
+        {'2', {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"}},
+        {'5', {"#####", "#....", "####.", "....#", "....#", "#...#", ".###."}},
+        {'7', {"#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."}},
+        {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+        {'B', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
+        {'C', {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}},
+        {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
+        {'H', {"#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+        {'I', {".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."}},
+        {'L', {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
+        {'N', {"#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "#...#"}},
+        {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+        {'P', {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."}},
+        {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
+        {'S', {".####", "#....", "#....", ".###.", "....#", "....#", "####."}},
+        {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
+        {'V', {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."}},
+        {'W', {"#...#", "#...#", "#...#", "#.#.#", "#.#.#", "#.#.#", ".#.#."}},
+    };
+    for (const Glyph& g : kFont)
+        if (g.c == c) return g.rows;
+    return nullptr;
+}
+
+// The two lines of a segment's label: the amount and what it is.
+struct SegmentLabel {
+    const char* amount;
+    const char* what;
+};
+constexpr SegmentLabel kSegmentLabels[daily_deals_wins::kMarkers] = {
+    {"+1", "BOOST"},  {"+1", "SPIN"},  {"+2", "SLOW"},   {"+500", "CASH"},
+    {"+1", "REVIVE"}, {"+2", "BOOST"}, {"+750", "CASH"}, {"+1", "SLOW"},
+};
+
+// A label's texture: white letters with a dark outline on a clear ground, each font pixel
+// drawn as a block of kCell texels, the lines centred.
+TextureRef label_texture(const SegmentLabel& label) {
+    constexpr int kCell = 4, kCols = 6 * 6 + 2, kRows = 2 * 8 + 2;
+    TextureData t;
+    t.name = std::string("wheel_label_") + label.amount + label.what;
+    t.width = kCols * kCell;
+    t.height = kRows * kCell;
+    t.rgba.assign(size_t(t.width) * size_t(t.height) * 4, 0);
+    std::vector<int> ink(size_t(kCols) * kRows, 0);  // 0 clear, 1 outline, 2 letter
+    auto put = [&](int x, int y, int v) {
+        if (x >= 0 && x < kCols && y >= 0 && y < kRows)
+            ink[size_t(y) * kCols + size_t(x)] = std::max(ink[size_t(y) * kCols + size_t(x)], v);
+    };
+    const char* lines[2] = {label.amount, label.what};
+    for (int line = 0; line < 2; ++line) {
+        int n = int(std::string_view(lines[line]).size());
+        int x0 = (kCols - (n * 6 - 1)) / 2, y0 = 1 + line * 9;
+        for (int k = 0; k < n; ++k) {
+            const char* const* rows = glyph(lines[line][k]);
+            if (!rows) continue;
+            for (int y = 0; y < 7; ++y)
+                for (int x = 0; x < 5; ++x)
+                    if (rows[y][x] == '#') {
+                        for (int dy = -1; dy <= 1; ++dy)
+                            for (int dx = -1; dx <= 1; ++dx)
+                                put(x0 + k * 6 + x + dx, y0 + y + dy, 1);
+                        put(x0 + k * 6 + x, y0 + y, 2);
+                    }
+        }
+    }
+    for (int y = 0; y < t.height; ++y)
+        for (int x = 0; x < t.width; ++x) {
+            int v = ink[size_t(y / kCell) * kCols + size_t(x / kCell)];
+            uint8_t* px = &t.rgba[(size_t(y) * size_t(t.width) + size_t(x)) * 4];
+            uint8_t c = v == 2 ? 255 : 20;
+            px[0] = px[1] = px[2] = c;
+            px[3] = v ? 255 : 0;
+        }
+    return std::make_shared<const TextureData>(std::move(t));
+}
+
+// A flat quad of `w` x `h` centred on the origin, facing -z, the texture upright.
+MeshRef label_quad(float w, float h) {
+    MeshData m;
+    m.name = "wheel_label";
+    float x = w / 2, y = h / 2;
+    m.vertices = {{{-x, y, 0}, {0, 0, -1}, {0, 0}},
+                  {{x, y, 0}, {0, 0, -1}, {1, 0}},
+                  {{x, -y, 0}, {0, 0, -1}, {1, 1}},
+                  {{-x, -y, 0}, {0, 0, -1}, {0, 1}}};
+    m.indices = {0, 1, 2, 0, 2, 3};
     return std::make_shared<const MeshData>(std::move(m));
 }
 
@@ -120,6 +223,17 @@ GameObject& build_wheel(World& w, GameObject& stage, daily_deals_wins& wins) {
         LowPolyModels::add_mesh(w, &marker, "icon", LowPolyModels::unit_box(), c, {0, 0, -0.5f},
                                 {0, 0, 45}, {0.5f, 0.5f, 0.2f});
         wins.objs.push_back(&marker);
+        // The prize's name between the marker and the rim, upright under the pointer.
+        static const MeshRef quad = label_quad(kLabelWidth, kLabelWidth * 18 / 38);
+        GameObject& label = LowPolyModels::add_mesh(
+            w, &wheel,
+            std::string("label ") + kSegmentLabels[i].amount + " " + kSegmentLabels[i].what, quad,
+            {1, 1, 1, 1}, on_wheel(angle, kLabelRadius, -0.2f), {0, 0, -angle});
+        Material& look = label.get_component<MeshRenderer>()->material;
+        look.main_texture = label_texture(kSegmentLabels[i]);
+        look.unlit = true;
+        look.transparent = true;
+        label.get_component<MeshRenderer>()->cast_shadow = false;
         LowPolyModels::add_mesh(w, &wheel, "peg_" + std::to_string(i + 1),
                                 LowPolyModels::unit_cylinder(), {0.92f, 0.92f, 0.95f, 1},
                                 peg_position(i), {90, 0, 0}, {0.35f, 0.6f, 0.35f});

@@ -14,6 +14,7 @@
 #include "formats/track_layout.hpp"
 #include "progress/saved_keys.hpp"
 #include "ride/bike_dresser.hpp"
+#include "ride/camera_clearance.hpp"
 #include "ride/fuel_pickups.hpp"
 #include "ride/fuel_tank.hpp"
 #include "ride/lane_difficulty.hpp"
@@ -77,6 +78,11 @@ GameObject& nitro_flame(World& w, GameObject& body) {
 }
 
 // ---- The lap line and the fuel pickups ----
+
+// The gate's solid parts over the road.
+bool is_gate_part(const std::string& name) {
+    return name == "lap_post" || name == "lap_banner" || name == "finish_lane";
+}
 
 GameObject& finish_banner(World& w, GameObject& line) {
     float span = RaceSceneBuilder::kRoadWidth + 5.5f;
@@ -244,6 +250,13 @@ void build_ride(World& world, RaceRig& rig, RaceHud& hud, const LevelSettings& l
         lap.lane_3_decrease = level.lanes.decrease[2];
         lap.finish_lane = &finish_banner(world, *rig.lap_line);
         lap.continue_lane = rig.lap_line->find("lap_banner");
+
+        // The camera's lap moves may swing it through the gate: its parts give way.
+        camera_clearance& clear = rig.lap_line->add_component<camera_clearance>();
+        clear.camera = rig.camera;
+        for (GameObject* part : rig.lap_line->children())
+            if (is_gate_part(part->name()))
+                if (auto* m = part->get_component<MeshRenderer>()) clear.parts.push_back(m);
     }
 
     fuel_pickups(world, level);

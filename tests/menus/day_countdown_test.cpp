@@ -15,9 +15,9 @@ TEST(DemainingTime, TheLabelReadsTheTimeToMidnight) {
         int h, m, s;
         const char* text;
     };
-    const Case cases[] = {{10, 30, 15, "13 : 29 : 45"}, {23, 59, 59, "0 : 0 : 1"},
-                          {0, 0, 0, "24 : 0 : 0"},      {12, 0, 0, "12 : 0 : 0"},
-                          {23, 0, 0, "1 : 0 : 0"},      {0, 0, 1, "23 : 59 : 59"}};
+    const Case cases[] = {{10, 30, 15, "13:29:45"}, {23, 59, 59, "0:00:01"}, {0, 0, 0, "24:00:00"},
+                          {12, 0, 0, "12:00:00"},   {23, 0, 0, "1:00:00"},   {0, 0, 1, "23:59:59"},
+                          {23, 55, 58, "0:04:02"}};
     for (const Case& c : cases) EXPECT_EQ(demaining_time::text_at(c.h, c.m, c.s), c.text);
 
     World w;
@@ -28,10 +28,10 @@ TEST(DemainingTime, TheLabelReadsTheTimeToMidnight) {
     o.add_component<demaining_time>();
     w.finish_setup();
     run_frames(w, 1);
-    EXPECT_EQ(label.text, "13 : 29 : 45");
+    EXPECT_EQ(label.text, "13:29:45");
     device.date.second = 16;
     run_frames(w, 1);
-    EXPECT_EQ(label.text, "13 : 29 : 44");
+    EXPECT_EQ(label.text, "13:29:44");
 }
 
 }  // namespace

@@ -94,12 +94,12 @@ TEST(play_animations, TheObjectivesPickOneOfFourOutcomes) {
     }
 }
 
-TEST(play_animations, LabelsShowCollectedAgainstPlaced) {
+TEST(play_animations, LabelsShowCollectedAgainstRequired) {
     // 4 of 5 checkpoints with 4 required, 2 of 3 stars with 3 required.
     Finish f(4, 5, 4, 2, 3, 3);
     f.end.check_constraint();
     EXPECT_EQ(f.controller.calls, std::vector<std::string>{"level_complete_without_stars_obj"});
-    const char* expect[4] = {"2", "/ 3", "4", "/ 5"};
+    const char* expect[4] = {"2", "/ 3", "4", "/ 4"};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(f.labels[i]->text, expect[i]) << i;
         EXPECT_EQ(f.popup[i]->text, expect[i]) << "popup label " << i;

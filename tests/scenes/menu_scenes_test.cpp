@@ -12,6 +12,7 @@
 
 #include "common/audio_source.hpp"
 #include "common/headless_device.hpp"
+#include "common/mesh_renderer.hpp"
 #include "common/ui_image.hpp"
 #include "common/ui_rect.hpp"
 #include "common/ui_text.hpp"
@@ -214,11 +215,12 @@ TEST(MenuFlow, ASpinLandsThePrizeUnderThePointerInTheStore) {
     EXPECT_EQ(m.saved(keys::daily_deals_chances), 2) << "the first check gives two spins";
     click(m.w, "daily_deal_btn");
     EXPECT_EQ(text_of(m.w, "chances_remm"), "2");
-    EXPECT_EQ(text_of(m.w, "demaining_time"), "13 : 29 : 45");
+    EXPECT_EQ(text_of(m.w, "demaining_time"), "13:29:45");
     int before[8];
     for (int i = 0; i < 8; ++i) before[i] = m.saved(daily_deals_wins::prize(i).key);
     click(m.w, "spin_btn");
     EXPECT_EQ(m.saved(keys::daily_deals_chances), 1);
+    EXPECT_EQ(text_of(m.w, "chances_remm"), "1");
     GameObject* wheel = m.w.find("wheel");
     ASSERT_NE(wheel, nullptr);
     rotate_wheel* rw = wheel->get_component<rotate_wheel>();
@@ -240,6 +242,8 @@ TEST(MenuFlow, ASpinLandsThePrizeUnderThePointerInTheStore) {
     m.w.step(kFrame);
     EXPECT_TRUE(rw->turning());
     EXPECT_EQ(m.saved(keys::daily_deals_chances), chances_spent);
+    EXPECT_EQ(text_of(m.w, "chances_remm"), std::to_string(chances_spent))
+        << "the swipe's spin is counted off the label";
     m.w.input().press_back();
     m.w.step(kFrame);
     m.w.step(kFrame);
@@ -314,6 +318,60 @@ TEST(MenuFlow, TheWheelTicksTypesItsPrizeAndItsMenuIconTurnsWhileSpinsRemain) {
     run(m.w, 1);
     EXPECT_FALSE(icon->turning());
     EXPECT_EQ(ring->local_euler().z, z1);
+}
+
+// How far apart two colours read, as the web's contrast ratio does (1 to 21).
+double contrast(Color a, Color b) {
+    auto lum = [](Color c) {
+        auto lin = [](float v) {
+            return v <= 0.03928f ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+    };
+    double la = lum(a), lb = lum(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Each segment of the wheel names its prize, drawn on the wheel so it turns with it, and the
+// prize text stays readable over the glow that rings the slowing wheel.
+TEST(MenuFlow, TheWheelsSegmentsNameTheirPrizesAndThePrizeTextReadsOverTheGlow) {
+    Menu m;
+    m.open();
+    click(m.w, "daily_deal_btn");
+    GameObject* wheel = m.w.find("wheel");
+    ASSERT_NE(wheel, nullptr);
+    auto* wins = m.w.find("pointer")->get_component<daily_deals_wins>();
+    int labels = 0;
+    for (GameObject* c : wheel->children()) {
+        if (c->name().rfind("label ", 0) != 0) continue;
+        ++labels;
+        int nearest = 0;
+        float best = 1e9f;
+        for (int i = 0; i < daily_deals_wins::kMarkers; ++i) {
+            Vec3 d = wins->objs[size_t(i)]->position() - c->position();
+            float dist = d.x * d.x + d.y * d.y + d.z * d.z;
+            if (dist < best) best = dist, nearest = i;
+        }
+        daily_deals_wins::Prize p = daily_deals_wins::prize(nearest);
+        EXPECT_NE(c->name().find("+" + std::to_string(p.amount) + " "), std::string::npos)
+            << c->name() << " on the segment of " << daily_deals_wins::prize_label(nearest);
+        const MeshRenderer* r = c->get_component<MeshRenderer>();
+        ASSERT_NE(r, nullptr);
+        ASSERT_TRUE(r->material.main_texture);
+        const std::vector<uint8_t>& px = r->material.main_texture->rgba;
+        int opaque = 0;
+        for (size_t i = 3; i < px.size(); i += 4) opaque += px[i] == 255;
+        EXPECT_GT(opaque, int(px.size() / 4) / 10) << c->name() << " draws its letters";
+        EXPECT_LT(opaque, int(px.size() / 4) * 9 / 10) << c->name() << " on a clear ground";
+    }
+    EXPECT_EQ(labels, daily_deals_wins::kMarkers);
+
+    click(m.w, "spin_btn");
+    UiImage* glow = m.w.find("transparent_image")->get_component<UiImage>();
+    Color prize = m.w.find("win_text")->get_component<UiText>()->color;
+    for (int f = 0; f < 60 * 12 && glow->color.a < 0.5f; ++f) m.w.step(kFrame);
+    EXPECT_GE(glow->color.a, 0.5f) << "the glow shows as the wheel slows";
+    EXPECT_GE(contrast(prize, glow->color), 4.5) << "the prize text over the glow";
 }
 
 // The garage's test screen replays the race tutorials with full charges.

@@ -14,6 +14,9 @@
 #include "common/ui_rect.hpp"
 #include "common/ui_text.hpp"
 #include "race_fixture.hpp"
+#include "race_flow/rider_animations.hpp"
+#include "track/checkpoint_spawner.hpp"
+#include "track/star_spawner.hpp"
 
 namespace skv::test {
 namespace {
@@ -70,6 +73,35 @@ TEST(RaceHudBuilder, TheHudComesFromItsLayoutFile) {
     ASSERT_NE(r.rig.canvas->get_component<Canvas>(), nullptr);
     EXPECT_TRUE(r.named("boost_pallet_icon").get_component<UiImage>()->sprite);
     EXPECT_FALSE(r.w.log().contains("race_hud"));
+}
+
+// The HUD and the level-complete popup count an objective the same way: collected against
+// required, so the popup's total is the one the player chased during the race.
+TEST(RaceHudBuilder, TheHudAndTheResultPopupCountAgainstTheSameTarget) {
+    Race r;
+    r.frames(1);
+    auto number = [](std::string s) {
+        std::erase_if(s, [](char c) { return c == '/' || c == ' '; });
+        return s;
+    };
+    auto text_of = [&](const char* n) { return r.named(n).get_component<UiText>()->text; };
+    const std::string hud_checkpoints = number(text_of("checkpoint_target"));
+    const std::string hud_stars = number(text_of("star_target"));
+    EXPECT_EQ(hud_checkpoints, std::to_string(r.level->objectives.checkpoints));
+    EXPECT_EQ(hud_stars, std::to_string(r.level->objectives.stars));
+    auto* cp = r.named("create_check_point").get_component<create_check_point>();
+    auto* st = r.named("Stars").get_component<Stars_handler>();
+    ASSERT_NE(cp->Total_check_point_for_lap(), r.level->objectives.checkpoints)
+        << "a level that places more checkpoints than it asks for tells the counts apart";
+    cp->got_Check_point();
+    st->got_Star();
+    r.rig.bike->get_component<play_animations>()->check_constraint();
+    EXPECT_EQ(text_of("checkPoints"), "1");
+    EXPECT_EQ(number(text_of("totalCheckPoints")), hud_checkpoints);
+    EXPECT_EQ(text_of("stars"), "1");
+    EXPECT_EQ(number(text_of("totalStars")), hud_stars);
+    EXPECT_EQ(number(text_of("checkpoint_target")), hud_checkpoints);
+    EXPECT_EQ(number(text_of("star_target")), hud_stars);
 }
 
 // A broken layout is reported; the race runs without its HUD and nothing crashes.

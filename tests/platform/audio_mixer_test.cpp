@@ -387,5 +387,62 @@ TEST(RaceAudio, TheEngineRisesFromTheStartAndCommentaryIsHeardAtTheLapLine) {
     EXPECT_LE(peak, AudioMixer::kCeiling + 1e-6f);
 }
 
+// A first race from its intro, mixed with the music on and off: the mixes differ in the
+// intro and in the race, and the sounds asked for are the same.
+TEST(RaceAudio, TheRaceMusicPlaysFromTheIntroOnAsTheMusicSwitchSays) {
+    constexpr int kOutRate = 24000, kPerStep = kOutRate / 60;
+    LevelList levels;
+    std::string error;
+    ASSERT_TRUE(SceneCatalog::load_levels(SKV_CONTENT_DIR, levels, error)) << error;
+    AudioClipBank bank = AudioClipBank::synthesized(kOutRate);
+    struct Run {
+        std::vector<float> left;
+        std::string sounds;  // the clips started, frame by frame
+        long intro_end = -1;
+    };
+    auto run = [&](int music) {
+        Run r;
+        World world(5);
+        world.store().set_int(keys::Music, music);
+        world.events().set_enabled(true);
+        SceneCatalog::register_scenes(world, levels);
+        EXPECT_TRUE(world.load_scene_now("Level_1"));  // with its intro
+        AudioMixer mixer(bank, kOutRate);
+        std::vector<float> out(size_t(kPerStep) * 2);
+        for (long f = 1; f <= 60L * 14; ++f) {
+            world.step(1.0 / 60);
+            mixer.update(world, out.data(), kPerStep);
+            for (int i = 0; i < kPerStep; ++i) r.left.push_back(out[size_t(2 * i)]);
+            const std::string& lines = world.events().lines();
+            size_t at = 0;
+            while ((at = lines.find("\"source\":", at)) != std::string::npos) {
+                r.sounds += std::to_string(f) + lines.substr(at, lines.find('}', at) - at) + "\n";
+                ++at;
+            }
+            if (r.intro_end < 0 && lines.find("intro_end") != std::string::npos) r.intro_end = f;
+            world.events().clear();
+        }
+        return r;
+    };
+    const Run on = run(0), off = run(1);
+    ASSERT_GT(on.intro_end, 60) << "the race starts with its intro";
+    EXPECT_EQ(on.intro_end, off.intro_end);
+    EXPECT_FALSE(on.sounds.empty());
+    EXPECT_EQ(on.sounds, off.sounds);
+    auto difference = [&](double from, double to) {
+        size_t a = size_t(from * kOutRate), b = std::min(on.left.size(), size_t(to * kOutRate));
+        double sum = 0;
+        for (size_t i = a; i < b; ++i)
+            sum += double(on.left[i] - off.left[i]) * (on.left[i] - off.left[i]);
+        return std::sqrt(sum / double(b > a ? b - a : 1));
+    };
+    const double intro_end = double(on.intro_end) / 60;
+    EXPECT_GT(difference(0.2, intro_end - 0.2), 0.01) << "the intro has its music";
+    EXPECT_GT(difference(intro_end + 1, intro_end + 5), 0.01) << "the race has its music";
+    // Without music the intro is quiet: no tune under it.
+    EXPECT_LT(measure(off.left, kOutRate, 0.2, intro_end - 0.2).rms,
+              measure(on.left, kOutRate, 0.2, intro_end - 0.2).rms);
+}
+
 }  // namespace
 }  // namespace skv

@@ -358,12 +358,13 @@ TEST(RaceAudio, TheEngineRisesFromTheStartAndCommentaryIsHeardAtTheLapLine) {
     AudioClipBank bank = AudioClipBank::synthesized(kOutRate);
     AudioMixer mixer(bank, kOutRate);
     std::vector<float> out(size_t(kPerStep) * 2), left;
-    long lap_frame = -1;
+    long lap_frame = -1, go_frame = -1;
     for (long f = 1; f <= 60L * 120 && (lap_frame < 0 || f < lap_frame + 60); ++f) {
         world.step(1.0 / 60);
         mixer.update(world, out.data(), kPerStep);
         for (int i = 0; i < kPerStep; ++i) left.push_back(out[size_t(2 * i)]);
         const std::string& lines = world.events().lines();
+        if (go_frame < 0 && lines.find("\"type\":\"go\"") != std::string::npos) go_frame = f;
         if (lap_frame < 0)
             for (const char* index : {"2", "3", "4"})
                 if (lines.find(std::string("\"source\":\"game_play\",\"index\":") + index) !=
@@ -371,9 +372,15 @@ TEST(RaceAudio, TheEngineRisesFromTheStartAndCommentaryIsHeardAtTheLapLine) {
                     lap_frame = f;
         world.events().clear();
     }
-    // The bike pulls away: the engine's pitch, and so its zero-crossing rate, climbs before
-    // the welcome words at one second.
-    Window first = measure(left, kOutRate, 0.0, 0.25), later = measure(left, kOutRate, 0.7, 0.95);
+    // The bike pulls away at the start's "GO!": the engine's pitch, and so its zero-crossing
+    // rate, climbs from its idle just before to just after the start words.
+    ASSERT_GT(go_frame, 0);
+    const double go = double(go_frame - 1) / 60;
+    const AudioClip* words = bank.find("commentary_start");
+    ASSERT_NE(words, nullptr);
+    const double spoken = go + double(words->frames()) / kOutRate + 0.05;
+    Window first = measure(left, kOutRate, go - 0.3, go - 0.05),
+           later = measure(left, kOutRate, spoken, spoken + 0.25);
     EXPECT_GT(first.zcr, 0);
     EXPECT_GT(later.zcr, first.zcr * 1.3f) << first.zcr << " then " << later.zcr;
     // The lap line's commentary stands out of the engine.

@@ -14,6 +14,7 @@
 #include "scenes/house_ad_provider.hpp"
 #include "scenes/house_ad_view.hpp"
 #include "scenes/scene_catalog.hpp"
+#include "support/scene_fixtures.hpp"
 
 namespace skv {
 namespace {
@@ -174,6 +175,7 @@ class SdlInputRaceTest : public SdlInputTest {
         handle_intro_and_play::ist_time(world) = false;  // the race as after a restart: no intro
         ASSERT_TRUE(world.load_scene_now("Level_1"));
         step(1);
+        test::run_to_go(world);  // the lanes open with the start's "GO!"
         lanes = world.find_component<swipe>();
         ASSERT_NE(lanes, nullptr);
         ASSERT_EQ(lanes->lane(), 2);

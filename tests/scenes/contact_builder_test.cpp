@@ -59,7 +59,7 @@ TEST(ContactBuilder, ARaceWithFullHealthSixEndsOnTheSixthHitAndItsBarShowsEachHi
     EXPECT_EQ(col->health, 6);
     body.set_position({0, -1000, 0});
     // The start sequence arms them once its camera move and the first race's help are over.
-    for (int i = 0; i < 60 * 8 && !col->armed(); ++i) w.step(kFrame);
+    for (int i = 0; i < 60 * 20 && !col->armed(); ++i) w.step(kFrame);  // after the start
     ASSERT_TRUE(col->armed());
     GameObject* bar = w.find_with_tag("Health");
     ASSERT_TRUE(bar);
@@ -89,7 +89,7 @@ TEST(ContactBuilder, TheBarFitsTheBikeAndStarsReachTheSceneSpawner) {
         SceneCatalog::register_scenes(w, levels());
         ASSERT_TRUE(w.load_scene_now("Level_1"));
         auto* col = w.statics<ActiveRace>().live()->bike->get_component<colission>();
-        for (int i = 0; i < 60 * 8 && !col->armed(); ++i) w.step(kFrame);
+        for (int i = 0; i < 60 * 20 && !col->armed(); ++i) w.step(kFrame);  // after the start
         GameObject* bar = w.find_with_tag("Health");
         ASSERT_TRUE(bar);
         EXPECT_EQ(bar->name(), "health_bar_" + std::to_string(saved));

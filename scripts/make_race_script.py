@@ -100,12 +100,14 @@ def main():
             if len(offers) > len(presses):
                 presses.append(offers[len(presses)] + 20)
                 continue
-            # Into the lane of each wanted pickup a little before its waypoint.
+            # Into the lane of each wanted pickup a little before its waypoint, once the bike
+            # rides (lane swipes before the start's "GO!" are not taken).
+            go = min([e["frame"] for e in events if e["type"] == "go"] + [10**9]) + 1
             reached = {}
             for r in rows:
                 reached.setdefault(int(r["current_point"]), []).append(int(r["frame"]))
             waypoints = max(reached) + 1 if reached else 1
-            targets = sorted({(max(f[0] - 30, e["frame"]), e["lane"])
+            targets = sorted({(max(f[0] - 30, e["frame"], go), e["lane"])
                               for e in events if e["type"] == "spawn" and e["what"] in WANTED
                               for f in [[x for x in reached.get((e["waypoint"] - 1) % waypoints,
                                                                 [])

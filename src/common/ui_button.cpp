@@ -1,5 +1,6 @@
 #include "common/ui_button.hpp"
 
+#include "common/canvas.hpp"
 #include "common/ui_rect.hpp"
 #include "common/world.hpp"
 
@@ -20,6 +21,38 @@ void UiButton::click() {
     --clicks.depth;
 }
 
+namespace {
+
+// The sort order of the outermost canvas above an object (0 without one).
+int sort_order_of(const GameObject& o) {
+    int order = 0;
+    for (const GameObject* p = &o; p; p = p->parent())
+        if (const Canvas* c = p->get_of_kind<Canvas>()) order = c->sort_order;
+    return order;
+}
+
+// The button a touch that began this frame reaches, found once for the frame.
+struct UiPressTop {
+    long frame = -1;
+    Handle<UiButton> top;
+};
+
+}  // namespace
+
+UiButton* UiButton::topmost_at(World& world, Vec2 point) {
+    UiButton* best = nullptr;
+    int best_order = 0;
+    const Vec2 screen = world.input().screen_size();
+    for (UiButton* b : world.all_of<UiButton>()) {
+        if (!b->is_active_and_enabled() || !b->game_object().active_in_hierarchy()) continue;
+        const UiRect* r = b->get_component<UiRect>();
+        if (!r || !r->screen_rect(screen).contains(point)) continue;
+        int order = sort_order_of(b->game_object());
+        if (!best || order >= best_order) best = b, best_order = order;
+    }
+    return best;
+}
+
 void UiButton::update() {
     const InputState& in = world().input();
     const UiRect* rect = get_component<UiRect>();
@@ -29,7 +62,14 @@ void UiButton::update() {
     }
     const Touch& t = in.touch();
     bool inside = rect->screen_rect(in.screen_size()).contains(t.position);
-    if (t.phase == TouchPhase::began) pressed_ = inside && interactable;
+    if (t.phase == TouchPhase::began) {
+        UiPressTop& top = world().statics<UiPressTop>();
+        if (top.frame != world().clock().frame_count()) {
+            top.frame = world().clock().frame_count();
+            top.top = topmost_at(world(), t.position);
+        }
+        pressed_ = inside && interactable && top.top.get() == this;
+    }
     if (t.phase == TouchPhase::ended) {
         bool fire = pressed_ && inside && interactable;
         pressed_ = false;

@@ -1,5 +1,6 @@
 #pragma once
-// A button: a press and release inside its rectangle calls operations by name.
+// A button: a press and release inside its rectangle calls operations by name. A press goes
+// only to the topmost shown button under it (higher canvas sort order, then the later made).
 
 #include <functional>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "common/component.hpp"
 #include "common/game_object.hpp"
+#include "common/math.hpp"
 #include "common/operations.hpp"
 
 namespace skv {
@@ -36,6 +38,8 @@ class UiButton : public Component {
     bool pressed() const { return pressed_; }
 
     void update() override;
+    // The shown button drawn topmost at a screen point (pressable or not), or null.
+    static UiButton* topmost_at(World& world, Vec2 point);
 
   private:
     bool pressed_ = false;

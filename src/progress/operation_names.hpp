@@ -203,6 +203,7 @@ inline constexpr std::string_view sound = "sound";
 inline constexpr std::string_view stable_again = "stable_again";
 inline constexpr std::string_view start = "start";
 inline constexpr std::string_view start_move = "start_move";
+inline constexpr std::string_view start_tutorial_clock = "start_tutorial_clock";
 inline constexpr std::string_view StartMove = "StartMove";
 inline constexpr std::string_view StartTyping = "StartTyping";
 inline constexpr std::string_view Stop = "Stop";

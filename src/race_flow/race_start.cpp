@@ -7,7 +7,9 @@
 #include "common/world.hpp"
 #include "progress/operation_names.hpp"
 #include "progress/saved_keys.hpp"
+#include "ride/lane_control.hpp"
 #include "ride/sound_clips.hpp"
+#include "ride/speed_and_lean.hpp"
 
 namespace skv {
 
@@ -25,6 +27,17 @@ OpTable random_anim_at_start::ops() const {
 void random_anim_at_start::set_bike_trigger(bool on) {
     if (GameObject* b = bike())
         if (auto* box = b->get_component<BoxCollider>()) box->is_trigger = on;
+}
+
+void random_anim_at_start::hold_bike(bool on) {
+    GameObject* b = bike();
+    if (!b) return;
+    if (auto* speed = b->get_component<player_speed_and_bend>()) speed->set_enabled(!on);
+    if (auto* lanes = b->get_component<swipe>()) lanes->set_enabled(!on);
+}
+
+void random_anim_at_start::awake() {
+    hold_bike(true);
 }
 
 void random_anim_at_start::on_start() {
@@ -68,9 +81,31 @@ void random_anim_at_start::deactive_help_cat() {
 }
 
 void random_anim_at_start::active_start_cat() {
+    // The countdown comes first; its last image is the start panel, which lets the bike go.
+    if (GameObject* c = countdown.get(); c && !counting_) {
+        counting_ = true;
+        c->set_active(true);
+        return;
+    }
+    go();
+}
+
+void random_anim_at_start::update() {
+    if (counting_ && !gone_)
+        if (const GameObject* s = Start_cat.get(); !s || s->active_self()) go();
+}
+
+void random_anim_at_start::go() {
+    if (gone_) return;
+    gone_ = true;
+    if (GameObject* c = countdown.get()) c->set_active(false);  // the pulsing ring with it
     if (GameObject* s = level_1_sound.get())
         s->send_message(ops::play_game_play_commentry, race_clip::commentary::start);
     if (GameObject* s = Start_cat.get()) s->set_active(true);
+    hold_bike(false);
+    if (GameObject* m = mover.get()) m->send_message(ops::StartMove);
+    if (GameObject* t = tutorial.get()) t->send_message(ops::start_tutorial_clock);
+    world().event("go");
     invoke(ops::can_collide, kArmDelay);
 }
 

@@ -13,6 +13,7 @@ OpTable help_boost_slowdown::ops() const {
     static constexpr OpEntry table[] = {
         op<&help_boost_slowdown::boost_motion_help>(ops::boost_motion_help),
         op<&help_boost_slowdown::slow_motion_help>(ops::slow_motion_help),
+        op<&help_boost_slowdown::start_tutorial_clock>(ops::start_tutorial_clock),
     };
     return table;
 }
@@ -35,19 +36,21 @@ void help_boost_slowdown::show_charges() {
 
 void help_boost_slowdown::awake() {
     SavedStore& st = world().store();
-    if (keys::read_int(st, keys::play_help_boost_motion) != 0) {
-        show(boost_pallet, true);
-    } else {
-        show(boost_pallet, false);
+    show(boost_pallet, keys::read_int(st, keys::play_help_boost_motion) != 0);
+    show(slow_down_pallet, keys::read_int(st, keys::play_help_slow_motion) != 0);
+    if (!wait_for_ride) start_tutorial_clock();
+}
+
+void help_boost_slowdown::start_tutorial_clock() {
+    if (clock_started_) return;
+    clock_started_ = true;
+    SavedStore& st = world().store();
+    if (keys::read_int(st, keys::play_help_boost_motion) == 0) {
         invoke(ops::boost_motion_help, 15);
         flag = true;
     }
-    if (keys::read_int(st, keys::play_help_slow_motion) != 0) {
-        show(slow_down_pallet, true);
-    } else {
-        show(slow_down_pallet, false);
-        if (!flag) invoke(ops::slow_motion_help, 25);
-    }
+    if (keys::read_int(st, keys::play_help_slow_motion) == 0 && !flag)
+        invoke(ops::slow_motion_help, 25);
 }
 
 void help_boost_slowdown::give_tutorial_gifts(SavedStore& store) {

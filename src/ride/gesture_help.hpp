@@ -20,9 +20,13 @@ class help_boost_slowdown : public Component {
     std::array<Handle<GameObject>, 2> help_nested_cats;  // [0] boost page, [1] slow-motion page
     Handle<GameObject> boost_pallet, slow_down_pallet;
     int swape_distt = 50;
+    // The pages' delays count from start_tutorial_clock (the ride's start) instead of from
+    // creation.
+    bool wait_for_ride = false;
 
     void boost_motion_help();
     void slow_motion_help();
+    void start_tutorial_clock();
 
     bool boost_help_scheduled() const { return flag; }
     // What the boost page gives a player: two revive tokens and three charges of each kind.
@@ -40,6 +44,7 @@ class help_boost_slowdown : public Component {
 
     Vec2 start_point, end_point, current_swipe_dir;
     bool flag = false;
+    bool clock_started_ = false;
 };
 
 }  // namespace skv

@@ -4,6 +4,7 @@
 // Each kind returns one of these from update_order(); lower values update first and, within
 // one value, in creation order. Kinds without a value of their own (step_order::standard, 0)
 // come first; the ride's kinds follow in the order in which the race scene creates them:
+//   start     random_anim_at_start
 //   speed     player_speed_and_bend
 //   tutorial  help_boost_slowdown
 //   follow    follow_homove_obj, follow_imove_obj
@@ -21,6 +22,7 @@
 
 // The game's values sit beside the engine's standard one.
 namespace skv::step_order {
+inline constexpr int start = 5;        // the race start, after the countdown it waits for
 inline constexpr int speed = 10;       // the speed and lean controller drives the carrier
 inline constexpr int tutorial = 20;    // tutorial pages take the touch before the lanes do
 inline constexpr int follow = 30;      // objects trailing the carrier

@@ -76,10 +76,14 @@ void build_audio(World& world, RaceRig& rig) {
     s.game_play_clip = names(kGamePlay);
     s.got_somthing_sound_obj = &pickup;
     s.got_somthing_sound_obj_clip = names(kPickups);
+}
 
-    // The race's tune loops under everything unless the player switched the music off.
-    GameObject& music = source_object(world, *sound, "race_music", 0.3f);
-    AudioSource& m = *music.get_component<AudioSource>();
+void build_race_music(World& world) {
+    // The race's tune loops under everything, from the intro on, unless the player switched
+    // the music off; built before the game-play group, which the intro keeps inactive.
+    GameObject& music = world.create_object("race_music");
+    AudioSource& m = music.add_component<AudioSource>();
+    m.volume = 0.3f;
     m.clip = "race_music";
     m.loop = true;
     m.play_on_awake = keys::read_int(world.store(), keys::Music) == 0;

@@ -17,5 +17,7 @@ std::span<const std::string_view> race_pickup_clips();
 // Adds the sound to the object tagged "Sound" (made when the scene has none); the engine
 // follows rig.carrier's path mover.
 void build_audio(World& world, RaceRig& rig);
+// The race music, a root object of the scene that plays through the intro and the race.
+void build_race_music(World& world);
 
 }  // namespace skv

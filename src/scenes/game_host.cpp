@@ -12,6 +12,7 @@
 #include "race_flow/race_controller.hpp"
 #include "ride/bike_dresser.hpp"
 #include "ride/gesture_help.hpp"
+#include "scenes/house_ad_view.hpp"
 
 namespace skv {
 
@@ -59,7 +60,8 @@ bool GameHost::popup_open() const {
 
 bool GameHost::takes_press(const UiButton* b) {
     return b && b->interactable && b->is_active_and_enabled() &&
-           b->game_object().active_in_hierarchy() && b->game_object().get_of_kind<UiRect>();
+           b->game_object().active_in_hierarchy() && b->game_object().get_of_kind<UiRect>() &&
+           !b->game_object().get_component_in_parent<HouseAdView>();
 }
 
 std::vector<UiButton*> GameHost::buttons() const {

@@ -27,9 +27,9 @@ class GameHost {
     bool popup_open() const;
     bool revive_offer_open() const;
     // The shown buttons that take a press, in creation order: the open popup's, or those of
-    // the menu on screen.
+    // the menu on screen; never an ad's.
     std::vector<UiButton*> buttons() const;
-    // A button shown on screen that a press reaches.
+    // A game's button shown on screen that a press reaches; an ad's buttons take only taps.
     static bool takes_press(const UiButton* b);
 
     // Before a race scene loads: it starts with its game play, without the intro.

@@ -25,6 +25,7 @@
 #include "race_flow/intro_switch.hpp"
 #include "race_flow/panel_tint.hpp"
 #include "race_flow/pulse_countdown.hpp"
+#include "race_flow/race_start.hpp"
 #include "race_flow/timed_countdown.hpp"
 #include "ride/bike_dresser.hpp"
 #include "scenes/game_host.hpp"
@@ -127,10 +128,12 @@ void intro_camera(World& w, GameObject& rider, const RaceRig& rig, GameObject*& 
     cam_follow = &follow;
 }
 
-std::vector<Handle<GameObject>> countdown_images(UiTree& ui) {
+// 3, 2, 1 and the start panel, the race's one "GO!".
+std::vector<Handle<GameObject>> countdown_images(UiTree& ui, GameObject* go) {
     std::vector<Handle<GameObject>> images;
-    for (const char* n : {"count_3", "count_2", "count_1", "count_go"})
+    for (const char* n : {"count_3", "count_2", "count_1"})
         if (GameObject* o = ui.require(n)) images.emplace_back(o);
+    if (go) images.emplace_back(go);
     return images;
 }
 
@@ -141,9 +144,16 @@ void build_game_play_screen(World& w, GameObject& game_play, const RaceRig& rig,
         layout(w, "race_countdown", "the race begins without its countdown");
     UiTree ui = UiBuilder::build(w, *l, &game_play);
     if (!ui.root()) return;
-    std::vector<Handle<GameObject>> images = countdown_images(ui);
-    if (GameObject* go = ui.require("count_go"))
-        clips_on(w, *go, "countdown.toml", "the countdown's last sign").autoplay = "go";
+    // The race start opens the countdown after its help panel and lets the bike go at its
+    // last image.
+    GameObject* follow = rig.cam_follow.get();
+    random_anim_at_start* start = follow ? follow->get_component<random_anim_at_start>() : nullptr;
+    std::vector<Handle<GameObject>> images =
+        countdown_images(ui, start ? start->Start_cat.get() : nullptr);
+    if (GameObject* row = ui.require("countdown"); row && start) {
+        row->set_active(false);
+        start->countdown = row;
+    }
     if (level.intro.countdown == IntroSettings::Countdown::heartbeat) {
         if (GameObject* beat = ui.require("heartbeat")) {
             beat->set_active(true);

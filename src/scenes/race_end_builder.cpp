@@ -13,6 +13,8 @@
 #include "formats/ui_screens.hpp"
 #include "race_flow/race_start.hpp"
 #include "race_flow/rider_animations.hpp"
+#include "ride/gesture_help.hpp"
+#include "ride/path_mover.hpp"
 #include "scenes/race_rig.hpp"
 #include "scenes/ui_builder.hpp"
 
@@ -91,6 +93,16 @@ void build_race_end(World& world, RaceRig& rig) {
         world.log().error(error + "; the race starts without its start and help panels");
     }
     start.level_1_sound = world.find_with_tag("Sound");
+    // The bike sets off at the start panel, and the tutorial's clock starts with it.
+    if (GameObject* carrier = rig.carrier.get()) {
+        if (auto* mover = carrier->get_component<hoMove>()) mover->onStart = false;
+        start.mover = carrier;
+    }
+    if (GameObject* hud = rig.canvas.get())
+        if (auto* help = hud->get_component_in_children<help_boost_slowdown>(true)) {
+            help->wait_for_ride = true;
+            start.tutorial = &help->game_object();
+        }
 
     // The end: the rider's clips and the objectives check.
     play_animations& end = bike->add_component<play_animations>();

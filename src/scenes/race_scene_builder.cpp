@@ -26,6 +26,7 @@ RaceRig RaceSceneBuilder::build(World& world, std::shared_ptr<const LevelSetting
     build_ads(world);
     build_intro_switch(world);
     build_course(world, rig, level);
+    build_race_music(world);
     size_t game_play_from = world.objects().size();
     world.create_object("Canvas handler");  // the race controller's object
     RaceHud hud = build_race_hud(world, rig, level);

@@ -477,8 +477,11 @@ TEST_F(Cli, SimulateReplaysARecordedRunOrSaysWhyItCannot) {
                               "500 swipe up\n700 swipe left\n");
     const std::string replay = (dir / "run.replay").string();
     fs::create_directories(dir / "data");
-    Result first = run({"simulate", "--level", "2", "--seconds", "20", "--data-dir",
-                        (dir / "data").string()});  // a store the recording finds filled
+    // A store the recording finds filled: a race past its boost tutorial page, which the
+    // swipe up closes.
+    std::string past_tutorial = write("tutorial.txt", "1890 swipe up\n");
+    Result first = run({"simulate", "--level", "2", "--seconds", "60", "--input", past_tutorial,
+                        "--data-dir", (dir / "data").string()});
     ASSERT_EQ(first.code, 0) << first.err;
     Result rec = run({"simulate", "--level", "2", "--seconds", "15", "--seed", "9", "--input",
                       input, "--data-dir", (dir / "data").string(), "--record", replay, "--events",

@@ -28,7 +28,7 @@ TEST(RenderLevel, FirstRaceShowsRoadAndBike) {
     std::filesystem::create_directories(data);
     std::string cmd = std::string("'") + SKV_GAME_EXE +
                       "' --level 1 --render-scale 1 --screenshot '" + png +
-                      "' --frames 480 --data-dir '" + data.string() + "'";
+                      "' --frames 1200 --data-dir '" + data.string() + "'";
     int rc = std::system(cmd.c_str());
     std::filesystem::remove_all(data);
     ASSERT_EQ(rc, 0) << cmd;

@@ -57,17 +57,17 @@ void start_race(World& w) {
 }
 
 // The same touches at the same steps, however the steps fall into frames: the swipe that
-// skips the intro, then a boost and lane swipes.
+// skips the intro, then, once the start's "GO!" has let the bike go, a boost and lane swipes.
 void script(World& w) {
     switch (w.clock().frame_count()) {
         case 90:
-        case 100:
+        case 700:
             w.input().queue_swipe(SwipeDirection::right);
             break;
-        case 200:
+        case 800:
             w.input().queue_swipe(SwipeDirection::up);
             break;
-        case 420:
+        case 1020:
             w.input().queue_swipe(SwipeDirection::left);
             break;
         default:
@@ -117,17 +117,17 @@ TEST(WindowAppFixedStep, ARaceIsTheSameAtAnyFrameRate) {
         std::vector<double> frames;
         long steps;
     };
-    std::vector<double> stalled = frames_at(60, 5);
+    std::vector<double> stalled = frames_at(60, 10);
     stalled.push_back(2.0);  // a stall: five steps, the rest dropped
-    for (double f : frames_at(60, 5)) stalled.push_back(f);
+    for (double f : frames_at(60, 10)) stalled.push_back(f);
     std::vector<double> uneven;
-    for (int i = 0; i < 300; ++i) uneven.push_back(i % 3 == 0 ? 0.004 : i % 3 == 1 ? 0.021 : 0.025);
+    for (int i = 0; i < 900; ++i) uneven.push_back(i % 3 == 0 ? 0.004 : i % 3 == 1 ? 0.021 : 0.025);
     const Case cases[] = {
-        {"30 fps", frames_at(30, 10), 600},
-        {"60 fps", frames_at(60, 10), 600},
-        {"144 fps", frames_at(144, 10), 600},
-        {"stall", stalled, 605},
-        {"uneven", uneven, 300},
+        {"30 fps", frames_at(30, 20), 1200},
+        {"60 fps", frames_at(60, 20), 1200},
+        {"144 fps", frames_at(144, 20), 1200},
+        {"stall", stalled, 1205},
+        {"uneven", uneven, 900},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,9 +140,9 @@ TEST(WindowAppFixedStep, ARaceIsTheSameAtAnyFrameRate) {
         EXPECT_EQ(got.game_time, want.game_time);
     }
     // The script really moved the bike: a lane change and a boost happened.
-    RaceState end = headless(600);
+    RaceState end = headless(1200);
     EXPECT_GT(end.speed, 0);
-    EXPECT_NE(headless(150).lane_offset, 0);
+    EXPECT_NE(headless(750).lane_offset, 0);
 }
 
 TEST(WindowAppFixedStep, StepsPerFrameAreCappedAndAStallIsDropped) {
@@ -433,7 +433,7 @@ TEST_F(WindowAppScreen, At120HzFramesBetweenStepsDrawTheCameraAndBikeBetweenThem
     w.set_store(&store);
     handle_intro_and_play::ist_time(w) = false;
     start_race(w);
-    for (int i = 0; i < 300; ++i) w.step(WindowApp::kStep);  // under way
+    for (int i = 0; i < 600; ++i) w.step(WindowApp::kStep);  // under way, after the start
     const RaceRig* rig = w.statics<ActiveRace>().live();
     ASSERT_NE(rig, nullptr);
     const Handle<GameObject> camera = rig->camera;

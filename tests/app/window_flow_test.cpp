@@ -126,7 +126,7 @@ TEST(WindowFlow, KeysPauseResumeAndPressThePopupsButtons) {
 
 TEST(WindowFlow, TheReviveOfferTakesTheKeys) {
     WindowRace race({1280, 720});
-    for (int i = 0; i < 60 * 60 && !shown(race.w, "revive_button"); ++i) race.step();
+    for (int i = 0; i < 60 * 100 && !shown(race.w, "revive_button"); ++i) race.step();
     ASSERT_TRUE(shown(race.w, "revive_button"));
     race.scripted = false;
     for (int i = 0; i < 30; ++i) race.step();  // the panel's opening

@@ -21,7 +21,7 @@ namespace {
 
 using test::BotRace;
 
-constexpr int kArmFrames = 600;  // the start sequence arms the contacts well within this
+constexpr int kArmFrames = 60 * 20;  // the start sequence arms the contacts well within this
 
 // The race after its start sequence, with the contacts armed.
 void start(BotRace& r, BotRider& bot) {
@@ -36,13 +36,15 @@ TEST(BotRider, leaves_the_lane_of_a_vehicle_ahead) {
     };
     // Without a rider the bike stays in the middle lane and runs into the vehicle.
     BotRace idle(one_vehicle_ahead);
-    idle.idle(1800);
+    test::run_to_go(idle.w);
+    idle.idle(3600);  // the traffic has had the start's head start
     EXPECT_GE(idle.contacts().traffic_hits(), 1);
 
     BotRace r(one_vehicle_ahead);
     BotRider bot(1, 3);
+    test::run_to_go(r.w);
     float widest = 0;
-    r.ride(bot, 1800, [&] {
+    r.ride(bot, 3600, [&] {
         widest = std::max(widest, std::fabs(r.lane_offset()));
         return false;
     });
@@ -89,8 +91,9 @@ TEST(BotRider, slows_time_in_dense_traffic_only_with_a_charge) {
         BotRace r([](LevelSettings& l) { l.traffic.vehicles_per_lane = {4, 4, 4}; });
         r.w.store().set_int(keys::slow_motion, charges);
         BotRider bot(1, 4);
+        test::run_to_go(r.w);
         bool halved = false;
-        r.ride(bot, 1800, [&] {
+        r.ride(bot, 3600, [&] {
             halved = halved || r.w.clock().time_scale() == 0.5f;
             return halved;
         });

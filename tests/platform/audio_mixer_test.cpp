@@ -358,12 +358,13 @@ TEST(RaceAudio, TheEngineRisesFromTheStartAndCommentaryIsHeardAtTheLapLine) {
     AudioClipBank bank = AudioClipBank::synthesized(kOutRate);
     AudioMixer mixer(bank, kOutRate);
     std::vector<float> out(size_t(kPerStep) * 2), left;
-    long lap_frame = -1;
+    long lap_frame = -1, go_frame = -1;
     for (long f = 1; f <= 60L * 120 && (lap_frame < 0 || f < lap_frame + 60); ++f) {
         world.step(1.0 / 60);
         mixer.update(world, out.data(), kPerStep);
         for (int i = 0; i < kPerStep; ++i) left.push_back(out[size_t(2 * i)]);
         const std::string& lines = world.events().lines();
+        if (go_frame < 0 && lines.find("\"type\":\"go\"") != std::string::npos) go_frame = f;
         if (lap_frame < 0)
             for (const char* index : {"2", "3", "4"})
                 if (lines.find(std::string("\"source\":\"game_play\",\"index\":") + index) !=
@@ -371,9 +372,15 @@ TEST(RaceAudio, TheEngineRisesFromTheStartAndCommentaryIsHeardAtTheLapLine) {
                     lap_frame = f;
         world.events().clear();
     }
-    // The bike pulls away: the engine's pitch, and so its zero-crossing rate, climbs before
-    // the welcome words at one second.
-    Window first = measure(left, kOutRate, 0.0, 0.25), later = measure(left, kOutRate, 0.7, 0.95);
+    // The bike pulls away at the start's "GO!": the engine's pitch, and so its zero-crossing
+    // rate, climbs from its idle just before to just after the start words.
+    ASSERT_GT(go_frame, 0);
+    const double go = double(go_frame - 1) / 60;
+    const AudioClip* words = bank.find("commentary_start");
+    ASSERT_NE(words, nullptr);
+    const double spoken = go + double(words->frames()) / kOutRate + 0.05;
+    Window first = measure(left, kOutRate, go - 0.3, go - 0.05),
+           later = measure(left, kOutRate, spoken, spoken + 0.25);
     EXPECT_GT(first.zcr, 0);
     EXPECT_GT(later.zcr, first.zcr * 1.3f) << first.zcr << " then " << later.zcr;
     // The lap line's commentary stands out of the engine.
@@ -385,6 +392,63 @@ TEST(RaceAudio, TheEngineRisesFromTheStartAndCommentaryIsHeardAtTheLapLine) {
     float peak = 0;
     for (float x : left) peak = std::max(peak, std::fabs(x));
     EXPECT_LE(peak, AudioMixer::kCeiling + 1e-6f);
+}
+
+// A first race from its intro, mixed with the music on and off: the mixes differ in the
+// intro and in the race, and the sounds asked for are the same.
+TEST(RaceAudio, TheRaceMusicPlaysFromTheIntroOnAsTheMusicSwitchSays) {
+    constexpr int kOutRate = 24000, kPerStep = kOutRate / 60;
+    LevelList levels;
+    std::string error;
+    ASSERT_TRUE(SceneCatalog::load_levels(SKV_CONTENT_DIR, levels, error)) << error;
+    AudioClipBank bank = AudioClipBank::synthesized(kOutRate);
+    struct Run {
+        std::vector<float> left;
+        std::string sounds;  // the clips started, frame by frame
+        long intro_end = -1;
+    };
+    auto run = [&](int music) {
+        Run r;
+        World world(5);
+        world.store().set_int(keys::Music, music);
+        world.events().set_enabled(true);
+        SceneCatalog::register_scenes(world, levels);
+        EXPECT_TRUE(world.load_scene_now("Level_1"));  // with its intro
+        AudioMixer mixer(bank, kOutRate);
+        std::vector<float> out(size_t(kPerStep) * 2);
+        for (long f = 1; f <= 60L * 14; ++f) {
+            world.step(1.0 / 60);
+            mixer.update(world, out.data(), kPerStep);
+            for (int i = 0; i < kPerStep; ++i) r.left.push_back(out[size_t(2 * i)]);
+            const std::string& lines = world.events().lines();
+            size_t at = 0;
+            while ((at = lines.find("\"source\":", at)) != std::string::npos) {
+                r.sounds += std::to_string(f) + lines.substr(at, lines.find('}', at) - at) + "\n";
+                ++at;
+            }
+            if (r.intro_end < 0 && lines.find("intro_end") != std::string::npos) r.intro_end = f;
+            world.events().clear();
+        }
+        return r;
+    };
+    const Run on = run(0), off = run(1);
+    ASSERT_GT(on.intro_end, 60) << "the race starts with its intro";
+    EXPECT_EQ(on.intro_end, off.intro_end);
+    EXPECT_FALSE(on.sounds.empty());
+    EXPECT_EQ(on.sounds, off.sounds);
+    auto difference = [&](double from, double to) {
+        size_t a = size_t(from * kOutRate), b = std::min(on.left.size(), size_t(to * kOutRate));
+        double sum = 0;
+        for (size_t i = a; i < b; ++i)
+            sum += double(on.left[i] - off.left[i]) * (on.left[i] - off.left[i]);
+        return std::sqrt(sum / double(b > a ? b - a : 1));
+    };
+    const double intro_end = double(on.intro_end) / 60;
+    EXPECT_GT(difference(0.2, intro_end - 0.2), 0.01) << "the intro has its music";
+    EXPECT_GT(difference(intro_end + 1, intro_end + 5), 0.01) << "the race has its music";
+    // Without music the intro is quiet: no tune under it.
+    EXPECT_LT(measure(off.left, kOutRate, 0.2, intro_end - 0.2).rms,
+              measure(on.left, kOutRate, 0.2, intro_end - 0.2).rms);
 }
 
 }  // namespace

@@ -4,8 +4,12 @@
 
 #include <string>
 
+#include "common/ad_provider.hpp"
 #include "common/world.hpp"
 #include "ride/time_reasons.hpp"
+#include "scenes/game_host.hpp"
+#include "scenes/house_ad_provider.hpp"
+#include "scenes/house_ad_view.hpp"
 #include "scenes/scene_catalog.hpp"
 
 namespace skv {
@@ -51,6 +55,66 @@ struct Keys {
 };
 
 using Nav = MenuFocus::Nav;
+
+struct Unheard : AdListener {
+    void ad_loaded(AdId, AdKind) override {}
+    void ad_failed(AdId, AdKind, std::string_view) override {}
+    void ad_opened(AdId, AdKind) override {}
+    void ad_clicked(AdId, AdKind) override {}
+    void ad_closed(AdId, AdKind) override {}
+    void ad_reward(AdId, AdKind) override {}
+};
+
+bool of_an_ad(const UiButton* b) {
+    return b && b->game_object().get_component_in_parent<HouseAdView>();
+}
+
+// With banners and a rectangle ad on the screen, no key walk from any button (nor the first
+// focus) reaches an ad's button, and Enter never presses one.
+TEST(MenuFocus, TheFocusNeverEntersAnAd) {
+    for (Vec2 size : {Vec2{1280, 720}, Vec2{720, 1280}}) {
+        Keys k;
+        k.w.input().set_screen_size(size);
+        AdsSettings settings;
+        settings.load_seconds = 0;
+        HouseAdProvider ads(settings);
+        Unheard heard;
+        std::vector<AdId> ids;
+        for (AdKind kind : {AdKind::banner_bottom, AdKind::banner_top, AdKind::rect})
+            ids.push_back(ads.request(k.w, kind));
+        k.step();
+        ads.poll(k.w, heard);
+        for (AdId id : ids) ads.show(k.w, id);
+        k.step();
+        int ad_buttons = 0;
+        for (UiButton* b : k.w.all_of<UiButton>())
+            ad_buttons += of_an_ad(b) && b->game_object().active_in_hierarchy();
+        ASSERT_GE(ad_buttons, 3);
+        for (const char* open : {"", "settings_btn"}) {
+            if (*open) {
+                k.focus.queue(Nav::press);  // the first focus
+                k.step();
+                while (k.focused() != open) {
+                    UiButton* to = MenuFocus::next(k.w, k.focus.focused(), Nav::right);
+                    if (!to) break;
+                    k.press(Nav::right);
+                }
+                k.press(Nav::press);
+            }
+            std::vector<UiButton*> shown = GameHost(k.w).buttons();
+            ASSERT_FALSE(shown.empty());
+            EXPECT_FALSE(of_an_ad(MenuFocus::next(k.w, nullptr, Nav::down)));
+            for (UiButton* from : shown) {
+                EXPECT_FALSE(of_an_ad(from)) << from->game_object().name();
+                for (Nav n : {Nav::left, Nav::right, Nav::up, Nav::down}) {
+                    UiButton* to = MenuFocus::next(k.w, from, n);
+                    EXPECT_FALSE(of_an_ad(to)) << from->game_object().name() << " " << int(n)
+                                               << " to " << to->game_object().name();
+                }
+            }
+        }
+    }
+}
 
 TEST(MenuFocus, ArrowsWalkTheMainMenuAndEnterPressesTheFocusedButton) {
     Keys k;

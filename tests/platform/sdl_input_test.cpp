@@ -2,12 +2,19 @@
 
 #include <string>
 
+#include "common/ad_provider.hpp"
+#include "common/canvas.hpp"
 #include "common/input_state.hpp"
+#include "common/ui_button.hpp"
+#include "common/ui_rect.hpp"
 #include "common/world.hpp"
 #include "platform/sdl_input.hpp"
 #include "race_flow/intro_switch.hpp"
 #include "ride/lane_control.hpp"
+#include "scenes/house_ad_provider.hpp"
+#include "scenes/house_ad_view.hpp"
 #include "scenes/scene_catalog.hpp"
+#include "support/scene_fixtures.hpp"
 
 namespace skv {
 namespace {
@@ -168,6 +175,7 @@ class SdlInputRaceTest : public SdlInputTest {
         handle_intro_and_play::ist_time(world) = false;  // the race as after a restart: no intro
         ASSERT_TRUE(world.load_scene_now("Level_1"));
         step(1);
+        test::run_to_go(world);  // the lanes open with the start's "GO!"
         lanes = world.find_component<swipe>();
         ASSERT_NE(lanes, nullptr);
         ASSERT_EQ(lanes->lane(), 2);
@@ -248,6 +256,97 @@ TEST_F(SdlInputTest, BackKeysAndWindowRequests) {
     quit.type = SDL_QUIT;
     sdl.handle(quit, input, again);
     EXPECT_TRUE(again.quit);
+}
+
+struct AdClicks : AdListener {
+    int clicked = 0;
+    void ad_loaded(AdId, AdKind) override {}
+    void ad_failed(AdId, AdKind, std::string_view) override {}
+    void ad_opened(AdId, AdKind) override {}
+    void ad_clicked(AdId, AdKind) override { ++clicked; }
+    void ad_closed(AdId, AdKind) override {}
+    void ad_reward(AdId, AdKind) override {}
+};
+
+Vec2 centre_of(const GameObject& o, Vec2 screen) {
+    ScreenRect r = o.get_component<UiRect>()->screen_rect(screen);
+    return {r.x + r.w / 2, r.y + r.h / 2};
+}
+
+// A mouse click over a house ad that hangs over a menu button, from SDL's events through the
+// world's buttons: the ad takes it and the button under it hears nothing.
+TEST(SdlInputAds, AClickOnAnAdPressesTheAdAndNotTheMenuButtonUnderIt) {
+    LevelList levels;
+    std::string error;
+    ASSERT_TRUE(SceneCatalog::load_levels(SKV_CONTENT_DIR, levels, error)) << error;
+    struct Place {
+        AdKind kind;
+        const char* view;  // the ad's pressable face
+    };
+    const Place places[] = {
+        {AdKind::banner_bottom, "banner"}, {AdKind::banner_top, "banner"}, {AdKind::rect, "rect"}};
+    for (Vec2 size : {Vec2{1280, 720}, Vec2{720, 1280}})
+        for (const Place& p : places)
+            for (const char* under : {"settings_btn", "share_btn", "PlayBtn"}) {
+                SCOPED_TRACE(std::to_string(int(p.kind)) + " over " + under + " at " +
+                             std::to_string(int(size.x)));
+                World w;
+                w.input().set_screen_size(size);
+                w.store().set_int("privacyPolicyAccepted", 1);
+                SceneCatalog::register_scenes(w, levels);
+                ASSERT_TRUE(w.load_scene_now("menu"));
+                AdsSettings settings;
+                settings.load_seconds = 0;
+                HouseAdProvider ads(settings);
+                AdClicks heard;
+                AdId id = ads.request(w, p.kind);
+                w.step(1.0 / 60);
+                ads.poll(w, heard);
+                ads.show(w, id);
+                w.step(1.0 / 60);
+                // The ad's button: the first one of the ad's view.
+                UiButton* face = nullptr;
+                for (UiButton* b : w.all_of<UiButton>())
+                    if (b->game_object().active_in_hierarchy() &&
+                        b->game_object().get_component_in_parent<HouseAdView>() &&
+                        b->game_object().name() == p.view) {
+                        face = b;
+                        break;
+                    }
+                ASSERT_NE(face, nullptr);
+                // The menu button is moved (and shown) under the ad's centre.
+                GameObject* button = w.find_any(under);
+                ASSERT_NE(button, nullptr);
+                for (GameObject* o = button; o; o = o->parent()) o->set_active(true);
+                w.step(1.0 / 60);
+                const Vec2 at = centre_of(face->game_object(), size);
+                UiRect* r = button->get_component<UiRect>();
+                r->portrait.reset();
+                const float scale = button->get_component_in_parent<Canvas>()->scale_factor(size);
+                Vec2 off = centre_of(*button, size);
+                r->anchored_position.x += (at.x - off.x) / scale;
+                r->anchored_position.y += (at.y - off.y) / scale;
+                ASSERT_TRUE(r->screen_rect(size).contains(at));
+
+                std::vector<std::string> clicks;
+                w.statics<UiButtonClicks>().observer = [&clicks](UiButton& b) {
+                    clicks.push_back(b.game_object().name());
+                };
+                SdlInput sdl;
+                SdlInput::Actions actions;
+                sdl.set_sizes(int(size.x), int(size.y), int(size.x), int(size.y));
+                const int x = int(at.x), y = int(size.y - at.y);
+                sdl.handle(mouse_button(SDL_MOUSEBUTTONDOWN, x, y), w.input(), actions);
+                w.step(1.0 / 60);
+                sdl.handle(mouse_button(SDL_MOUSEBUTTONUP, x, y), w.input(), actions);
+                w.step(1.0 / 60);
+                w.step(1.0 / 60);
+                ads.poll(w, heard);
+                w.statics<UiButtonClicks>().observer = nullptr;
+                ASSERT_EQ(clicks.size(), 1u);
+                EXPECT_NE(clicks[0], under);
+                EXPECT_EQ(heard.clicked, 1);
+            }
 }
 
 }  // namespace

@@ -63,7 +63,9 @@ TEST(AudioBuilder, EveryRaceHasItsSoundsEngineAndMusicAsTheSettingsSay) {
             EXPECT_EQ(engine->is_playing(), c.sound == 0);
             for (const char* name : {"action_sound", "game_play_sound", "got_somthing_sound"})
                 EXPECT_NE(source(*sound, name), nullptr) << name;
-            AudioSource* music = source(*sound, "race_music");
+            GameObject* music_object = w.find("race_music");
+            ASSERT_NE(music_object, nullptr);
+            AudioSource* music = music_object->get_component<AudioSource>();
             ASSERT_NE(music, nullptr);
             EXPECT_TRUE(music->loop);
             EXPECT_EQ(music->is_playing(), c.music == 0);

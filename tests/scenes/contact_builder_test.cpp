@@ -63,7 +63,7 @@ TEST(ContactBuilder, ARaceWithFullHealthSixEndsOnTheSixthHitAndItsBarShowsEachHi
     EXPECT_EQ(col->health, 6);
     body.set_position({0, -1000, 0});
     // The start sequence arms them once its camera move and the first race's help are over.
-    for (int i = 0; i < 60 * 8 && !col->armed(); ++i) w.step(kFrame);
+    for (int i = 0; i < 60 * 20 && !col->armed(); ++i) w.step(kFrame);  // after the start
     ASSERT_TRUE(col->armed());
     GameObject* bar = w.find_with_tag("Health");
     ASSERT_TRUE(bar);
@@ -93,7 +93,7 @@ TEST(ContactBuilder, TheBarFitsTheBikeAndStarsReachTheSceneSpawner) {
         SceneCatalog::register_scenes(w, levels());
         ASSERT_TRUE(w.load_scene_now("Level_1"));
         auto* col = w.statics<ActiveRace>().live()->bike->get_component<colission>();
-        for (int i = 0; i < 60 * 8 && !col->armed(); ++i) w.step(kFrame);
+        for (int i = 0; i < 60 * 20 && !col->armed(); ++i) w.step(kFrame);  // after the start
         GameObject* bar = w.find_with_tag("Health");
         ASSERT_TRUE(bar);
         EXPECT_EQ(bar->name(), "health_bar_" + std::to_string(saved));
@@ -128,7 +128,7 @@ TEST(ContactBuilder, BothRiderKindsShowAHitAndAreDressedAgain) {
         const RaceRig* rig = w.statics<ActiveRace>().live();
         ASSERT_TRUE(rig);
         auto* col = rig->bike->get_component<colission>();
-        for (int i = 0; i < 60 * 8 && !col->armed(); ++i) w.step(kFrame);
+        for (int i = 0; i < 60 * 30 && !col->armed(); ++i) w.step(kFrame);
         ASSERT_TRUE(col->armed());
         col->have_shield = false;
         std::vector<GameObject*> groups;

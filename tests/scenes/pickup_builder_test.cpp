@@ -131,7 +131,7 @@ TEST(PickupBuilder, CashCoinsAreCollectedCountedAndPaid) {
     auto* cash = w.find("cash_obj")->get_component<cash_obj>();
     ASSERT_TRUE(cash->cash_got_text);
     EXPECT_EQ(cash->cash_got_text->text, "0");
-    for (int i = 0; i < 60 * 8 && !col->armed(); ++i) w.step(1.0 / 60);
+    for (int i = 0; i < 60 * 30 && !col->armed(); ++i) w.step(1.0 / 60);
     ASSERT_TRUE(col->armed());
     const int score = keys::read_int(w.store(), keys::Score);
     for (int coin = 1; coin <= 3; ++coin) {

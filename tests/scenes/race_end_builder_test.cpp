@@ -47,11 +47,18 @@ TEST(RaceEndBuilder, ALaterRaceStartsWithTheStartPanelAndArmsTheBike) {
     at(2.9);
     EXPECT_FALSE(panel->active_self());
     EXPECT_FALSE(col->armed());
+    // After the camera move, the countdown; its end is the start panel, armed just after.
     at(3.1);
-    EXPECT_TRUE(panel->active_self());
-    at(3.4);
+    EXPECT_TRUE(w.find_any("count_3")->active_in_hierarchy());
+    EXPECT_FALSE(panel->active_self());
+    while (!panel->active_self() && w.clock().time() < 12) w.step(1.0 / 60);
+    ASSERT_TRUE(panel->active_self());
+    const double go = w.clock().time();
+    EXPECT_GT(go, 5);
+    EXPECT_FALSE(w.find_any("count_1")->active_in_hierarchy());
+    at(go + 0.3);
     EXPECT_TRUE(col->armed());
-    at(5.0);
+    at(go + 2);
     GameObject* points = w.find_with_tag("score");
     ASSERT_TRUE(points);
     EXPECT_EQ(points->get_component<UiText>()->text, "0");

@@ -113,7 +113,7 @@ TEST_F(RaceScene, RigIsWiredAsTheRideExpects) {
     }
     // The carrier's mover.
     EXPECT_EQ(mover->pathContainer.get(), pm);
-    EXPECT_TRUE(mover->onStart);
+    EXPECT_FALSE(mover->onStart);  // the race start sets it off
     EXPECT_TRUE(mover->closePath);
     EXPECT_TRUE(mover->orientToPath);
     EXPECT_EQ(mover->looptype, hoMove::LoopType::loop);

@@ -143,8 +143,15 @@ TEST(RideBuilder, TheHudShowsTheRide) {
 TEST(RideBuilder, FirstRaceShowsTheBoostTutorial) {
     Race r;
     EXPECT_FALSE(r.named("boost_pallet").active_self());
+    // 15 seconds into the ride: the start's help, countdown and "GO!" come first.
+    run_to_go(r.w);
+    const double go = r.w.clock().time();
+    EXPECT_GT(go, 5);
     run_until(
-        r.w, [&] { return r.w.clock().time() >= 15.05; }, 60 * 20);
+        r.w, [&] { return r.w.clock().time() >= go + 14.9; }, 60 * 20);
+    EXPECT_FALSE(r.named("help_cat_main").active_self());
+    run_until(
+        r.w, [&] { return r.w.clock().time() >= go + 15.05; }, 60 * 20);
     EXPECT_TRUE(r.named("help_cat_main").active_self());
     EXPECT_TRUE(r.named("boost_help").active_in_hierarchy());
     EXPECT_FLOAT_EQ(r.w.clock().time_scale(), 0);
@@ -202,6 +209,7 @@ float effect_seconds(Race& r, SwipeDirection d) {
 TEST(RideBuilder, TutorialPagesSayHowLongEachEffectReallyLasts) {
     Race r(1, 0, true, 2);
     r.w.store().set_int("slow_motion", 2);
+    run_to_go(r.w);
     r.frames(60);
     const std::string boost = r.named("boost_help_body").get_component<UiText>()->text;
     const std::string slow = r.named("slow_motion_help_body").get_component<UiText>()->text;

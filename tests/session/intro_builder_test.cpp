@@ -89,14 +89,22 @@ TEST(IntroBuilder, EveryShippedLevelPlaysItsOwnIntroThenCountsDownIntoTheRace) {
         EXPECT_NE(ev.find("\"type\":\"intro_start\""), std::string::npos);
         EXPECT_NE(ev.find("\"type\":\"intro_end\""), std::string::npos);
 
-        // The countdown shows its images in order, and the race runs.
-        run_frames(r.w, 60 * 8);
+        // The countdown shows its images in order, the last one the start panel, and the race
+        // runs from there.
+        // The bike waits through the countdown.
+        EXPECT_LT(run_until(
+                      r.w, [&] { return r.w.find("count_1") != nullptr; }, 60 * 20),
+                  60 * 20);
+        EXPECT_EQ(rig->carrier->position(), start);
+        EXPECT_LT(run_to_go(r.w), 60 * 5);
+        run_frames(r.w, 60 * 4);
         size_t at = ev.find("intro_end");
         for (int i = 0; i < 4; ++i) {
             at = ev.find("\"type\":\"countdown\",\"image\":" + std::to_string(i), at);
             ASSERT_NE(at, std::string::npos) << i;
         }
-        EXPECT_TRUE(r.w.find("count_go")->active_self());
+        EXPECT_NE(ev.find("\"type\":\"go\"", at), std::string::npos);
+        EXPECT_EQ(r.w.find("count_go"), nullptr);  // the start panel is the one "GO!"
         EXPECT_EQ(r.w.find("count_3"), nullptr);
         EXPECT_EQ(r.w.find_any("fade_from_black")->active_self(), false);
         EXPECT_GT((rig->carrier->position() - start).length(), 50);
@@ -140,14 +148,15 @@ TEST(IntroBuilder, TheTouchThatSkipsTheIntroEndsThere) {
         r.w.input().queue_swipe(d);
         run_frames(r.w, 3);
         ASSERT_TRUE(r.playing());
+        run_frames(r.w, 60 * 3);
+        run_to_go(r.w);
         const swipe* lanes = r.w.find_component<swipe>();
         ASSERT_NE(lanes, nullptr);
-        run_frames(r.w, 60 * 3);
         EXPECT_EQ(lanes->lane(), 2);
         EXPECT_EQ(lanes->target_offset(), 0);
         EXPECT_EQ(lanes->motion(), 0);
         // A new touch once the race runs is a swipe again.
-        run_frames(r.w, 60 * 5);
+        run_frames(r.w, 60);
         r.w.input().queue_swipe(SwipeDirection::left);
         run_frames(r.w, 3);
         EXPECT_EQ(lanes->lane(), 1);
@@ -178,7 +187,8 @@ TEST(IntroBuilder, ABoostTintsTheHudPanelGreenAndItsEndFadesIt) {
     r.w.store().set_int("boost_motion", 1);
     handle_intro_and_play::ist_time(r.w) = false;
     ASSERT_TRUE(r.w.load_scene_now("Level_1"));
-    run_frames(r.w, 60 * 4);
+    run_to_go(r.w);
+    run_frames(r.w, 60);
     const UiImage* panel = r.w.find("speed_up_down_panel")->get_component<UiImage>();
     EXPECT_EQ(panel->color.a, 0);
     r.w.input().queue_swipe(SwipeDirection::up);
@@ -198,7 +208,7 @@ TEST(IntroBuilder, TheSimulationSaysWhetherTheIntroPlayed) {
     for (bool intro : {true, false}) {
         SimulationOptions o;
         o.level = 1;
-        o.seconds = 10;
+        o.seconds = 20;  // through the help panel and the countdown
         o.intro = intro;
         std::FILE* events = std::tmpfile();
         o.events = events;
@@ -239,6 +249,75 @@ TEST(IntroBuilder, TheSimulationSaysWhetherTheIntroPlayed) {
         EXPECT_EQ(cell(header_end + 1), intro ? '1' : '0');
         size_t last_start = rows.rfind('\n', rows.size() - 2) + 1;
         EXPECT_EQ(cell(last_start), '0');
+    }
+}
+
+// The start's pieces, each on its own and in this order: the intro, the help page (a first
+// race only), the countdown, the start panel's "GO!", and later the tutorial page. The bike
+// stays where it stands until the "GO!".
+TEST(IntroBuilder, TheStartShowsOnePieceAtATimeAndTheBikeWaitsForGo) {
+    struct Case {
+        const char* name;
+        bool first;
+    };
+    for (Case c : {Case{"first race", true}, Case{"later race", false}}) {
+        SCOPED_TRACE(c.name);
+        World w(7);
+        w.events().set_enabled(true);
+        const int seen = c.first ? 0 : 1;
+        w.store().set_int("play_help", seen);
+        w.store().set_int("play_help_boost_motion", seen);
+        w.store().set_int("play_help_slow_motion", seen);
+        SceneCatalog::register_scenes(w, shipped());
+        ASSERT_TRUE(w.load_scene_now("Level_1"));  // with its intro
+        const RaceRig* rig = w.statics<ActiveRace>().live();
+        ASSERT_NE(rig, nullptr);
+        // Each piece's objects; a piece shows while any of them does.
+        const std::vector<std::vector<const char*>> pieces = {
+            {"intro"},
+            {"help_cat"},
+            {"count_3", "count_2", "count_1", "count_go", "heartbeat"},
+            {"Start_cat"},
+            {"help_cat_main"}};
+        std::vector<std::vector<GameObject*>> objects;
+        for (const auto& names : pieces) {
+            objects.emplace_back();
+            for (const char* n : names) {
+                GameObject* o = w.find_any(n);
+                ASSERT_NE(o, nullptr) << n;
+                objects.back().push_back(o);
+            }
+        }
+        const Vec3 start = rig->carrier->position();
+        const float lane = rig->bike->local_position().x;
+        std::vector<int> order;  // the pieces in the order they came
+        int last = -1;
+        for (int f = 0; f < 60 * 45 && last < (c.first ? 4 : 3); ++f) {
+            if (last >= 1 && last < 3 && f % 20 == 0)  // swipes that must not move the bike yet
+                w.input().queue_swipe(f % 40 ? SwipeDirection::left : SwipeDirection::right);
+            w.step(kFrame);
+            int shown = -1, count = 0;
+            for (size_t p = 0; p < objects.size(); ++p)
+                for (GameObject* o : objects[p])
+                    if (o->active_in_hierarchy()) {
+                        ++count;
+                        shown = int(p);
+                        break;
+                    }
+            ASSERT_LE(count, 1) << "frame " << f << ": two pieces at once, the later " << shown;
+            if (shown >= 0 && shown != last) {
+                ASSERT_GT(shown, last) << "frame " << f;
+                order.push_back(shown);
+                last = shown;
+            }
+            if (last < 3) {
+                ASSERT_EQ(rig->carrier->position(), start) << "frame " << f;
+                ASSERT_EQ(rig->bike->local_position().x, lane) << "frame " << f;
+            }
+        }
+        EXPECT_EQ(order, c.first ? (std::vector<int>{0, 1, 2, 3, 4}) : (std::vector<int>{0, 2, 3}));
+        if (!c.first) run_frames(w, 60 * 3);
+        EXPECT_GT((rig->carrier->position() - start).length(), 50);
     }
 }
 

@@ -111,8 +111,8 @@ TEST(ReplayRecorder, AScriptedRaceReplaysToTheSameSummaryAndEvents) {
         425 touch_up
         600 swipe down
         700 press no_such_button
-        900 swipe left
-        1200 back
+        900 swipe right
+        3300 back
     )");
     struct Case {
         const char* name;
@@ -129,6 +129,7 @@ TEST(ReplayRecorder, AScriptedRaceReplaysToTheSameSummaryAndEvents) {
         SCOPED_TRACE(c.name);
         MemoryStore saved;
         if (c.returning) {
+            saved.set_int(keys::play_help, 1);
             saved.set_int(keys::play_help_boost_motion, 1);
             saved.set_int(keys::play_help_slow_motion, 1);
             saved.set_int(keys::Score, 1234);
@@ -138,7 +139,7 @@ TEST(ReplayRecorder, AScriptedRaceReplaysToTheSameSummaryAndEvents) {
         o.level = c.level;
         o.seed = c.seed;
         o.intro = c.intro;
-        o.seconds = 30;
+        o.seconds = 60;  // the ride starts after the help panel and the countdown
         RunResult recorded;
         const std::string text = record(o, input, saved, recorded);
         EXPECT_NE(recorded.events.find("\"type\":\"pickup\""), std::string::npos);

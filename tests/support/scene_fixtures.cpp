@@ -1,5 +1,7 @@
 #include "support/scene_fixtures.hpp"
 
+#include "ride/speed_and_lean.hpp"
+
 #include <cmath>
 
 namespace skv::test {
@@ -43,6 +45,17 @@ hoMove& make_mover(World& w, GameObject& path, float speed, bool close) {
 
 void run_frames(World& w, int frames, double dt) {
     for (int i = 0; i < frames; ++i) w.step(dt);
+}
+
+int run_to_go(World& w, int max_frames) {
+    return run_until(
+        w,
+        [&] {
+            const GameObject* bike = w.find_with_tag("Player");
+            const auto* speed = bike ? bike->get_component<player_speed_and_bend>() : nullptr;
+            return speed && speed->is_active_and_enabled();
+        },
+        max_frames);
 }
 
 }  // namespace skv::test

@@ -50,4 +50,8 @@ int run_until(World& w, F pred, int max_frames, double dt = kFrame) {
     return max_frames;
 }
 
+// Steps a race until its start lets the bike go (its speed control wakes); returns the
+// frames stepped.
+int run_to_go(World& w, int max_frames = 60 * 40);
+
 }  // namespace skv::test

@@ -144,11 +144,15 @@ void ContactSystem::step() {
             m.size = c.size;
             m.box = c.world_box();
             m.reach = m.box.reach();
-            m.inner = m.box.inner();
+            m.inner = -1;
             m.fresh = true;
         }
     }
     // Every collider has a span (an absent one meets none), its last box kept.
+    auto inner_of = [](Made& m) {
+        if (m.inner < 0) m.inner = m.box.inner();
+        return m.inner;
+    };
     now_.clear();
     sweep_.find(
         [&](size_t k) {
@@ -162,9 +166,9 @@ void ContactSystem::step() {
             const Pair p = x->contact_id_ < y->contact_id_
                                ? Pair{x->contact_id_, y->contact_id_, x, y}
                                : Pair{y->contact_id_, x->contact_id_, y, x};
-            const Made &mi = made_[i], &mj = made_[j];
+            Made &mi = made_[i], &mj = made_[j];
             if (mi.fresh || mj.fresh) {
-                if (!mi.box.overlaps(mj.box, mi.inner, mj.inner)) return;
+                if (!mi.box.overlaps(mj.box, inner_of(mi), inner_of(mj))) return;
             } else if (!std::binary_search(overlapped_.begin(), overlapped_.end(), p)) {
                 return;
             }

@@ -58,7 +58,7 @@ class ContactSystem {
         Vec3 center, size;
         BoxCollider::WorldBox box;
         Vec3 reach;
-        float inner = 0;       // box.inner()
+        float inner = -1;      // box.inner() once a test needed it; -1: not yet
         bool trigger = false;  // is_trigger when last looked at
         bool fresh = true;     // made again (or its trigger switched) in this step
     };

@@ -87,7 +87,6 @@ bool BoxCollider::WorldBox::overlaps(const WorldBox& o, float own_inner, float o
 
 ContactSystem::ContactSystem() {
     colliders_.reserve(64);
-    present_.reserve(64);
     touching_.reserve(64);
     now_.reserve(64);
     overlapped_.reserve(64);
@@ -128,11 +127,11 @@ void ContactSystem::end(const Pair& p) {
 
 void ContactSystem::step() {
     const size_t n = colliders_.size();
-    present_.resize(n);
     for (size_t i = 0; i < n; ++i) {
         // An object marked for destruction takes part in no contact.
-        present_[i] = !colliders_[i]->game_object().destroyed();
-        if (!present_[i]) continue;
+        SweepPairs::Box& swept = sweep_.box(i);
+        swept.present = !colliders_[i]->game_object().destroyed();
+        if (!swept.present) continue;
         const BoxCollider& c = *colliders_[i];
         Made& m = made_[i];
         m.fresh = m.trigger != c.is_trigger;
@@ -143,9 +142,10 @@ void ContactSystem::step() {
             m.center = c.center;
             m.size = c.size;
             m.box = c.world_box();
-            m.reach = m.box.reach();
             m.inner = -1;
             m.fresh = true;
+            swept.center = m.box.center;
+            swept.reach = m.box.reach();
         }
     }
     // Every collider has a span (an absent one meets none), its last box kept.
@@ -154,26 +154,21 @@ void ContactSystem::step() {
         return m.inner;
     };
     now_.clear();
-    sweep_.find(
-        [&](size_t k) {
-            return SweepPairs::Box{made_[k].box.center, made_[k].reach, present_[k] != 0};
-        },
-        [&](size_t i, size_t j) {
-            BoxCollider* x = colliders_[i];
-            BoxCollider* y = colliders_[j];
-            if (!x->is_trigger && !y->is_trigger) return;
-            if (&x->game_object() == &y->game_object()) return;
-            const Pair p = x->contact_id_ < y->contact_id_
-                               ? Pair{x->contact_id_, y->contact_id_, x, y}
-                               : Pair{y->contact_id_, x->contact_id_, y, x};
-            Made &mi = made_[i], &mj = made_[j];
-            if (mi.fresh || mj.fresh) {
-                if (!mi.box.overlaps(mj.box, inner_of(mi), inner_of(mj))) return;
-            } else if (!std::binary_search(overlapped_.begin(), overlapped_.end(), p)) {
-                return;
-            }
-            now_.push_back(p);
-        });
+    sweep_.find([&](size_t i, size_t j) {
+        BoxCollider* x = colliders_[i];
+        BoxCollider* y = colliders_[j];
+        if (!x->is_trigger && !y->is_trigger) return;
+        if (&x->game_object() == &y->game_object()) return;
+        const Pair p = x->contact_id_ < y->contact_id_ ? Pair{x->contact_id_, y->contact_id_, x, y}
+                                                       : Pair{y->contact_id_, x->contact_id_, y, x};
+        Made &mi = made_[i], &mj = made_[j];
+        if (mi.fresh || mj.fresh) {
+            if (!mi.box.overlaps(mj.box, inner_of(mi), inner_of(mj))) return;
+        } else if (!std::binary_search(overlapped_.begin(), overlapped_.end(), p)) {
+            return;
+        }
+        now_.push_back(p);
+    });
     std::sort(now_.begin(), now_.end());
     overlapped_.assign(now_.begin(), now_.end());
 

@@ -57,7 +57,6 @@ class ContactSystem {
         uint64_t at = 0;  // the world's transform stamp when made; 0: never
         Vec3 center, size;
         BoxCollider::WorldBox box;
-        Vec3 reach;
         float inner = -1;      // box.inner() once a test needed it; -1: not yet
         bool trigger = false;  // is_trigger when last looked at
         bool fresh = true;     // made again (or its trigger switched) in this step
@@ -66,8 +65,9 @@ class ContactSystem {
     // The pairs whose boxes overlapped at the last step, sorted by ids: two boxes that are
     // both as they were overlap as they did.
     std::vector<Pair> overlapped_;
-    std::vector<unsigned char> present_;
-    SweepPairs sweep_;                          // one box per collider, by its index in colliders_
+    // One box per collider, by its index in colliders_: the box around its turned box as last
+    // made, absent while its object is marked for destruction.
+    SweepPairs sweep_;
     std::vector<Pair> touching_, now_, began_;  // sorted by ids
     std::vector<Ended> ended_, delivering_;
 };

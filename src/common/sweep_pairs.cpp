@@ -9,6 +9,7 @@ void SweepPairs::push_back() {
     Span s;
     s.index = uint32_t(spans_.size());
     spans_.push_back(s);
+    boxes_.emplace_back();
     ++added_;
 }
 
@@ -21,10 +22,12 @@ void SweepPairs::erase(size_t k) {
         spans_[out++] = s;
     }
     spans_.resize(out);
+    boxes_.erase(boxes_.begin() + std::ptrdiff_t(k));
 }
 
 void SweepPairs::clear() {
     spans_.clear();
+    boxes_.clear();
     added_ = 0;
 }
 
@@ -33,9 +36,17 @@ void SweepPairs::sort() {
     if (added_ > 16) {
         std::sort(spans_.begin(), spans_.end());
     } else {
-        for (size_t k = 1; k < spans_.size(); ++k)
-            for (size_t m = k; m > 0 && spans_[m] < spans_[m - 1]; --m)
-                std::swap(spans_[m], spans_[m - 1]);
+        for (size_t k = 1; k < spans_.size(); ++k) {
+            if (!(spans_[k] < spans_[k - 1])) continue;
+            // The ones above it move up one place each.
+            const Span s = spans_[k];
+            size_t m = k;
+            do {
+                spans_[m] = spans_[m - 1];
+                --m;
+            } while (m > 0 && s < spans_[m - 1]);
+            spans_[m] = s;
+        }
     }
     added_ = 0;
 }

@@ -27,12 +27,16 @@ class SweepPairs {
     void erase(size_t k);
     void clear();
     size_t size() const { return spans_.size(); }
+    // Box k, kept as the owner last set it.
+    Box& box(size_t k) { return boxes_[k]; }
 
-    // box_of(k) gives box k; found(i, j) hears of each pair once, in sweep order.
-    template <class BoxOf, class Found>
-    void find(BoxOf&& box_of, Found&& found) {
-        for (Span& s : spans_) {
-            const Box b = box_of(size_t(s.index));
+    // found(i, j) hears of each pair once, in sweep order.
+    template <class Found>
+    void find(Found&& found) {
+        bool in_order = added_ == 0;
+        for (size_t k = 0; k < spans_.size(); ++k) {
+            Span& s = spans_[k];
+            const Box& b = boxes_[s.index];
             s.lo = b.center.x - b.reach.x;
             s.hi = b.center.x + b.reach.x;
             s.cy = b.center.y;
@@ -40,8 +44,9 @@ class SweepPairs {
             s.ry = b.reach.y;
             s.rz = b.reach.z;
             s.present = b.present;
+            if (k > 0 && s < spans_[k - 1]) in_order = false;
         }
-        sort();
+        if (!in_order) sort();
         const size_t n = spans_.size();
         for (size_t a = 0; a < n; ++a) {
             const Span& x = spans_[a];
@@ -66,6 +71,7 @@ class SweepPairs {
     };
     void sort();
 
+    std::vector<Box> boxes_;   // by index
     std::vector<Span> spans_;  // sorted by lo, then index
     size_t added_ = 0;         // spans pushed since the last sort
 };

@@ -34,8 +34,8 @@ Found brute_force(const std::vector<SweepPairs::Box>& boxes) {
 
 Found swept(SweepPairs& sweep, const std::vector<SweepPairs::Box>& boxes) {
     Found f;
-    sweep.find([&](size_t k) { return boxes[k]; },
-               [&](size_t i, size_t j) { f.emplace_back(std::min(i, j), std::max(i, j)); });
+    for (size_t k = 0; k < boxes.size(); ++k) sweep.box(k) = boxes[k];
+    sweep.find([&](size_t i, size_t j) { f.emplace_back(std::min(i, j), std::max(i, j)); });
     std::sort(f.begin(), f.end());
     return f;
 }

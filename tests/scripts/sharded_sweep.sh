@@ -11,7 +11,8 @@ if [ $# -ne 2 ]; then
     echo "usage: sharded_sweep.sh GAME WORK" >&2
     exit 2
 fi
-game=$1
+[ -x "$1" ] || { echo "sharded_sweep: '$1' is not an executable" >&2; exit 2; }
+game=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 work=$2
 ARGS="--levels 1 --bikes 1-2 --skills 0.5 --races 4 --seconds 30"
 shards=4
@@ -48,9 +49,8 @@ t=$(now)
 echo "unsharded run, $shards threads: $(since "$t")"
 
 t=$(now)
-game_path=$(cd "$(dirname "$game")" && pwd)/$(basename "$game")
 parallel -S : --sshdelay 0.2 \
-    "cd $PWD && $game_path balance $ARGS --jobs 1 --shard {}/$shards --out shards/{}" \
+    "cd $PWD && $game balance $ARGS --jobs 1 --shard {}/$shards --out shards/{}" \
     ::: $(seq $shards) >parallel.log 2>&1 || { cat parallel.log; exit 1; }
 echo "$shards shards through GNU parallel -S : (one thread each): $(since "$t")"
 t=$(now)
@@ -62,7 +62,7 @@ if command -v slurmctld >/dev/null && command -v sbatch >/dev/null &&
     scontrol ping 2>/dev/null | grep -q UP; then
     t=$(now)
     sbatch --wait --array=1-$shards --cpus-per-task=1 --output=slurm_%a.log --wrap \
-        "$game_path balance $ARGS --jobs 1 --shard \$SLURM_ARRAY_TASK_ID/$shards --out slurm/\$SLURM_ARRAY_TASK_ID" \
+        "$game balance $ARGS --jobs 1 --shard \$SLURM_ARRAY_TASK_ID/$shards --out slurm/\$SLURM_ARRAY_TASK_ID" \
         >sbatch.log 2>&1 || { cat sbatch.log slurm_*.log; exit 1; }
     "$game" balance merge slurm/* --out slurm_merged >>sbatch.log 2>&1 || { cat sbatch.log; exit 1; }
     echo "$shards shards as a Slurm job array, merged: $(since "$t")"

@@ -1,8 +1,10 @@
 // `skarvello simulate --level 1 --seconds 180` in-process: reading the level files, building
-// the race scene and stepping it 10800 times at 1/60 s, with a lane change every few seconds.
-// Reports game seconds per wall-clock second. A second case rides the scripted three-lap race
-// of the flow tests to its finish and on into the next level, as `simulate --seconds 180
-// --input tests/data/level1_finish.txt` does.
+// the race scene and stepping it 10800 times at 1/60 s. The first case changes lane every few
+// seconds and so meets a hurdle on the first lap (about 18 game seconds in): the race fails
+// and most of its steps are the failed race's panels. The second rides the scripted three-lap
+// race of the flow tests to its finish and on into level 2, where the rider, given no more
+// input, falls, as `simulate --seconds 180 --input tests/data/level1_finish.txt` does. Their
+// counters say what each rode.
 
 #include <benchmark/benchmark.h>
 
@@ -45,7 +47,21 @@ bool run_level_1(benchmark::State& state, const LevelList& levels, const InputSc
     return false;
 }
 
-void BM_SimulateRace(benchmark::State& state) {
+// Counts of the last run's summary that show what it rode.
+void ride_counters(benchmark::State& state, const SimulationSummary& last) {
+    int hurdles = 0;
+    for (const auto& [tag, n] : last.pickups)
+        if (tag == "Static_hurdle") hurdles = n;
+    state.counters["loops"] = double(last.loops);
+    state.counters["failed"] = last.outcome == "failed" ? 1 : 0;
+    state.counters["hurdles_hit"] = double(hurdles);
+    state.counters["raced_game_seconds"] = last.game_seconds;
+    state.counters["level_2_unlocked"] = last.next_level_unlocked ? 1 : 0;
+    state.counters["ended_in_level"] =
+        last.scene.rfind("Level_", 0) == 0 ? std::stod(last.scene.substr(6)) : 0;
+}
+
+void BM_SimulateLevel1FallAtAHurdle(benchmark::State& state) {
     InputScript input;
     std::string error;
     if (!InputScript::parse(lane_changes(), "bench", input, error)) {
@@ -78,12 +94,13 @@ void BM_SimulateRace(benchmark::State& state) {
     state.counters["steps_per_wall"] = real / wall;  // simulated 1/60 s steps, in seconds
     state.counters["allocs_per_run"] = double(allocs) / double(runs ? runs : 1);
     state.counters["final_point"] = double(last.current_point);
-    state.counters["loops"] = double(last.loops);
+    ride_counters(state, last);
 }
-BENCHMARK(BM_SimulateRace)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_SimulateLevel1FallAtAHurdle)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// A fresh store with the intro and both help pages, raced to "complete" by the script.
-void BM_SimulateFinishedRace(benchmark::State& state) {
+// A fresh store with the intro and both help pages, raced to "complete" by the script, then
+// level 2 until its rider falls.
+void BM_SimulateLevel1FinishedThenLevel2(benchmark::State& state) {
     const auto file =
         std::filesystem::path(SKV_CONTENT_DIR).parent_path() / "tests/data/level1_finish.txt";
     InputScript input;
@@ -114,9 +131,9 @@ void BM_SimulateFinishedRace(benchmark::State& state) {
     state.counters["steps_per_wall"] = real / wall;  // real time simulated per wall second
     state.counters["allocs_per_run"] = double(allocs) / n;
     state.counters["completed"] = completed / n;
-    state.counters["loops"] = double(last.loops);
+    ride_counters(state, last);
 }
-BENCHMARK(BM_SimulateFinishedRace)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_SimulateLevel1FinishedThenLevel2)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the same headless races with two builds of the game and compares what they write:
-# the summary (without its wall clock), the event stream and the trace, byte for byte.
+# the summary (without its wall and process clocks), the event stream and the trace, byte for byte.
 #   scripts/compare_runs.sh OLD_BINARY NEW_BINARY [SECONDS]
 # Exits 0 when every run matches, 1 when one differs (the differing files are kept).
 set -euo pipefail
@@ -64,7 +64,7 @@ run() {
     local bin=$1 out=$2 level=$3 seed=$4 input=$5
     "$bin" simulate --level "$level" --seconds "$seconds" --seed "$seed" \
         --input "$work/$input.txt" --events "$out.events" --trace "$out.trace" \
-        | sed -E 's/"wall_seconds":[^,}]*,?//' >"$out.summary"
+        | sed -E 's/"(wall|process)_seconds":[^,}]*,?//g' >"$out.summary"
 }
 
 for level in 1 2 3 4 5 6; do

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 pkgs=(g++ cmake make pkg-config libsdl2-dev libsqlite3-dev libtomlplusplus-dev libstb-dev
       fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev libgl-dev
       libgl1-mesa-dri libglx-mesa0 xvfb xauth clang-format clang-tidy espeak-ng
-      libtinygltf-dev python3)
+      libtinygltf-dev python3 parallel)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

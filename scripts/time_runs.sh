@@ -2,7 +2,8 @@
 # Times the same headless run with several builds of the game, alternating them run by run
 # on one core, and prints each build's median and fastest `wall_seconds`.
 #   scripts/time_runs.sh RUNS CORE BINARY... [-- SIMULATE_ARGUMENTS...]
-# Without arguments after `--` the run is level 1's finished race, 180 s.
+# Without arguments after `--` the run is level 1's finished race, 180 s. FIELD=process_seconds
+# times the whole process instead (builds whose summary has it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,10 +26,12 @@ done
 args=("$@")
 [ ${#args[@]} -eq 0 ] && args=(--level 1 --seconds 180 --input tests/data/level1_finish.txt)
 
+field=${FIELD:-wall_seconds}
+case "$field" in wall_seconds|process_seconds) ;; *) echo "time_runs: FIELD is wall_seconds or process_seconds, not '$field'" >&2; exit 2 ;; esac
 declare -A times
 for ((i = 0; i < runs; i++)); do
     for b in "${bins[@]}"; do
-        w=$(taskset -c "$core" "$b" simulate "${args[@]}" | grep -o '"wall_seconds":[0-9.e-]*' | cut -d: -f2)
+        w=$(taskset -c "$core" "$b" simulate "${args[@]}" | grep -o "\"$field\":[0-9.e-]*" | cut -d: -f2)
         times[$b]+="$w "
     done
 done

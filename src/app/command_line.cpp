@@ -87,7 +87,8 @@ Options for simulate:
 )" + CommandOptions::help(CommandOption::kSimulate) +
            R"(
 The summary holds level, seed, scene, frames, game_seconds, real_seconds (the world's
-clock), wall_seconds (the process's), current_point, waypoints, loops, player_state,
+clock), wall_seconds (the run's), process_seconds (from the process's start, reading the
+content included), current_point, waypoints, loops, player_state,
 speed, lane_offset, time_scale, position, health, full_health, have_shield, score (the
 saved "Score"), checkpoints, stars, traffic_hits, pickups (a count per pickup tag),
 sounds_played (clips started per source: engine, action, game_play, pickup), music and

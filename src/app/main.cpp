@@ -41,7 +41,9 @@ int validate(const std::string& file) {
     return skv::Simulation::finish_output(stdout, stderr);
 }
 
-int play(const skv::CommandLine& cmd) {
+using Clock = skv::Simulation::Clock;
+
+int play(const skv::CommandLine& cmd, Clock::time_point process_start) {
     if (!skv::WindowApp::display_available()) {
         if (!cmd.screenshot.empty()) {
             std::fprintf(stderr, "skarvello: no display found; cannot take a screenshot\n");
@@ -55,7 +57,7 @@ int play(const skv::CommandLine& cmd) {
         }
         std::fprintf(stderr,
                      "skarvello: no display found; running the headless demo race instead\n");
-        return skv::Simulation::demo(cmd, stdout, stderr);
+        return skv::Simulation::demo(cmd, stdout, stderr, process_start);
     }
 
     skv::LevelList levels;
@@ -184,6 +186,7 @@ int play(const skv::CommandLine& cmd) {
     skv::RaceSimulation::summarize(world, o, tally, summary);
     summary.wall_seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    summary.process_seconds = skv::Simulation::seconds_since(process_start);
     if (recording && !skv::Simulation::save_replay(
                          cmd.record,
                          run.recorder().finish(run.recorded()->found(),
@@ -206,7 +209,7 @@ int play(const skv::CommandLine& cmd) {
 
 }  // namespace
 
-int run(int argc, char** argv) {
+int run(int argc, char** argv, Clock::time_point process_start) {
     skv::CommandLine cmd;
     std::string error;
     if (!skv::CommandLine::parse(argc, argv, cmd, error)) {
@@ -220,18 +223,20 @@ int run(int argc, char** argv) {
         case skv::CommandLine::Mode::validate:
             return validate(cmd.file);
         case skv::CommandLine::Mode::simulate:
-            return skv::Simulation::simulate(cmd, stdout, stderr);
+            return skv::Simulation::simulate(cmd, stdout, stderr, process_start);
         case skv::CommandLine::Mode::balance:
             return skv::BalanceCommand::run(cmd.balance_args, stdout, stderr);
         case skv::CommandLine::Mode::play:
             break;
     }
-    return play(cmd);
+    return play(cmd, process_start);
 }
 
 int main(int argc, char** argv) {
+    // The first thing the process does: process_seconds counts from here.
+    const Clock::time_point process_start = Clock::now();
     try {
-        return run(argc, argv);
+        return run(argc, argv, process_start);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "skarvello: %s\n", e.what());
         return 1;

@@ -26,6 +26,7 @@ std::string field_at(const std::string& json, size_t at) {
 
 std::string ReplayCheck::recorded_summary(SimulationSummary summary) {
     summary.wall_seconds = 0;
+    summary.process_seconds = 0;
     return summary.to_json();
 }
 

@@ -140,7 +140,12 @@ int Simulation::finish_output(std::FILE* out, std::FILE* err) {
     return 1;
 }
 
-int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err) {
+double Simulation::seconds_since(Clock::time_point started) {
+    return std::chrono::duration<double>(Clock::now() - started).count();
+}
+
+int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err,
+                         Clock::time_point started) {
     LevelList levels;
     std::string error;
     int level = 0;
@@ -271,6 +276,7 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
         std::fprintf(err, "skarvello: %s\n", error.c_str());
         return 1;
     }
+    summary.process_seconds = seconds_since(started);
     std::fprintf(out, "%s\n", summary_line(summary, run.saved()).c_str());
     bool reproduced = cmd.replay.empty() ||
                       ReplayCheck::report(cmd.replay, run.replay(), summary, run.player(), err);
@@ -278,7 +284,8 @@ int Simulation::simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err)
     return code ? code : reproduced ? 0 : 1;
 }
 
-int Simulation::demo(const CommandLine& cmd, std::FILE* out, std::FILE* err) {
+int Simulation::demo(const CommandLine& cmd, std::FILE* out, std::FILE* err,
+                     Clock::time_point started) {
     LevelList levels;
     std::string error;
     int level = 0;
@@ -310,6 +317,7 @@ int Simulation::demo(const CommandLine& cmd, std::FILE* out, std::FILE* err) {
         std::fprintf(err, "skarvello: %s\n", error.c_str());
         return 1;
     }
+    summary.process_seconds = seconds_since(started);
     std::fprintf(out, "Demo race of %s, ridden by the bot, %.0f game seconds:\n%s\n",
                  SceneCatalog::level_scene_name(level).c_str(), summary.game_seconds,
                  summary.to_json().c_str());

@@ -2,6 +2,7 @@
 // The headless runs of the command line: `skarvello simulate` and the demo race shown when
 // there is no display.
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -27,11 +28,17 @@ class Simulation {
     static constexpr int kAudioRate = 48000;
     static constexpr int kAudioFramesPerStep = kAudioRate / 60;
 
+    using Clock = std::chrono::steady_clock;
     // Runs `simulate`; prints the summary on `out`, problems on `err`; returns the exit code.
-    static int simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err);
+    // `started`: when the process started, for the summary's process_seconds.
+    static int simulate(const CommandLine& cmd, std::FILE* out, std::FILE* err,
+                        Clock::time_point started = Clock::now());
     // Runs the demo race of the command line's level (none: the first) with a few lane
     // changes, in memory only.
-    static int demo(const CommandLine& cmd, std::FILE* out, std::FILE* err);
+    static int demo(const CommandLine& cmd, std::FILE* out, std::FILE* err,
+                    Clock::time_point started = Clock::now());
+    // Seconds since `started`.
+    static double seconds_since(Clock::time_point started);
     // The shipped levels, a --level-file in the place of the shipped level of its number,
     // and the level to start at in `level` (0: none asked for). Returns 0, or the exit code
     // after saying why on `err`.

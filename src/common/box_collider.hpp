@@ -25,6 +25,8 @@ class BoxCollider : public Component {
         Vec3 reach() const;
         // Separating-axis test; boxes that only touch overlap.
         bool overlaps(const WorldBox& o) const;
+        // The same with both boxes' inner() known.
+        bool overlaps(const WorldBox& o, float own_inner, float other_inner) const;
         // Radius of the largest ball about the centre inside the box.
         float inner() const;
     };

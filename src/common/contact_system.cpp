@@ -49,10 +49,15 @@ float BoxCollider::WorldBox::inner() const {
 }
 
 bool BoxCollider::WorldBox::overlaps(const WorldBox& o) const {
+    return overlaps(o, inner(), o.inner());
+}
+
+bool BoxCollider::WorldBox::overlaps(const WorldBox& o, float own_inner, float other_inner) const {
     const Vec3 t = o.center - center;
     // Centres closer than balls inside both boxes: the boxes overlap well inside, and no axis
     // can part them.
-    if (const float deep = (inner() + o.inner()) * 0.999f; t.length_sq() < deep * deep) return true;
+    if (const float deep = (own_inner + other_inner) * 0.999f; t.length_sq() < deep * deep)
+        return true;
     // True when the boxes' shadows on the line along l do not meet. The axes need not be
     // orthogonal (a turned child of a stretched parent is sheared), so each box's shadow is
     // the sum of its three half edges' shadows.
@@ -82,8 +87,6 @@ bool BoxCollider::WorldBox::overlaps(const WorldBox& o) const {
 
 ContactSystem::ContactSystem() {
     colliders_.reserve(64);
-    boxes_.reserve(64);
-    present_.reserve(64);
     touching_.reserve(64);
     now_.reserve(64);
     overlapped_.reserve(64);
@@ -97,7 +100,7 @@ void ContactSystem::add(BoxCollider* c) {
     if (c->contact_id_ == 0) c->contact_id_ = next_id_++;
     colliders_.push_back(c);
     made_.emplace_back();
-    spans_kept_ = false;
+    sweep_.push_back();
 }
 
 void ContactSystem::remove(BoxCollider* c) {
@@ -105,7 +108,7 @@ void ContactSystem::remove(BoxCollider* c) {
         if (colliders_[i] == c) {
             colliders_.erase(colliders_.begin() + std::ptrdiff_t(i));
             made_.erase(made_.begin() + std::ptrdiff_t(i));
-            spans_kept_ = false;
+            sweep_.erase(i);
         } else {
             ++i;
         }
@@ -124,17 +127,11 @@ void ContactSystem::end(const Pair& p) {
 
 void ContactSystem::step() {
     const size_t n = colliders_.size();
-    boxes_.resize(n);
-    reach_.resize(n);
-    present_.resize(n);
     for (size_t i = 0; i < n; ++i) {
         // An object marked for destruction takes part in no contact.
-        present_[i] = !colliders_[i]->game_object().destroyed();
-        if (!present_[i]) {
-            boxes_[i] = made_[i].box;
-            reach_[i] = made_[i].reach;
-            continue;
-        }
+        SweepPairs::Box& swept = sweep_.box(i);
+        swept.present = !colliders_[i]->game_object().destroyed();
+        if (!swept.present) continue;
         const BoxCollider& c = *colliders_[i];
         Made& m = made_[i];
         m.fresh = m.trigger != c.is_trigger;
@@ -145,60 +142,33 @@ void ContactSystem::step() {
             m.center = c.center;
             m.size = c.size;
             m.box = c.world_box();
-            m.reach = m.box.reach();
+            m.inner = -1;
             m.fresh = true;
+            swept.center = m.box.center;
+            swept.reach = m.box.reach();
         }
-        boxes_[i] = m.box;
-        reach_[i] = m.reach;
     }
-    // Every collider has a span (an absent one is passed over below). While the colliders
-    // are those of the last step, their spans are still nearly in order: an insertion sort
-    // puts them right in a pass or two.
-    const bool kept = spans_kept_ && spans_.size() == n;
-    if (!kept) {
-        spans_.clear();
-        for (size_t i = 0; i < n; ++i) spans_.push_back({0, 0, uint32_t(i)});
-    }
-    for (Span& sp : spans_) {
-        const float cx = boxes_[sp.index].center.x, rx = reach_[sp.index].x;
-        sp.lo = cx - rx;
-        sp.hi = cx + rx;
-    }
-    if (kept) {
-        for (size_t k = 1; k < spans_.size(); ++k)
-            for (size_t m = k; m > 0 && spans_[m] < spans_[m - 1]; --m)
-                std::swap(spans_[m], spans_[m - 1]);
-    } else {
-        std::sort(spans_.begin(), spans_.end());
-    }
-    spans_kept_ = true;
+    // Every collider has a span (an absent one meets none), its last box kept.
+    auto inner_of = [](Made& m) {
+        if (m.inner < 0) m.inner = m.box.inner();
+        return m.inner;
+    };
     now_.clear();
-    for (size_t a = 0; a < spans_.size(); ++a) {
-        const size_t i = spans_[a].index;
-        if (!present_[i]) continue;
+    sweep_.find([&](size_t i, size_t j) {
         BoxCollider* x = colliders_[i];
-        const Vec3 rx = reach_[i];
-        for (size_t b = a + 1; b < spans_.size() && spans_[b].lo <= spans_[a].hi; ++b) {
-            const size_t j = spans_[b].index;
-            if (!present_[j]) continue;
-            BoxCollider* y = colliders_[j];
-            if (!x->is_trigger && !y->is_trigger) continue;
-            if (&x->game_object() == &y->game_object()) continue;
-            // The boxes around the turned boxes first: most pairs end here.
-            const Vec3 d = boxes_[j].center - boxes_[i].center;
-            const Vec3 ry = reach_[j];
-            if (std::fabs(d.y) > rx.y + ry.y || std::fabs(d.z) > rx.z + ry.z) continue;
-            const Pair p = x->contact_id_ < y->contact_id_
-                               ? Pair{x->contact_id_, y->contact_id_, x, y}
-                               : Pair{y->contact_id_, x->contact_id_, y, x};
-            if (made_[i].fresh || made_[j].fresh) {
-                if (!boxes_[i].overlaps(boxes_[j])) continue;
-            } else if (!std::binary_search(overlapped_.begin(), overlapped_.end(), p)) {
-                continue;
-            }
-            now_.push_back(p);
+        BoxCollider* y = colliders_[j];
+        if (!x->is_trigger && !y->is_trigger) return;
+        if (&x->game_object() == &y->game_object()) return;
+        const Pair p = x->contact_id_ < y->contact_id_ ? Pair{x->contact_id_, y->contact_id_, x, y}
+                                                       : Pair{y->contact_id_, x->contact_id_, y, x};
+        Made &mi = made_[i], &mj = made_[j];
+        if (mi.fresh || mj.fresh) {
+            if (!mi.box.overlaps(mj.box, inner_of(mi), inner_of(mj))) return;
+        } else if (!std::binary_search(overlapped_.begin(), overlapped_.end(), p)) {
+            return;
         }
-    }
+        now_.push_back(p);
+    });
     std::sort(now_.begin(), now_.end());
     overlapped_.assign(now_.begin(), now_.end());
 

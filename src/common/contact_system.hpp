@@ -7,6 +7,7 @@
 
 #include "common/box_collider.hpp"
 #include "common/handle.hpp"
+#include "common/sweep_pairs.hpp"
 
 namespace skv {
 
@@ -56,7 +57,7 @@ class ContactSystem {
         uint64_t at = 0;  // the world's transform stamp when made; 0: never
         Vec3 center, size;
         BoxCollider::WorldBox box;
-        Vec3 reach;
+        float inner = -1;      // box.inner() once a test needed it; -1: not yet
         bool trigger = false;  // is_trigger when last looked at
         bool fresh = true;     // made again (or its trigger switched) in this step
     };
@@ -64,18 +65,9 @@ class ContactSystem {
     // The pairs whose boxes overlapped at the last step, sorted by ids: two boxes that are
     // both as they were overlap as they did.
     std::vector<Pair> overlapped_;
-    std::vector<BoxCollider::WorldBox> boxes_;
-    std::vector<Vec3> reach_;  // half extents of the box around each turned box
-    std::vector<unsigned char> present_;
-    // The boxes' extents along x, sorted by their low end: pairs are looked for only among
-    // boxes whose x extents meet.
-    struct Span {
-        float lo, hi;
-        uint32_t index;
-        bool operator<(const Span& o) const { return lo < o.lo || (lo == o.lo && index < o.index); }
-    };
-    std::vector<Span> spans_;
-    bool spans_kept_ = false;  // spans_ holds one span per collider of the last step
+    // One box per collider, by its index in colliders_: the box around its turned box as last
+    // made, absent while its object is marked for destruction.
+    SweepPairs sweep_;
     std::vector<Pair> touching_, now_, began_;  // sorted by ids
     std::vector<Ended> ended_, delivering_;
 };

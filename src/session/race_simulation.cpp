@@ -76,6 +76,7 @@ std::string SimulationSummary::to_json() const {
     append_number(o, "game_seconds", game_seconds, 4);
     append_number(o, "real_seconds", real_seconds, 4);
     append_number(o, "wall_seconds", wall_seconds, 4);
+    append_number(o, "process_seconds", process_seconds, 4);
     append_int(o, "current_point", current_point);
     append_int(o, "waypoints", waypoints);
     append_int(o, "loops", loops);

@@ -62,6 +62,9 @@ struct SimulationSummary {
     uint64_t seed = 0;
     long frames = 0;
     double game_seconds = 0, real_seconds = 0, wall_seconds = 0;
+    // From the process's start to the summary (loading the content included); 0 where no
+    // process ran just this (a run in a test or a benchmark).
+    double process_seconds = 0;
     std::string scene;
     int current_point = -1;
     int waypoints = 0;

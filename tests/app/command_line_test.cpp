@@ -81,12 +81,16 @@ class Cli : public ::testing::Test {
     fs::path dir;
 };
 
-// The summary without its "wall_seconds" member, the one that differs from run to run.
+// The summary without its "wall_seconds" and "process_seconds" members, the ones that differ
+// from run to run.
 std::string without_wall_seconds(std::string json) {
-    size_t at = json.find("\"wall_seconds\":");
-    if (at == std::string::npos) return json;
-    size_t end = json.find(',', at);
-    return json.erase(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+    for (const char* name : {"\"wall_seconds\":", "\"process_seconds\":"}) {
+        size_t at = json.find(name);
+        if (at == std::string::npos) continue;
+        size_t end = json.find(',', at);
+        json.erase(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+    }
+    return json;
 }
 
 // The text with the first line `from` replaced by `to`.
@@ -106,34 +110,16 @@ std::string level_file(int n) {
 TEST_F(Cli, HelpDescribesEveryCommandAndOption) {
     Result r = run({"--help"});
     EXPECT_EQ(r.code, 0);
-    for (const char* s : {"Usage:",
-                          "validate FILE",
-                          "simulate",
-                          "--level N",
-                          "--level-file FILE",
-                          "--data-dir DIR",
-                          "--fullscreen",
-                          "--no-vsync",
-                          "--render-scale S",
-                          "'auto' starts",
-                          "--screenshot FILE",
-                          "--frames N",
-                          "--seconds S",
-                          "--seed K",
-                          "--input FILE",
-                          "--trace FILE",
-                          "touch_down X Y",
-                          "swipe left|right|up|down",
-                          "wall_seconds",
-                          "store_status",
-                          "Exit codes",
-                          "--audio-out FILE",
-                          "sounds_played",
-                          "--record FILE",
-                          "--replay FILE",
-                          "--bot",
-                          "--bot-skill S",
-                          "--bike N"})
+    for (const char* s : {"Usage:",        "validate FILE",     "simulate",
+                          "--level N",     "--level-file FILE", "--data-dir DIR",
+                          "--fullscreen",  "--no-vsync",        "--render-scale S",
+                          "'auto' starts", "--screenshot FILE", "--frames N",
+                          "--seconds S",   "--seed K",          "--input FILE",
+                          "--trace FILE",  "touch_down X Y",    "swipe left|right|up|down",
+                          "wall_seconds",  "process_seconds",   "store_status",
+                          "Exit codes",    "--audio-out FILE",  "sounds_played",
+                          "--record FILE", "--replay FILE",     "--bot",
+                          "--bot-skill S", "--bike N"})
         EXPECT_NE(r.out.find(s), std::string::npos) << s;
     EXPECT_EQ(run({"simulate", "--help"}).code, 0);
 }
@@ -430,6 +416,13 @@ TEST_F(Cli, SimulateIsDeterministicApartFromWallTime) {
     };
     std::string a = once("a.csv"), b = once("b.csv");
     EXPECT_NE(a.find("\"wall_seconds\":"), std::string::npos) << a;
+    // The process's time holds the run's, and the reading of the content before it.
+    auto number = [](const std::string& s, const std::string& name) {
+        size_t at = s.find("\"" + name + "\":");
+        return at == std::string::npos ? -1.0 : std::stod(s.substr(at + name.size() + 3));
+    };
+    EXPECT_GT(number(a, "process_seconds"), number(a, "wall_seconds")) << a;
+    EXPECT_LT(number(a, "process_seconds"), 60) << a;
     EXPECT_EQ(without_wall_seconds(a), without_wall_seconds(b));
     for (const char* key :
          {"\"level\":1", "\"seed\":5", "\"frames\":720", "\"game_seconds\":11.0167",
@@ -572,8 +565,10 @@ TEST_F(Cli, SimulateWritesTheRaceSoundAsA48kHzStereoWav) {
     Result quiet = run({"simulate", "--level", "1", "--seconds", "8"});
     ASSERT_EQ(quiet.code, 0) << quiet.err;
     auto without_wall = [](std::string s) {
-        size_t at = s.find("\"wall_seconds\":");
-        if (at != std::string::npos) s.erase(at, s.find_first_of(",}", at) - at);
+        for (const char* name : {"\"wall_seconds\":", "\"process_seconds\":"}) {
+            size_t at = s.find(name);
+            if (at != std::string::npos) s.erase(at, s.find_first_of(",}", at) - at);
+        }
         return s;
     };
     EXPECT_EQ(without_wall(quiet.out), without_wall(r.out));

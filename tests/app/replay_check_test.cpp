@@ -39,8 +39,12 @@ TEST(ReplayCheck, TheRecordedSummaryLeavesTheWallTimeOut) {
     SimulationSummary a, b;
     a.wall_seconds = 1.5;
     b.wall_seconds = 99;
+    a.process_seconds = 2;
+    b.process_seconds = 120;
     EXPECT_EQ(ReplayCheck::recorded_summary(a), ReplayCheck::recorded_summary(b));
     EXPECT_NE(ReplayCheck::recorded_summary(a).find("\"wall_seconds\":0.0000"), std::string::npos);
+    EXPECT_NE(ReplayCheck::recorded_summary(a).find("\"process_seconds\":0.0000"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -325,6 +327,90 @@ TEST(ContactSystem, TurnedScaledAndShearedBoxesAgreeWithABruteForceCheck) {
     EXPECT_GT(deep, 10);
     EXPECT_LT(skipped, 30);
 }
+
+// Random scenes of turned boxes crowding a few roads, moved, switched, created and destroyed
+// between steps: after every step the contacts are those a check of every pair finds.
+class ContactScenes : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(ContactScenes, TheContactsAreThoseOfEveryPairChecked) {
+    World w;
+    Random rnd(GetParam());
+    std::vector<std::string> journal;
+    std::vector<Handle<GameObject>> live;
+    int made = 0;
+    auto make = [&] {
+        GameObject& o = w.create_object("o" + std::to_string(made++));
+        const int road = rnd.range_int(0, 2);
+        const float along = rnd.range_float(-150, 150), lane = float(rnd.range_int(-1, 1)) * 4;
+        o.set_position(road == 0   ? Vec3{lane, 0, along}
+                       : road == 1 ? Vec3{along, 0, lane}
+                                   : Vec3{});
+        o.set_euler({0, rnd.range_float(0, 360), rnd.value() < 0.2f ? 30.0f : 0.0f});
+        auto& c = o.add_component<BoxCollider>();
+        c.size = {rnd.range_float(1, 4), rnd.range_float(1, 4), rnd.range_float(2, 9)};
+        c.is_trigger = rnd.value() < 0.8f;
+        o.add_component<Toucher>().journal = &journal;
+        live.emplace_back(&o);
+    };
+    for (int i = 0; i < 80; ++i) make();
+    w.finish_setup();
+    std::set<std::pair<std::string, std::string>> touching;
+    std::vector<std::string> dead;
+    size_t seen = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+        for (Handle<GameObject>& h : live) {
+            GameObject* o = h.get();
+            if (!o) continue;
+            o->set_position(o->position() +
+                            Vec3{rnd.range_float(-1, 1), 0, rnd.range_float(-1.5f, 1.5f)});
+            if (rnd.value() < 0.05f) o->set_euler({0, rnd.range_float(0, 360), 0});
+            if (rnd.value() < 0.01f) o->get_component<BoxCollider>()->is_trigger ^= true;
+        }
+        if (frame % 5 == 0) {
+            GameObject& doomed = *live[size_t(rnd.range_int(0, int(live.size()) - 1))].get();
+            dead.push_back(doomed.name());
+            w.destroy(doomed);
+            make();
+        }
+        journal.clear();
+        w.step(kFrame);
+        live.erase(std::remove_if(live.begin(), live.end(), [](auto& h) { return !h.get(); }),
+                   live.end());
+        // The side destroyed hears no exit.
+        for (const std::string& gone : dead)
+            for (auto it = touching.begin(); it != touching.end();)
+                it = it->first == gone ? touching.erase(it) : std::next(it);
+        dead.clear();
+        for (const std::string& line : journal) {
+            const size_t a = line.find(' '), b = line.find(' ', a + 1);
+            auto key = std::make_pair(line.substr(0, a), line.substr(b + 1));
+            if (line.compare(a + 1, b - a - 1, "enter") == 0)
+                EXPECT_TRUE(touching.insert(key).second) << line;
+            else
+                EXPECT_EQ(touching.erase(key), 1u) << line;
+        }
+        // Every pair of live colliders, by the same tests.
+        std::set<std::pair<std::string, std::string>> want;
+        for (size_t i = 0; i < live.size(); ++i)
+            for (size_t k = 0; k < live.size(); ++k) {
+                const BoxCollider& a = *live[i].get()->get_component<BoxCollider>();
+                const BoxCollider& b = *live[k].get()->get_component<BoxCollider>();
+                if (i == k || (!a.is_trigger && !b.is_trigger)) continue;
+                const BoxCollider::WorldBox wa = a.world_box(), wb = b.world_box();
+                const Vec3 ra = wa.reach(), rb = wb.reach(), d = wb.center - wa.center;
+                if (wb.center.x - rb.x > wa.center.x + ra.x ||
+                    wa.center.x - ra.x > wb.center.x + rb.x || std::fabs(d.y) > ra.y + rb.y ||
+                    std::fabs(d.z) > ra.z + rb.z || !wa.overlaps(wb))
+                    continue;
+                want.emplace(a.game_object().name(), b.game_object().name());
+            }
+        ASSERT_EQ(touching, want) << "seed " << GetParam() << " frame " << frame;
+        seen += want.size();
+    }
+    EXPECT_GT(seen, 150u * 20);  // busy scenes
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ContactScenes, ::testing::Values(1u, 5u, 42u, 777u, 31337u));
 
 }  // namespace
 }  // namespace skv

@@ -107,3 +107,62 @@ if [ ! -f "$prefix/sqlite/sqlite3.c" ]; then
       cp "$deps/sqlite-src/sqlite3.c" "$deps/sqlite-src/sqlite3.h" "$prefix/sqlite/"; } \
         >>"$log" 2>&1 || fail "making the SQLite amalgamation failed"
 fi
+
+# The headers the game compiles in from Debian's packages (toml++ header-only, stb).
+mkdir -p "$prefix/include"
+for h in toml++ stb; do
+    [ -d "$prefix/include/$h" ] || cp -r "/usr/include/$h" "$prefix/include/"
+done
+
+# The game. Debian's emcc runs its JavaScript tools with Debian's node-acorn, which a Node.js
+# from elsewhere does not look for by itself.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+echo "web: building the game for the browser (log: $log)"
+{ emcmake cmake -S . -B build-web -DSKV_WEB=ON -DCMAKE_BUILD_TYPE=Release &&
+  cmake --build build-web -j"$jobs"; } >>"$log" 2>&1 || fail "the web build failed"
+for f in index.html index.js index.wasm index.data; do
+    printf 'web: build-web/%-10s %9d bytes, %9d gzipped\n' "$f" "$(stat -c %s "build-web/$f")" \
+        "$(gzip -9 -c "build-web/$f" | wc -c)"
+done
+[ $mode = build ] && exit 0
+
+# Serves build-web/ until stopped (serve) or while the smoke test runs (test).
+server=
+stop_server() { [ -z "$server" ] || kill "$server" 2>/dev/null || true; }
+trap stop_server EXIT
+serve() {  # bind address, port
+    python3 -m http.server "$2" --bind "$1" --directory build-web >>"$log" 2>&1 &
+    server=$!
+    for _ in $(seq 50); do
+        python3 -c "import socket,sys; socket.create_connection(('127.0.0.1', $2), 1)" \
+            2>/dev/null && return 0
+        kill -0 "$server" 2>/dev/null || fail "the web server did not start on port $2"
+        sleep 0.1
+    done
+    fail "the web server did not answer on port $2"
+}
+
+if [ $mode = test ]; then
+    # puppeteer-core drives Debian's Chromium (no browser of its own is downloaded).
+    modules=$deps/node/node_modules
+    if [ ! -d "$modules/puppeteer-core" ]; then
+        echo "web: installing puppeteer-core for the smoke test into $deps/node"
+        mkdir -p "$deps/node"
+        npm install --no-audit --no-fund --prefix "$deps/node" puppeteer-core@23.11.1 \
+            >>"$log" 2>&1 || fail "npm install puppeteer-core failed"
+    fi
+    port=${PORT:-8765}
+    serve 127.0.0.1 "$port"
+    node scripts/web_smoke.mjs "http://127.0.0.1:$port/" "$(command -v chromium)" "$modules" \
+        build-web/smoke.png
+    exit $?
+fi
+
+port=${PORT:-8080}
+serve 0.0.0.0 "$port"
+echo "web: serving build-web/ at http://localhost:$port/"
+for a in $(hostname -I 2>/dev/null); do
+    case "$a" in *:*) ;; *) echo "web: on the local network: http://$a:$port/" ;; esac
+done
+echo "web: Ctrl+C stops the server"
+wait "$server"

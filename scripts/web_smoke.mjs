@@ -1,6 +1,7 @@
 // Loads the web build in headless Chromium and checks that the game draws: no console error
 // or uncaught exception, a first frame within the time allowed, and a canvas that is not one
-// flat colour. Usage: node scripts/web_smoke.mjs URL CHROMIUM NODE_MODULES [SCREENSHOT.png]
+// flat colour; the saved store reaches IndexedDB and the data folder is read back after a
+// reload. Usage: node scripts/web_smoke.mjs URL CHROMIUM NODE_MODULES [SCREENSHOT.png]
 import {writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 
@@ -30,6 +31,7 @@ try {
     const got = /first frame at (\d+) ms/.exec(text);
     if (got) { firstFrame = Number(got[1]); resolveFirst(); }
     if (m.type() === 'warn' || m.type() === 'warning') console.log('web: page says: ' + text);
+    if (/^skarvello: .*(damaged|moved aside|failed)/.test(text)) errors.push('the store: ' + text);
     if (/^(Aborted|skarvello: cannot|skarvello: no display)/.test(text)) { errors.push('the game stopped: ' + text); resolveFirst(); }
   });
   page.on('pageerror', (e) => { errors.push('exception: ' + e.message); resolveFirst(); });
@@ -67,6 +69,37 @@ try {
     console.log(`web: canvas brightness mean ${spread.mean.toFixed(1)}, ` +
                 `variance ${spread.variance.toFixed(1)}`);
     if (!(spread.variance > 20)) errors.push('the canvas is blank (one flat colour)');
+
+    // The saved store reaches IndexedDB, and the page starts again from it.
+    const saved = await page.evaluate(async () => {
+      const st = Module.skvStorage;
+      Module.FS.writeFile(st.dir + '/smoke-marker', 'kept');
+      st.sync();
+      for (let i = 0; i < 100 && (st.busy || st.again); ++i)
+        await new Promise((r) => setTimeout(r, 50));
+      const db = await new Promise((ok, bad) => {
+        const req = indexedDB.open(st.dir);
+        req.onsuccess = () => ok(req.result);
+        req.onerror = () => bad(req.error);
+      });
+      return await new Promise((ok) => {
+        const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(st.dir + '/skarvello.db');
+        get.onsuccess = () => ok(get.result && get.result.contents ? get.result.contents.length : 0);
+        get.onerror = () => ok(0);
+      });
+    });
+    console.log(`web: the saved store in IndexedDB: ${saved} bytes`);
+    if (!(saved > 0)) errors.push('the saved store did not reach IndexedDB');
+    firstFrame = null;
+    const again = new Promise((r) => { resolveFirst = r; });
+    await page.reload({waitUntil: 'load', timeout: 60000});
+    await Promise.race([again, new Promise((r) => setTimeout(r, kFirstFrameMs))]);
+    if (firstFrame === null) errors.push('no first frame after a reload');
+    else console.log(`web: after a reload, first frame at ${firstFrame} ms`);
+    const kept = await page.evaluate(() => {
+      try { return Module.FS.readFile('/data/smoke-marker', {encoding: 'utf8'}); } catch (e) { return ''; }
+    });
+    if (kept !== 'kept') errors.push('the data folder was not read back after a reload');
   }
 } catch (e) {
   errors.push('test: ' + e.message);

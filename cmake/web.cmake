@@ -41,3 +41,14 @@ target_link_options(skarvello PRIVATE
     "SHELL:--preload-file ${skv_fonts}/DejaVuSans-Bold.ttf@${skv_fonts}/DejaVuSans-Bold.ttf")
 set_property(TARGET skarvello APPEND PROPERTY LINK_DEPENDS
              ${CMAKE_SOURCE_DIR}/src/platform/web_storage.js)
+
+# The command line under Node.js (simulate, validate, balance on the files of this machine),
+# to compare what the browser's build computes with the desktop's.
+option(SKV_WEB_NODE "Also build build-web/skarvello_node.js, the command line for Node.js" OFF)
+if(SKV_WEB_NODE)
+    add_executable(skarvello_node src/app/main.cpp)
+    target_link_libraries(skarvello_node PRIVATE skv_app)
+    target_link_options(skarvello_node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1
+                        -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sMAX_WEBGL_VERSION=2
+                        "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/platform/web_storage.js")
+endif()

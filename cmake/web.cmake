@@ -19,8 +19,12 @@ target_link_libraries(skv_sdl2 INTERFACE ${SKV_WEB_DEPS}/lib/libSDL2.a)
 
 skv_room(platform skv_sdl2 skv_sqlite)
 target_include_directories(skv_platform SYSTEM PRIVATE ${SKV_WEB_DEPS}/include/stb)
+# The race commentary, spoken at build time as on the desktop and packaged as speech/ beside
+# the page's working folder (the root of the page's files; build-web/ for the Node.js program).
+include(cmake/speech.cmake)
+add_dependencies(skv_platform skv_speech)
 target_compile_definitions(skv_platform PRIVATE SKV_CONTENT_DIR="${SKV_CONTENT_PATH}"
-                           SKV_SPEECH_DIR="/speech")
+                           SKV_SPEECH_DIR="speech")
 skv_room(app)
 target_compile_definitions(skv_app PRIVATE SKV_CONTENT_DIR="${SKV_CONTENT_PATH}")
 
@@ -37,13 +41,16 @@ target_link_options(skarvello PRIVATE
     -sEXPORTED_RUNTIME_METHODS=[FS] -sENVIRONMENT=web
     "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/platform/web_storage.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
+    "SHELL:--preload-file ${SKV_SPEECH_DIR}@/speech"
     "SHELL:--preload-file ${skv_fonts}/DejaVuSans.ttf@${skv_fonts}/DejaVuSans.ttf"
     "SHELL:--preload-file ${skv_fonts}/DejaVuSans-Bold.ttf@${skv_fonts}/DejaVuSans-Bold.ttf")
 set_property(TARGET skarvello APPEND PROPERTY LINK_DEPENDS
              ${CMAKE_SOURCE_DIR}/src/platform/web_storage.js)
 
 # The command line under Node.js (simulate, validate, balance on the files of this machine),
-# to compare what the browser's build computes with the desktop's.
+# to compare what the browser's build computes with the desktop's. It runs in build-web/,
+# where content/ leads to the source tree's and speech/ is the commentary:
+#   cd build-web && node --no-experimental-fetch skarvello_node.js simulate ...
 option(SKV_WEB_NODE "Also build build-web/skarvello_node.js, the command line for Node.js" OFF)
 if(SKV_WEB_NODE)
     add_executable(skarvello_node src/app/main.cpp)
@@ -51,4 +58,5 @@ if(SKV_WEB_NODE)
     target_link_options(skarvello_node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1
                         -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sMAX_WEBGL_VERSION=2
                         "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/platform/web_storage.js")
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/content ${CMAKE_BINARY_DIR}/content SYMBOLIC)
 endif()

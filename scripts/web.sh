@@ -38,8 +38,10 @@ fail() {
 }
 
 # Debian packages: the compiler, the tools the SQLite amalgamation needs, the browser for the
-# smoke test and the headers the game compiles in (toml++, stb), the font it loads.
-pkgs=(emscripten cmake make tcl chromium python3 libtomlplusplus-dev libstb-dev fonts-dejavu-core xz-utils)
+# smoke test, the headers the game compiles in (toml++, stb), the font it loads and the voice
+# that speaks the commentary.
+pkgs=(emscripten cmake make tcl chromium python3 libtomlplusplus-dev libstb-dev fonts-dejavu-core
+      xz-utils espeak-ng)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,6 +1,6 @@
 #pragma once
-// The coroutine library as skv::coro: <coroutine>, or <experimental/coroutine> where the
-// standard library still keeps it there (clang 14's libc++, as Emscripten 3.1 ships it).
+// The coroutine library as skv::coro, wherever the standard library keeps it.
+// <coroutine>, or <experimental/coroutine> in clang 14's libc++ (as Emscripten 3.1 ships it).
 
 #if __has_include(<coroutine>)
 #include <coroutine>

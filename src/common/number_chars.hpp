@@ -1,7 +1,8 @@
 #pragma once
-// Floating-point std::from_chars/to_chars, or the C library's strtod/snprintf where the
-// standard library lacks them (clang 14's libc++), with the same results for what we read and
-// write: numbers in plain decimal, fixed output at a given precision.
+// Reads and writes floating-point numbers as std::from_chars/to_chars do, on every library.
+// Where the standard library lacks them (clang 14's libc++) the C library's strtod/snprintf
+// stand in, with the same results for what we read and write: numbers in plain decimal,
+// fixed output at a given precision.
 
 #include <charconv>
 #include <system_error>

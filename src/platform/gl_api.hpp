@@ -1,6 +1,6 @@
 #pragma once
-// OpenGL 3.3 core entry points (OpenGL ES 3.0, WebGL 2, in the browser), linked from the
-// system's GL library, and the line every shader of ours starts with.
+// The OpenGL entry points and the line every shader of ours starts with.
+// OpenGL 3.3 core on the desktop, OpenGL ES 3.0 (WebGL 2) in the browser.
 
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>

@@ -25,6 +25,11 @@ void expect_same_reading(const std::string& text) {
             << '"' << text << "\": " << ours << " vs " << theirs;
 }
 
+// The desktop's library has them: its runs read and write through the standard's own.
+TEST(number_chars, the_desktop_uses_the_standard_library) {
+    EXPECT_TRUE(kStandardFloatChars);
+}
+
 TEST(number_chars, reads_as_from_chars_does) {
     const char* cases[] = {
         "0",

@@ -12,7 +12,7 @@ mode=serve
 case "${1:-}" in
     '') ;;
     --build) mode=build ;;
-    --test) mode=test ;;
+    --test) mode="test" ;;
     *) echo "web: unknown option '$1' (use --build or --test)" >&2; exit 2 ;;
 esac
 jobs=${JOBS:-$(nproc)}
@@ -58,6 +58,7 @@ if [ ${#missing[@]} -gt 0 ] || { [ $need_sources = 1 ] && ! have_src; }; then
     fi
     export DEBIAN_FRONTEND=noninteractive
     if [ $need_sources = 1 ] && ! have_src; then
+        # shellcheck disable=SC1091
         suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
         echo "web: adding a deb-src entry for Debian $suite"
         cat > /etc/apt/sources.list.d/skarvello-deb-src.sources <<SRC

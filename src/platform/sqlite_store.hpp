@@ -48,6 +48,14 @@ struct sqlite3_stmt;
 
 namespace skv {
 
+// The store's journal: WAL, or a rollback journal in the browser, which gives no shared
+// memory for WAL.
+#ifdef __EMSCRIPTEN__
+inline constexpr const char* kSqliteJournal = "DELETE";
+#else
+inline constexpr const char* kSqliteJournal = "WAL";
+#endif
+
 class SqliteStore : public SavedStore {
   public:
     static constexpr std::string_view file_name = "skarvello.db";
@@ -67,12 +75,7 @@ class SqliteStore : public SavedStore {
         // Integer keys whose writes are merged as changes with what the file holds.
         std::vector<std::string> counters;
         bool lock_folder = true;  // hold skarvello.lock in the file's folder while open
-#ifdef __EMSCRIPTEN__
-        // The browser gives no shared memory, which WAL needs: a rollback journal there.
-        std::string journal_mode = "DELETE";
-#else
-        std::string journal_mode = "WAL";
-#endif
+        std::string journal_mode = kSqliteJournal;
     };
 
     explicit SqliteStore(std::string path);
@@ -87,36 +90,22 @@ class SqliteStore : public SavedStore {
     void set_string(std::string_view key, std::string_view value) override;
     void flush() override;
     void end_frame() override;
-    void sync_frame() override {
-        sync_requested_ = true;
-    }
+    void sync_frame() override { sync_requested_ = true; }
 
     // Commits the pending writes now; true when nothing is left pending.
     bool commit(bool sync = false);
 
-    Status status() const {
-        return status_;
-    }
-    const std::string& path() const {
-        return path_;
-    }
+    Status status() const { return status_; }
+    const std::string& path() const { return path_; }
     // Where a damaged file was moved at opening; empty when none was.
-    const std::string& moved_aside_to() const {
-        return moved_to_;
-    }
+    const std::string& moved_aside_to() const { return moved_to_; }
     // The latest message for the player (damaged file, failed or restored saving); empty: none.
-    const std::string& notice() const {
-        return notice_;
-    }
+    const std::string& notice() const { return notice_; }
     // Messages not yet taken, oldest first.
     std::vector<std::string> take_notices();
-    size_t pending_count() const {
-        return dirty_.size();
-    }
+    size_t pending_count() const { return dirty_.size(); }
     // Commits that reached the file so far (the browser copies the file out after each).
-    uint64_t commits() const {
-        return commits_;
-    }
+    uint64_t commits() const { return commits_; }
 
   private:
     struct Entry {

@@ -215,12 +215,14 @@ std::vector<BalanceResult> BalanceRunner::run(const std::vector<BalanceJob>& job
 }
 
 int BalanceRunner::available_cores() {
+#ifndef __EMSCRIPTEN__  // no CPU affinity there
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) == 0) {
         int n = CPU_COUNT(&set);
         if (n > 0) return n;
     }
+#endif
     unsigned h = std::thread::hardware_concurrency();
     return h > 0 ? int(h) : 1;
 }

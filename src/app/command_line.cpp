@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/option_table.hpp"
+#include "common/number_chars.hpp"
 
 namespace skv {
 
@@ -36,7 +37,7 @@ unsigned mode_bit(CommandLine::Mode mode) {
 bool CommandLine::to_seconds(const std::string& s, double& out) {
     if (s.empty() || s.size() > 32) return false;
     double v = 0;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    auto r = skv::from_chars(s.data(), s.data() + s.size(), v);
     if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v) || v <= 0 ||
         v > 86400)
         return false;

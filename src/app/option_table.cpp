@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "bot/balance_plan.hpp"
+#include "common/number_chars.hpp"
 #include "platform/render_scale.hpp"
 
 namespace skv {
@@ -21,7 +22,7 @@ bool to_render_scale(const std::string& s, float& out) {
     }
     if (s.empty() || s.size() > 16) return false;
     float v = 0;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    auto r = skv::from_chars(s.data(), s.data() + s.size(), v);
     if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v) ||
         v < RenderScale::kMin || v > RenderScale::kMax)
         return false;
@@ -78,7 +79,7 @@ bool to_date(const std::string& s, LocalDate& out) {
 // A fraction from 0 to 1 written in full (at most max_chars characters when not 0).
 bool to_share(const std::string& s, size_t max_chars, double& out) {
     double v = -1;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    auto r = skv::from_chars(s.data(), s.data() + s.size(), v);
     if (s.empty() || (max_chars && s.size() > max_chars) || r.ec != std::errc() ||
         r.ptr != s.data() + s.size() || !(v >= 0 && v <= 1))
         return false;

@@ -8,6 +8,7 @@
 
 #include "bot/balance_plan.hpp"
 #include "common/event_log.hpp"
+#include "common/number_chars.hpp"
 
 namespace skv {
 
@@ -99,7 +100,7 @@ bool to_u64(std::string_view t, uint64_t& out) {
 
 bool to_real(std::string_view t, double lo, double hi, double& out) {
     if (t.empty()) return false;
-    auto r = std::from_chars(t.data(), t.data() + t.size(), out);
+    auto r = skv::from_chars(t.data(), t.data() + t.size(), out);
     return r.ec == std::errc() && r.ptr == t.data() + t.size() && std::isfinite(out) && out >= lo &&
            out <= hi;
 }

@@ -56,17 +56,17 @@ bool stopped(const RoutineRecord* r) {
 }
 }  // namespace
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(handle_type h) noexcept {
+coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(handle_type h) noexcept {
     auto& p = h.promise();
     if (p.continuation && !stopped(p.record)) return p.continuation;
     if (p.record) p.record->done = true;
-    return std::noop_coroutine();
+    return coro::noop_coroutine();
 }
 
-std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(handle_type parent) noexcept {
+coro::coroutine_handle<> Routine::NestedAwaiter::await_suspend(handle_type parent) noexcept {
     RoutineRecord* r = parent.promise().record;
     // The scheduler destroys the whole chain once the stopped routine has suspended.
-    if (stopped(r)) return std::noop_coroutine();
+    if (stopped(r)) return coro::noop_coroutine();
     child.promise().record = r;
     child.promise().continuation = parent;
     return child;

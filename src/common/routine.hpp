@@ -9,12 +9,12 @@
 // first wait. `co_await other_routine()` runs another routine nested and carries on when it
 // ends. Frames come from a per-thread pool, so a steady state allocates nothing.
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
 
+#include "common/coroutine.hpp"
 #include "common/tween_handle.hpp"
 
 namespace skv {
@@ -31,20 +31,20 @@ struct RoutineHandle {
 class Routine {
   public:
     struct promise_type;
-    using handle_type = std::coroutine_handle<promise_type>;
+    using handle_type = coro::coroutine_handle<promise_type>;
 
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(handle_type h) noexcept;
+        coro::coroutine_handle<> await_suspend(handle_type h) noexcept;
         void await_resume() noexcept {}
     };
 
     struct promise_type {
         RoutineRecord* record = nullptr;
-        std::coroutine_handle<> continuation;
+        coro::coroutine_handle<> continuation;
 
         Routine get_return_object() { return Routine(handle_type::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         // Routines throw nothing; an exception is a fault.
@@ -58,7 +58,7 @@ class Routine {
     struct NestedAwaiter {
         handle_type child;
         bool await_ready() noexcept { return !child || child.done(); }
-        std::coroutine_handle<> await_suspend(handle_type parent) noexcept;
+        coro::coroutine_handle<> await_suspend(handle_type parent) noexcept;
         void await_resume() noexcept {}
     };
 

@@ -15,7 +15,7 @@ struct RoutineRecord {
     World* world = nullptr;
     Component* owner = nullptr;
     Routine::handle_type root;
-    std::coroutine_handle<> resume;  // the innermost suspended routine of the chain
+    coro::coroutine_handle<> resume;  // the innermost suspended routine of the chain
     WaitKind wait = WaitKind::none;
     double until = 0;
     long frame = 0;  // the frame in which the routine last suspended

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/number_chars.hpp"
 #include "common/ui_button.hpp"
 #include "common/world.hpp"
 #include "formats/text_file.hpp"
@@ -48,7 +49,7 @@ bool parse_frame(std::string_view t, long& out) {
 bool parse_coordinate(std::string_view t, float& out) {
     if (t.empty() || t.size() > 32) return false;
     float v = 0;
-    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    auto r = skv::from_chars(t.data(), t.data() + t.size(), v);
     if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v)) return false;
     if (std::fabs(v) > InputScript::kMaxCoordinate) return false;
     out = v;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "common/number_chars.hpp"
 #include "formats/text_file.hpp"
 
 namespace skv {
@@ -175,7 +176,7 @@ class Reader {
         std::string_view t;
         if (!token(t, what)) return false;
         T v{};
-        auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+        auto r = skv::from_chars(t.data(), t.data() + t.size(), v);
         bool ok = r.ec == std::errc() && r.ptr == t.data() + t.size() && !t.empty() && t[0] != '+';
         if constexpr (std::is_floating_point_v<T>) ok = ok && std::isfinite(v);
         if (!ok || v < lo || v > hi)

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include <SDL.h>
+#include <SDL2/SDL.h>
 
 namespace skv {
 

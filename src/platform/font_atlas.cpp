@@ -114,10 +114,17 @@ bool FontAtlas::load(const std::string& path, float pixel_height, std::string& e
     if (texture_) glDeleteTextures(1, &texture_);
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    TextureUpload::mipmapped(w, h, 1, pixels.data());
     // White glyphs whose coverage is the alpha, so text shares the sprites' shader.
+#ifdef __EMSCRIPTEN__
+    // WebGL has no swizzle: the texels are white with the coverage as their alpha.
+    std::vector<uint8_t> rgba(pixels.size() * 4, 255);
+    for (size_t i = 0; i < pixels.size(); ++i) rgba[i * 4 + 3] = pixels[i];
+    TextureUpload::mipmapped(w, h, 4, rgba.data());
+#else
+    TextureUpload::mipmapped(w, h, 1, pixels.data());
     const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+#endif
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

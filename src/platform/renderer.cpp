@@ -9,7 +9,7 @@ namespace {
 
 // The small 3D image over the whole window as two triangles (vertices from their index),
 // sampled unfiltered.
-const char* kStretchVs = R"(#version 330 core
+const char* kStretchVs = R"(
 out vec2 v_uv;
 void main() {
     const vec2 corner[6] = vec2[6](vec2(0, 0), vec2(1, 0), vec2(1, 1),
@@ -19,7 +19,7 @@ void main() {
 }
 )";
 
-const char* kStretchFs = R"(#version 330 core
+const char* kStretchFs = R"(
 in vec2 v_uv;
 uniform sampler2D u_image;
 out vec4 o_color;

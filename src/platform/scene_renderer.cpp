@@ -90,7 +90,7 @@ void main() {
 // and a software rasteriser shades the sky for almost nothing).
 constexpr int kSkyColumns = 8, kSkyRows = 32;
 
-const char* kSkyVs = R"(#version 330 core
+const char* kSkyVs = R"(
 uniform ivec2 u_grid;  // columns, rows
 uniform vec3 u_right;
 uniform vec3 u_up;
@@ -114,7 +114,7 @@ void main() {
 }
 )";
 
-const char* kSkyFs = R"(#version 330 core
+const char* kSkyFs = R"(
 in vec3 v_color;
 out vec4 o_color;
 void main() { o_color = vec4(v_color, 1.0); }
@@ -138,7 +138,7 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::build_mesh_pass(MeshPass& pass, const char* define, std::string& error) {
-    const std::string head = std::string("#version 330 core\n") + define;
+    const std::string head = define;
     if (!pass.program.build((head + kMeshVs).c_str(), (head + kMeshFs).c_str(), error))
         return false;
     const ShaderProgram& m = pass.program;

@@ -271,6 +271,7 @@ bool SqliteStore::commit(bool sync) {
         e.dirty = false;
     }
     dirty_.clear();
+    ++commits_;
     frames_to_retry_ = 0;
     if (status_ == Status::write_failing) {
         status_ = Status::ok;
@@ -489,7 +490,7 @@ SqliteStore::OpenResult SqliteStore::try_open(Values& into, std::string& reason)
     // Only a file that passed every check is changed. WAL with synchronous NORMAL survives a
     // killed process at any moment; flush() and closing sync fully.
     {
-        Stmt wal(db_, "PRAGMA journal_mode = WAL");
+        Stmt wal(db_, ("PRAGMA journal_mode = " + options_.journal_mode).c_str());
         rc = wal.step();
         if (rc != SQLITE_ROW) {
             reason = in_words(rc) + " (" + db_error(rc) + ")";

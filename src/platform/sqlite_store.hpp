@@ -48,6 +48,14 @@ struct sqlite3_stmt;
 
 namespace skv {
 
+// The store's journal: WAL, or a rollback journal in the browser, which gives no shared
+// memory for WAL.
+#ifdef __EMSCRIPTEN__
+inline constexpr const char* kSqliteJournal = "DELETE";
+#else
+inline constexpr const char* kSqliteJournal = "WAL";
+#endif
+
 class SqliteStore : public SavedStore {
   public:
     static constexpr std::string_view file_name = "skarvello.db";
@@ -67,6 +75,7 @@ class SqliteStore : public SavedStore {
         // Integer keys whose writes are merged as changes with what the file holds.
         std::vector<std::string> counters;
         bool lock_folder = true;  // hold skarvello.lock in the file's folder while open
+        std::string journal_mode = kSqliteJournal;
     };
 
     explicit SqliteStore(std::string path);
@@ -95,6 +104,8 @@ class SqliteStore : public SavedStore {
     // Messages not yet taken, oldest first.
     std::vector<std::string> take_notices();
     size_t pending_count() const { return dirty_.size(); }
+    // Commits that reached the file so far (the browser copies the file out after each).
+    uint64_t commits() const { return commits_; }
 
   private:
     struct Entry {
@@ -141,6 +152,7 @@ class SqliteStore : public SavedStore {
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
     int lock_fd_ = -1;
+    uint64_t commits_ = 0;
     bool schema_ready_ = false;
     bool unsynced_ = false;        // commits made since the last sync to disk
     bool sync_requested_ = false;  // the next commit syncs

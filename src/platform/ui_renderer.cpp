@@ -15,7 +15,7 @@ namespace skv {
 
 namespace {
 
-const char* kUiVs = R"(#version 330 core
+const char* kUiVs = R"(
 layout(location = 0) in vec2 a_pos;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
@@ -29,7 +29,7 @@ void main() {
 }
 )";
 
-const char* kUiFs = R"(#version 330 core
+const char* kUiFs = R"(
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_tex;
@@ -38,7 +38,7 @@ void main() { o_color = v_color * texture(u_tex, v_uv); }
 )";
 
 // Plain colour (panels, bars, the tint): no texel to fetch.
-const char* kUiPlainFs = R"(#version 330 core
+const char* kUiPlainFs = R"(
 in vec4 v_color;
 out vec4 o_color;
 void main() { o_color = v_color; }

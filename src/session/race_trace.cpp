@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/number_chars.hpp"
 #include "common/world.hpp"
 #include "progress/saved_keys.hpp"
 #include "race_flow/intro_switch.hpp"
@@ -164,10 +165,9 @@ void RaceTrace::write_row(const Source& s) {
         double v = c.value(s);
         if (std::isnan(v)) continue;
         if (std::fabs(v) < 0.5 * std::pow(10.0, -c.decimals)) v = 0;  // no "-0.000"
-        auto r =
-            c.decimals == 0
-                ? std::to_chars(buf + n, buf + sizeof buf, (long long)std::llround(v))
-                : std::to_chars(buf + n, buf + sizeof buf, v, std::chars_format::fixed, c.decimals);
+        auto r = c.decimals == 0
+                     ? std::to_chars(buf + n, buf + sizeof buf, (long long)std::llround(v))
+                     : to_chars_fixed(buf + n, buf + sizeof buf, v, c.decimals);
         if (r.ec == std::errc()) n = size_t(r.ptr - buf);
     }
     buf[n++] = '\n';

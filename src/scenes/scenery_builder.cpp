@@ -89,7 +89,12 @@ void SceneryBuilder::paint_sky(Camera& camera, const ScenerySettings& s) {
 void SceneryBuilder::paint_light(Light& light, const ScenerySettings& s) {
     Palette p = palette(s);
     light.color = p.sun;
-    light.ambient = p.ambient;
+    // The sky lights faces turned up a little more than the old flat ambient did; faces
+    // turned down get the ground's colour thrown back, darker.
+    light.ambient = {p.ambient.r * 1.1f, p.ambient.g * 1.1f, p.ambient.b * 1.1f, 1};
+    light.ground = {p.ambient.r * 0.45f + p.ground_a.r * 0.3f,
+                    p.ambient.g * 0.45f + p.ground_a.g * 0.3f,
+                    p.ambient.b * 0.45f + p.ground_a.b * 0.3f, 1};
     Vec3 e = light.game_object().local_euler();
     light.game_object().set_local_euler({p.sun_pitch, e.y, e.z});
 }

@@ -15,8 +15,8 @@ class CameraView;
 class ShadowMap {
   public:
     // The map's side in texels, and how far ahead of the camera it reaches.
-    static constexpr int kSize = 2048;
-    static constexpr float kReach = 180;
+    static constexpr int kSize = 1024;
+    static constexpr float kReach = 120;
     // How far towards the sun past the covered ground a caster may stand.
     static constexpr float kSunward = 300;
 

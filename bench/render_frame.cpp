@@ -185,6 +185,7 @@ void render_scene(benchmark::State& state, const char* scene, int width, int hei
         state.counters["scale"] = renderer.render_scale().scale();
         state.counters["scale_changes"] = renderer.render_scale().changes();
         state.counters["draws"] = renderer.scene().last_draw_count();
+        state.counters["casters"] = renderer.scene().last_caster_count();
         state.counters["culled"] = renderer.scene().last_culled_count();
         state.counters["ui_quads"] = renderer.ui().last_quad_count();
         state.counters["ui_batches"] = renderer.ui().last_batch_count();
@@ -430,6 +431,7 @@ void BM_SceneLevel1_Still_1280x720(benchmark::State& state) {
         state.counters["cpu_ms"] = (process_cpu_seconds() - cpu_start) / n * 1000;
         state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
         state.counters["draws"] = renderer.scene().last_draw_count();
+        state.counters["casters"] = renderer.scene().last_caster_count();
         state.counters["culled"] = renderer.scene().last_culled_count();
         state.counters["draw_allocs_per_frame"] = double(allocs) / n;
         state.counters["tris"] = renderer.scene().last_triangle_count();

@@ -21,6 +21,7 @@ GameObject& add_blob_shadow(World& world, GameObject& parent, float radius, floa
     r->material.transparent = true;
     r->material.unlit = true;
     r->cast_shadow = false;
+    r->shadow_stand_in = true;
     return s;
 }
 

@@ -41,6 +41,19 @@ TextureRef make_road_texture(int size) {
                             : std::fabs(a - kLaneLine) <= kLineHalf ? lane_line
                                                                     : ground;
     }
+    std::vector<float> wear(static_cast<size_t>(size));
+    for (int x = 0; x < size; ++x) {
+        float across = (float(x) + 0.5f) / float(size) * kRoadWidth - kRoadWidth * 0.5f;
+        float w = 0;
+        for (float lane : {-14.5f, 0.0f, 14.5f})
+            for (float track : {-2.6f, 2.6f}) {
+                float d = std::fabs(across - lane - track) / 1.6f;
+                w = std::max(w, d < 1 ? 1 - d * d : 0.0f);
+            }
+        wear[size_t(x)] = 0.03f * w;
+    }
+    // A patch of 8 x 8 per repeat is mended (darker) one time in five.
+    auto patch = [](int px, int py) { return grain(px + 1000, py + 1000) > 0.8f ? 1.0f : 0.0f; };
     for (int y = 0; y < size; ++y) {
         // The lane lines are dashed: painted on the first half of each repeat.
         bool dash = y < size / 2;
@@ -49,15 +62,19 @@ TextureRef make_road_texture(int size) {
             uint8_t* p = row + size_t(x) * 4;
             Column k = column[size_t(x)];
             if (k == edge_line || (k == lane_line && dash)) {
-                p[0] = paint[0];
-                p[1] = paint[1];
-                p[2] = paint[2];
+                // Worn paint: a few specks of the asphalt showing through.
+                const int worn = grain(x + 7, y + 3) > 0.9f ? 30 : 0;
+                p[0] = uint8_t(paint[0] - worn);
+                p[1] = uint8_t(paint[1] - worn);
+                p[2] = uint8_t(paint[2] - worn);
                 p[3] = paint[3];
                 continue;
             }
-            // Grain in the ground.
+            // Grain in the ground, darker where the wheels run (a band each side of every
+            // lane's middle) and in soft patches of mended asphalt.
             const Color& c = base[size_t(x)];
-            float g = (grain(x, y) - 0.5f) * 0.05f;
+            float g = (grain(x, y) - 0.5f) * 0.05f - wear[size_t(x)] -
+                      0.012f * patch(x * 8 / size, y * 8 / size);
             p[0] = channel_byte(c.r + g);
             p[1] = channel_byte(c.g + g);
             p[2] = channel_byte(c.b + g);

@@ -1,5 +1,5 @@
 #pragma once
-// The generated road surface: asphalt with three lanes between solid edge lines.
+// The generated road surface: worn asphalt with three lanes between solid edge lines.
 
 #include "common/mesh_data.hpp"
 

@@ -13,7 +13,10 @@ class Light : public Component {
 
     Color color{1, 0.97f, 0.9f, 1};
     float intensity = 1;
+    // The sky's light: `ambient` on faces turned up, `ground` on faces turned down (the
+    // light thrown back by the ground), blended between.
     Color ambient{0.35f, 0.38f, 0.45f, 1};
+    Color ground{0.35f, 0.38f, 0.45f, 1};
 };
 
 }  // namespace skv

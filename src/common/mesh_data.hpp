@@ -38,6 +38,9 @@ using TextureRef = std::shared_ptr<const TextureData>;
 
 // Unit shapes centred on the origin.
 MeshRef make_box(Vec3 size = {1, 1, 1});
+// A box whose texture repeats every `tile` units: across (x) and down (y, from the top edge)
+// on the sides, across x and z on the top and bottom.
+MeshRef make_tiled_box(Vec3 size, Vec2 tile);
 MeshRef make_cylinder(float radius = 0.5f, float height = 1, int segments = 16);  // along y
 MeshRef make_sphere(float radius = 0.5f, int segments = 16);
 MeshRef make_ground(float size, float uv_repeat);  // a square in the xz plane

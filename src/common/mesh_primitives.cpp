@@ -85,6 +85,32 @@ MeshRef make_box(Vec3 size) {
     return b.done();
 }
 
+MeshRef make_tiled_box(Vec3 size, Vec2 tile) {
+    MeshBuilder b("tiled_box");
+    Vec3 h = size * 0.5f;
+    const float tx = std::max(tile.x, 1e-3f), ty = std::max(tile.y, 1e-3f);
+    const Vec3 faces[6][3] = {
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+    };
+    for (const auto& f : faces) {
+        Vec3 n = f[0], u = f[1], v = f[2];
+        // The face's width and height in units.
+        const float w = std::fabs(dot(u, size)), ht = std::fabs(dot(v, size));
+        const bool side = n.y == 0;
+        auto corner = [&](float su, float sv) {
+            Vec3 p = n + u * su + v * sv;
+            const float across = (su + 1) * 0.5f * w / tx;
+            const float down = (1 - sv) * 0.5f * ht / (side ? ty : tx);
+            return b.vertex(scale(p, h), n, {across, down});
+        };
+        uint32_t a = corner(-1, -1), c1 = corner(1, -1), c2 = corner(1, 1), d = corner(-1, 1);
+        b.quad(a, c1, c2, d, n);
+    }
+    return b.done();
+}
+
 MeshRef make_cylinder(float radius, float height, int segments) {
     segments = std::max(segments, 3);
     MeshBuilder b("cylinder");

@@ -11,6 +11,9 @@ struct Material {
     TextureRef main_texture;  // none: plain colour
     bool unlit = false;
     bool transparent = false;
+    // The sun's highlight (Blinn-Phong): its strength (0: none) and its exponent.
+    float specular = 0;
+    float shininess = 32;
 };
 
 class MeshRenderer : public Component {
@@ -21,6 +24,8 @@ class MeshRenderer : public Component {
     MeshRef mesh;
     Material material;
     bool cast_shadow = true;
+    // A dark disc standing in for a cast shadow: drawn only while the renderer casts none.
+    bool shadow_stand_in = false;
 };
 
 }  // namespace skv

@@ -116,6 +116,7 @@ void Renderer::draw(const World& world, int width, int height, float alpha) {
     last_frame_ = now;
 
     const float s = scale_.scale();
+    scene_.set_shadows(shadows_ && s >= kShadowScale);
     int sw = std::max(1, int(std::lround(float(width) * s)));
     int sh = std::max(1, int(std::lround(float(height) * s)));
     if (sw < width || sh < height) make_target(sw, sh);

@@ -25,6 +25,10 @@ class Renderer {
     bool init(std::string& error);
     // A fixed scale from RenderScale::kMin to kMax, RenderScale::kAuto or kByDriver (after init).
     void set_render_scale(float setting);
+    // Shadows from the shadow map (where the driver has one) while the 3D pass is drawn at
+    // kShadowScale or more; else, and when off, the blob shadows under the bikes.
+    static constexpr float kShadowScale = 0.75f;
+    void set_shadows(bool on) { shadows_ = on; }
     // `alpha`: the 3D scene's place between the previous world step and the latest (see
     // SceneRenderer::draw); the UI is drawn as it is.
     void draw(const World& world, int width, int height, float alpha = 1);
@@ -57,6 +61,7 @@ class Renderer {
     RenderScale scale_;
     std::string gl_renderer_;
     bool software_ = false;
+    bool shadows_ = true;
     GLuint fbo_ = 0, colour_ = 0, depth_ = 0;  // colour_ is a texture
     ShaderProgram stretch_;
     GLuint stretch_vao_ = 0;

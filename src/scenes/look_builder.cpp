@@ -9,6 +9,7 @@
 #include "common/world.hpp"
 #include "formats/level_settings.hpp"
 #include "race_flow/race_effects.hpp"
+#include "scenes/paint_gloss.hpp"
 #include "scenes/race_rig.hpp"
 #include "scenes/race_scene_builder.hpp"
 #include "scenes/scenery_builder.hpp"
@@ -71,6 +72,8 @@ void build_look(World& world, RaceRig& rig, const LevelSettings& level) {
         if (auto* c = cam->get_component<Camera>()) SceneryBuilder::paint_sky(*c, level.scenery);
     if (GameObject* bike = rig.bike.get())
         add_blob_shadow(world, *bike, kBikeShadowWidth, kBikeShadowLength);
+    if (GameObject* parent = rig.heavy_parnt.get())
+        if (GameObject* heavy = parent->find("heavy")) gloss_bike(*heavy);
     effects(world, rig);
 }
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <array>
+
+#include "art/surface_textures.hpp"
 #include "common/camera.hpp"
 #include "common/light.hpp"
 #include "common/mesh_renderer.hpp"
@@ -13,6 +16,22 @@
 namespace skv {
 
 using Setting = ScenerySettings::Setting;
+
+GroundLook SceneryBuilder::ground_look(Setting s) {
+    switch (s) {
+        case Setting::meadow:
+            return GroundLook::grass;
+        case Setting::mountain:
+            return GroundLook::alpine;
+        case Setting::coast:
+        case Setting::desert:
+            return GroundLook::sand;
+        case Setting::harbour:
+        case Setting::city:
+            break;
+    }
+    return GroundLook::paving;
+}
 
 SceneryBuilder::Palette SceneryBuilder::palette(const ScenerySettings& s) {
     Palette p;
@@ -89,7 +108,12 @@ void SceneryBuilder::paint_sky(Camera& camera, const ScenerySettings& s) {
 void SceneryBuilder::paint_light(Light& light, const ScenerySettings& s) {
     Palette p = palette(s);
     light.color = p.sun;
-    light.ambient = p.ambient;
+    // The sky lights faces turned up a little more than the old flat ambient did; faces
+    // turned down get the ground's colour thrown back, darker.
+    light.ambient = {p.ambient.r * 1.1f, p.ambient.g * 1.1f, p.ambient.b * 1.1f, 1};
+    light.ground = {p.ambient.r * 0.45f + p.ground_a.r * 0.3f,
+                    p.ambient.g * 0.45f + p.ground_a.g * 0.3f,
+                    p.ambient.b * 0.45f + p.ground_a.b * 0.3f, 1};
     Vec3 e = light.game_object().local_euler();
     light.game_object().set_local_euler({p.sun_pitch, e.y, e.z});
 }
@@ -126,11 +150,10 @@ SceneryBuilder::SceneryBuilder(World& world, const LevelSettings& level,
 
 void SceneryBuilder::build() {
     root_ = &world_.create_object("Scenery");
-    const Palette p = palette(look_);
     has_water_ = look_.setting == Setting::harbour || look_.setting == Setting::coast;
     float margin = RaceSceneBuilder::kRoadWidth * 0.5f + 40;
     water_edge_ = look_.water_left ? lo_.x - margin : hi_.x + margin;
-    ground(p);
+    ground();
     switch (look_.setting) {
         case Setting::meadow:
             meadow();
@@ -155,15 +178,27 @@ void SceneryBuilder::build() {
 }
 
 // The ground square; with water, it ends at the shore and the water square begins there.
-void SceneryBuilder::ground(const Palette& p) {
+void SceneryBuilder::ground() {
     float span = std::max(hi_.x - lo_.x, hi_.z - lo_.z) + 1600;
     Vec3 mid{(lo_.x + hi_.x) * 0.5f, -0.05f, (lo_.z + hi_.z) * 0.5f};
     if (has_water_) mid.x = water_edge_ + (look_.water_left ? span * 0.5f : -span * 0.5f);
     GameObject& g = world_.create_object("Ground");
     g.set_position(mid);
     MeshRenderer& r = g.add_component<MeshRenderer>();
-    r.mesh = make_ground(span, span / 40);
-    r.material.main_texture = make_checker_texture(p.ground_a, p.ground_b, 8);
+    // One texture a repeat of 80 units; the same for every level of a setting.
+    r.mesh = make_ground(span, span / 80);
+    static const std::array<TextureRef, 6> kGrounds = [] {
+        std::array<TextureRef, 6> out;
+        for (Setting s : {Setting::meadow, Setting::harbour, Setting::coast, Setting::mountain,
+                          Setting::city, Setting::desert}) {
+            ScenerySettings look;
+            look.setting = s;
+            const Palette q = palette(look);
+            out[size_t(s)] = make_ground_texture(ground_look(s), q.ground_a, q.ground_b);
+        }
+        return out;
+    }();
+    r.material.main_texture = kGrounds[size_t(look_.setting)];
     r.cast_shadow = false;
 }
 
@@ -272,12 +307,15 @@ void SceneryBuilder::rock(const Prop& p) {
 }
 
 void SceneryBuilder::building(const Prop& p, Vec3 size, Color wall, bool windows) {
-    static const TextureRef kWindows =
-        make_checker_texture({1, 1, 1, 1}, {0.55f, 0.66f, 0.78f, 1}, 8);
-    put(p, "building", LowPolyModels::unit_box(), wall, {0, size.y * 0.5f, 0}, {}, size,
-        windows ? kWindows : nullptr);
-    box(p, "building", {0.35f, 0.22f, 0.18f, 1}, {0, size.y + 0.5f, 0},
-        {size.x + 1, 1, size.z + 1});
+    // Facades of windows four bays (8 units each) across and four floors (7.5 units) down a
+    // repeat, or sheds' panels; a gravel roof over the top.
+    static const TextureRef kOffices = make_facade_texture(FacadeLook::offices);
+    static const TextureRef kSheds = make_facade_texture(FacadeLook::sheds);
+    static const TextureRef kRoof = make_roof_texture();
+    put(p, "building", make_tiled_box(size, {32, 30}), wall, {0, size.y * 0.5f, 0}, {}, {1, 1, 1},
+        windows ? kOffices : kSheds);
+    put(p, "building", make_tiled_box({size.x + 1, 1, size.z + 1}, {24, 24}),
+        {0.80f, 0.76f, 0.72f, 1}, {0, size.y + 0.5f, 0}, {}, {1, 1, 1}, kRoof);
 }
 
 void SceneryBuilder::boat(const Prop& p, Color hull, bool sail) {

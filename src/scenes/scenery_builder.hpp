@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "art/low_poly_models.hpp"
+#include "art/surface_textures.hpp"
 #include "common/game_object.hpp"
 #include "common/mesh_data.hpp"
 #include "common/random.hpp"
@@ -29,6 +30,8 @@ class SceneryBuilder {
         float sun_pitch = 50;  // degrees below the horizon the sunlight comes down
     };
     static Palette palette(const ScenerySettings& s);
+    // What the ground of a setting is made of.
+    static GroundLook ground_look(ScenerySettings::Setting s);
     static void paint_sky(Camera& camera, const ScenerySettings& s);
     static void paint_light(Light& light, const ScenerySettings& s);
 
@@ -57,7 +60,7 @@ class SceneryBuilder {
     void desert();
 
     // Shared by the settings.
-    void ground(const Palette& p);
+    void ground();
     void water(Color deep, Color shallow);
     // A point off the road beside a waypoint: `off` units to the side, jittered along.
     Vec3 beside(const TrackWaypoint& w, float side, float off, float along_jitter = 15);

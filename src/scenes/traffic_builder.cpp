@@ -7,12 +7,14 @@
 #include "art/vehicle_models.hpp"
 #include "common/animation.hpp"
 #include "common/box_collider.hpp"
+#include "common/mesh_renderer.hpp"
 #include "common/world.hpp"
 #include "formats/animation_clip_file.hpp"
 #include "formats/content_files.hpp"
 #include "formats/level_settings.hpp"
 #include "formats/ui_screens.hpp"
 #include "ride/waypoint_path.hpp"
+#include "scenes/paint_gloss.hpp"
 #include "scenes/race_rig.hpp"
 #include "track/heavy_steering.hpp"
 #include "track/light_steering.hpp"
@@ -135,6 +137,8 @@ void build_vehicle(World& world, const RaceRig& rig, const LevelSettings& level,
     dresser.bike = VehicleModels::bike_skins();
     dresser.biker = VehicleModels::rider_skins();
     dresser.bike_mat.color = {1, 1, 1, 1};
+    gloss_paint(dresser.bike_mat);
+    gloss_bike(heavy);
     dresser.biker_mat.color = {1, 1, 1, 1};
 }
 

@@ -40,8 +40,8 @@ fail() {
 # Debian packages: the compiler, the tools the SQLite amalgamation needs, the browser for the
 # smoke test, the headers the game compiles in (toml++, stb), the font it loads and the voice
 # that speaks the commentary.
-pkgs=(emscripten cmake make tcl chromium python3 libtomlplusplus-dev libstb-dev fonts-dejavu-core
-      xz-utils espeak-ng)
+pkgs=(emscripten cmake make tcl chromium python3 libtomlplusplus-dev libstb-dev libtinygltf-dev
+      nlohmann-json3-dev fonts-dejavu-core xz-utils espeak-ng)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -113,9 +113,10 @@ fi
 
 # The headers the game compiles in from Debian's packages (toml++ header-only, stb).
 mkdir -p "$prefix/include"
-for h in toml++ stb; do
+for h in toml++ stb nlohmann; do
     [ -d "$prefix/include/$h" ] || cp -r "/usr/include/$h" "$prefix/include/"
 done
+[ -f "$prefix/include/tiny_gltf.h" ] || cp /usr/include/tiny_gltf.h "$prefix/include/"
 
 # The game. Debian's emcc runs its JavaScript tools with Debian's node-acorn, which a Node.js
 # from elsewhere does not look for by itself.

@@ -1,5 +1,13 @@
 #include "formats/model_file.hpp"
 
+#ifdef SKV_TINYGLTF_HERE
+// Where no tinygltf library is linked (the web build) its code is compiled here; the models
+// carry no images.
+#define TINYGLTF_IMPLEMENTATION
+#define TINYGLTF_NO_STB_IMAGE
+#define TINYGLTF_NO_STB_IMAGE_WRITE
+#define TINYGLTF_NO_EXTERNAL_IMAGE
+#endif
 #include <tiny_gltf.h>
 
 #include <cmath>

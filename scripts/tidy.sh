@@ -13,9 +13,8 @@ scripts/deps.sh
 jobs=${JOBS:-$(nproc)}
 case "$jobs" in ''|*[!0-9]*|0) echo "tidy: JOBS must be a positive number, not '$jobs'" >&2; exit 2 ;; esac
 dir=${BUILD:-build-tidy}
-if [ ! -f "$dir/compile_commands.json" ]; then
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
+# Configured every time (a few seconds), so the compile commands follow the CMake files.
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
 if [ "${1:-}" = --all ]; then
     mapfile -t files < <(git ls-files '*.cpp')

@@ -19,6 +19,10 @@ pickup may hold a vehicle), --steer rides the race a decision at a time instead:
 runs the race --ahead frames further with each, and keeps the first move of the best, scored
 by the pickups taken and the hits and deaths suffered. Revive offers met on the way are
 answered; the tries run the decisions again with a longer look ahead.
+
+For a rider who is to fail, --crash-at F1,F2,... steers for the score (coins, overtakes and
+stunt ramps count more) until frame Fk of the k-th try, then into the traffic; no revive offer
+is answered, and the failed popup's restart button starts the next try.
 """
 import concurrent.futures
 import argparse
@@ -81,24 +85,31 @@ WORTH = {"Check_point": 14, "Star": 10, "Health_pack": 4, "Shield": 4, "Revive":
          "Fuel": 4, "Boost": 1, "Slow_motion": 1, "Cash": 1}
 
 
-def worth(events, first, last):
-    total = 0.0
+# The same for a rider riding for the score.
+CASH_WORTH = {"Stunt": 30, "Cash": 1, "Health_pack": 4, "Shield": 4, "Fuel": 4}
+
+
+def worth(events, first, last, cash=False, crash=False):
+    total, table, sign = 0.0, CASH_WORTH if cash else WORTH, -1 if crash else 1
     for e in events:
         if not first <= e["frame"] < last:
             continue
         if e["type"] == "pickup":
-            total += WORTH.get(e["tag"], 0)
+            total += table.get(e["tag"], 0)
+        elif e["type"] == "overtake" and cash:
+            total += 1
         elif e["type"] == "traffic_hit":
-            total -= 3 if e["shield"] else 12
+            total -= sign * (3 if e["shield"] else 12)
         elif e["type"] in ("death", "failed"):
-            total -= 60
+            total -= sign * 60
     return total
 
 
-def steer_script(prefix, dismiss, presses, moves):
+def steer_script(prefix, dismiss, presses, moves, restarts=()):
     """The script of one lane a swipe at each (frame, +1 | -1) of `moves`."""
     lines = list(prefix) + [f"{f} swipe {d}" for f, d in dismiss]
     lines += [f"{f} press revive_button" for f in presses]
+    lines += [f"{f} press failed_restart_button" for f in restarts]
     lines += [f"{f} swipe {'right' if d > 0 else 'left'}" for f, d in moves]
     lines.sort(key=lambda s: int(s.split()[0]))
     return "\n".join(lines) + "\n"
@@ -109,17 +120,29 @@ def steer(args, prefix, dismiss, presses, work, ahead):
     s, events, rows = run(args, steer_script(prefix, dismiss, presses, []), work + "/base")
     go = min([e["frame"] for e in events if e["type"] == "go"] + [10**9]) + 1
     held = {int(r["frame"]) for r in rows if float(r["time_scale"]) == 0}
-    moves, presses, lane, t = [], list(presses), 2, go
+    moves, presses, lane, t, restarts = [], list(presses), 2, go, []
+    crash = [int(f) for f in args.crash_at.split(",")] if args.crash_at else []
     pool = concurrent.futures.ThreadPoolExecutor(args.jobs)
     while True:
         ends = [e["frame"] for e in events if e["type"] in ("outcome", "failed")]
+        ends = [f for f in ends if f > (restarts[-1] if restarts else 0)]
         if ends and ends[0] < t:
-            break
+            if not crash or len(restarts) + 1 >= len(crash):
+                break
+            restarts.append(ends[0] + 47)
+            _, events, rows = run(args, steer_script(prefix, dismiss, presses, moves, restarts),
+                                  work + "/base")
+            held = {int(r["frame"]) for r in rows if float(r["time_scale"]) == 0}
+            go = min([e["frame"] for e in events
+                      if e["type"] == "go" and e["frame"] > restarts[-1]] + [10**9]) + 1
+            lane, t = 2, go
+            continue
         if t > 60 * 600:
             break
+        crashing = bool(crash) and t >= crash[len(restarts)]
         offers = [e["frame"] for e in events
                   if e["type"] == "revive_offer" and e["frame"] + 20 not in presses]
-        if offers:
+        if offers and not crash:
             presses.append(offers[0] + 20)
             _, events, rows = run(args, steer_script(prefix, dismiss, presses, moves),
                                   work + "/base")
@@ -139,9 +162,10 @@ def steer(args, prefix, dismiss, presses, work, ahead):
         def judge(item, i=[0]):
             a, b, plan = item
             i[0] += 1
-            _, ev, _ = run(args, steer_script(prefix, dismiss, presses, plan),
+            _, ev, _ = run(args, steer_script(prefix, dismiss, presses, plan, restarts),
                            f"{work}/try{a}{b}", seconds=horizon / 60, trace=False)
-            return worth(ev, t, horizon) - 0.2 * (abs(a) + abs(b)), a, ev
+            value = worth(ev, t, horizon, bool(crash), crashing)
+            return value - 0.2 * (abs(a) + abs(b)), a, ev
 
         results = list(pool.map(judge, plans))
         best = {}
@@ -155,12 +179,12 @@ def steer(args, prefix, dismiss, presses, work, ahead):
         events = best[a][1]
         t += args.step
     pool.shutdown()
-    script = steer_script(prefix, dismiss, presses, moves)
+    script = steer_script(prefix, dismiss, presses, moves, restarts)
     s, events, _ = run(args, script, work + "/base")
     # Presses for offers a later move rode past find no button: they go.
     offers = {e["frame"] + 20 for e in events if e["type"] == "revive_offer"}
     presses = [f for f in presses if f in offers]
-    script = steer_script(prefix, dismiss, presses, moves)
+    script = steer_script(prefix, dismiss, presses, moves, restarts)
     s, events, _ = run(args, script, work + "/base")
     return script, s
 
@@ -176,6 +200,7 @@ def main():
     p.add_argument("--step", type=int, default=24)
     p.add_argument("--ahead", type=int, default=90)
     p.add_argument("--jobs", type=int, default=8)
+    p.add_argument("--crash-at", default="")
     p.add_argument("simulate", nargs=argparse.REMAINDER)
     args = p.parse_args()
     if args.simulate[:1] == ["--"]:
@@ -213,7 +238,7 @@ def main():
                           f"{s['checkpoints']} stars {s['stars']}", file=sys.stderr)
                     value = (RANK.get(s["outcome"], 0),
                              min(s["checkpoints"], 4) + min(s["stars"], 8))
-                    if value > best[0]:
+                    if value >= best[0] or args.crash_at:
                         best = (value, script, s["outcome"])
                     if value[0] == 4:
                         break

@@ -22,7 +22,8 @@ answered; the tries run the decisions again with a longer look ahead.
 
 For a rider who is to fail, --crash-at F1,F2,... steers for the score (coins, overtakes and
 stunt ramps count more) until frame Fk of the k-th try, then into the traffic; no revive offer
-is answered, and the failed popup's restart button starts the next try.
+is answered, and the failed popup's restart button starts the next try. --revive-at F1,...
+rides into the traffic from frame Fk until the k-th death, whose revive offer is answered.
 """
 import concurrent.futures
 import argparse
@@ -122,6 +123,7 @@ def steer(args, prefix, dismiss, presses, work, ahead):
     held = {int(r["frame"]) for r in rows if float(r["time_scale"]) == 0}
     moves, presses, lane, t, restarts = [], list(presses), 2, go, []
     crash = [int(f) for f in args.crash_at.split(",")] if args.crash_at else []
+    revive_at = [int(f) for f in args.revive_at.split(",")] if args.revive_at else []
     pool = concurrent.futures.ThreadPoolExecutor(args.jobs)
     while True:
         ends = [e["frame"] for e in events if e["type"] in ("outcome", "failed")]
@@ -140,6 +142,8 @@ def steer(args, prefix, dismiss, presses, work, ahead):
         if t > 60 * 600:
             break
         crashing = bool(crash) and t >= crash[len(restarts)]
+        revived = sum(1 for e in events if e["type"] == "revive" and e["frame"] < t)
+        crashing = crashing or revived < len(revive_at) and t >= revive_at[revived]
         offers = [e["frame"] for e in events
                   if e["type"] == "revive_offer" and e["frame"] + 20 not in presses]
         if offers and not crash:
@@ -201,6 +205,7 @@ def main():
     p.add_argument("--ahead", type=int, default=90)
     p.add_argument("--jobs", type=int, default=8)
     p.add_argument("--crash-at", default="")
+    p.add_argument("--revive-at", default="")
     p.add_argument("simulate", nargs=argparse.REMAINDER)
     args = p.parse_args()
     if args.simulate[:1] == ["--"]:

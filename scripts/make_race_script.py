@@ -25,8 +25,8 @@ stunt ramps count more) until frame Fk of the k-th try, then into the traffic; n
 is answered, and the failed popup's restart button starts the next try. --revive-at F1,...
 rides into the traffic from frame Fk until the k-th death, whose revive offer is answered.
 """
-import concurrent.futures
 import argparse
+import concurrent.futures
 import csv
 import json
 import os
@@ -163,9 +163,8 @@ def steer(args, prefix, dismiss, presses, work, ahead):
                     plans.append((a, b, plan))
         horizon = t + args.step + ahead
 
-        def judge(item, i=[0]):
+        def judge(item):
             a, b, plan = item
-            i[0] += 1
             _, ev, _ = run(args, steer_script(prefix, dismiss, presses, plan, restarts),
                            f"{work}/try{a}{b}", seconds=horizon / 60, trace=False)
             value = worth(ev, t, horizon, bool(crash), crashing)

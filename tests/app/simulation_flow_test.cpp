@@ -158,9 +158,9 @@ TEST_F(GameFlow, Level1FinishesWithBothObjectivesAndEveryPopupButtonLeads) {
     // for the menu: the run's one popup manager reaches each new scene's controller.
     const char* then_menu = "\n7500 press PauseButton\n7560 press pause_menu_button";
     const Case cases[] = {
-        {"6832 press next_level_button", then_menu, "Level_1 Level_2 menu", 2},
-        {"6832 press complete_menu_button", "", "Level_1 menu", 1},
-        {"6832 press complete_restart_button", then_menu, "Level_1 Level_1 menu", 1},
+        {"6663 press next_level_button", then_menu, "Level_1 Level_2 menu", 2},
+        {"6663 press complete_menu_button", "", "Level_1 menu", 1},
+        {"6663 press complete_restart_button", then_menu, "Level_1 Level_1 menu", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.press);
@@ -186,8 +186,8 @@ TEST_F(GameFlow, Level1FinishesWithBothObjectivesAndEveryPopupButtonLeads) {
         // The cash of the finish, and what the next race paid before the pause.
         EXPECT_GE(number(r.summary, "score"), number(outcome[0], "score"));
         EXPECT_EQ(number(r.summary, "score_delta"), number(r.summary, "score"));
-        // The page's two tokens and one picked up, one of them spent.
-        EXPECT_EQ(field(r.summary, "revive_chance"), "2");
+        // The page's two tokens, one of them spent.
+        EXPECT_EQ(field(r.summary, "revive_chance"), "1");
     }
 
     // The next run of the program starts level 2 from the level selection; on a fresh store
@@ -278,7 +278,7 @@ TEST_F(GameFlow, CashEarnedInRacesBuysTheSecondBike) {
                             "240 press play_btn\n300 press tap_to_continue\n");
     RunResult first =
         simulate({"--level", "1", "--seconds", "115", "--input",
-                  with_last_press("level1_finish.txt", "6832 press complete_menu_button")});
+                  with_last_press("level1_finish.txt", "6663 press complete_menu_button")});
     ASSERT_EQ(first.code, 0) << first.err;
     const int cash = number(first.summary, "score");
     ASSERT_LT(cash, 8500);
@@ -418,7 +418,7 @@ TEST_F(GameFlow, TheMenuIsHeardUntilItsSwitchesSilenceIt) {
 TEST_F(GameFlow, ASecondGameOnTheSameDataDirectorySaysSoAndTheFirstLosesNothing) {
     // Long runs, so that each is still running when the other opens the store: the race of
     // level 1 finished, level 2 ridden on until the end; two seeds, two outcomes.
-    const std::string script = with_last_press("level1_finish.txt", "6832 press next_level_button");
+    const std::string script = with_last_press("level1_finish.txt", "6663 press next_level_button");
     pid_t pids[2];
     for (int i = 0; i < 2; ++i) {
         pids[i] =

@@ -127,6 +127,7 @@ void handle_canvas_while_playing::on_start() {
     World& w = world();
     w.statics<shared>().instance = this;
     record(w).outcome = "racing";
+    cash_at_start_ = keys::read_int(w.store(), keys::Score);
     for (const Handle<GameObject>* h :
          {&fireworks, &play_mode, &pause_mode, &death_mode, &level_complete_mode})
         set_active(*h, false);
@@ -165,7 +166,12 @@ void handle_canvas_while_playing::Pause_resume() {
 
 void handle_canvas_while_playing::fill_popup_labels() {
     if (LoadingPopupsManager* p = popups()) {
-        set_number(p->cash, keys::read_int(world().store(), keys::Score));
+        const int32_t cash = keys::read_int(world().store(), keys::Score);
+        set_number(p->cash, cash);
+        // What this race earned: coins, overtakes and stunts since it began.
+        if (UiText* c = p->cash_caption.get())
+            c->text = cash > cash_at_start_ ? "CASH +" + std::to_string(cash - cash_at_start_)
+                                            : std::string("CASH");
         set_number(p->overTakes, set_forward_if_crossed_by_player::shared(world()).vehicle_crossed);
     }
 }

@@ -96,7 +96,8 @@ class handle_canvas_while_playing : public Component {
 
     double death_hapned_at = 0;
     bool offer_open_ = false;
-    bool over_ = false;  // failed or finished: no revive, no pause
+    bool over_ = false;          // failed or finished: no revive, no pause
+    int32_t cash_at_start_ = 0;  // the saved cash when the race began
 };
 
 }  // namespace skv

@@ -40,6 +40,7 @@ class LoadingPopupsManager : public Component {
     Handle<GameObject> failedTexture, completeTexture;
     Handle<GameObject> checkPointsCleared, checkPointsFailed, starsCleared, starsFailed;
     Handle<UiText> cash, overTakes, checkPoints, totalCheckPoints, stars, totalStars;
+    Handle<UiText> cash_caption;  // "CASH", with what this race earned once it earned any
     Handle<GameObject> videoNotAvailableText;
     std::vector<Handle<GameObject>> loadingPopupsMenu, loadingPopupsGamePlay;
     Handle<GameObject> test;

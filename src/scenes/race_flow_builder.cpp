@@ -82,6 +82,7 @@ GameObject* build_popups(World& world) {
     m.starsCleared = ui.require("starsCleared");
     m.starsFailed = ui.require("starsFailed");
     m.cash = ui.require<UiText>("cash");
+    m.cash_caption = ui.require<UiText>("cash_caption");
     m.overTakes = ui.require<UiText>("overTakes");
     m.checkPoints = ui.require<UiText>("checkPoints");
     m.totalCheckPoints = ui.require<UiText>("totalCheckPoints");

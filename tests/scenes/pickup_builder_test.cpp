@@ -167,6 +167,9 @@ TEST(PickupBuilder, CashCoinsAreCollectedCountedAndPaid) {
     LoadingPopupsManager* popups = LoadingPopupsManager::instance(w);
     ASSERT_TRUE(popups && popups->cash);
     EXPECT_EQ(popups->cash->text, std::to_string(keys::read_int(w.store(), keys::Score)));
+    // Its caption tells what this race earned.
+    ASSERT_TRUE(popups->cash_caption);
+    EXPECT_EQ(popups->cash_caption->text, "CASH +" + std::to_string(paid));
 }
 
 // The placed copies move: the coin spins about its own x axis over its shadow, which stays

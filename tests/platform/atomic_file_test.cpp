@@ -23,24 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::slurp;
 
 class AtomicFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "skv_atomic_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
     // The names in the folder, sorted.
     std::vector<std::string> names() const {
         std::vector<std::string> n;
@@ -48,7 +34,8 @@ class AtomicFileTest : public ::testing::Test {
         std::sort(n.begin(), n.end());
         return n;
     }
-    fs::path dir;
+    test::TempFolder tmp{"skv_atomic"};
+    fs::path dir = tmp.path;
 };
 
 TEST_F(AtomicFileTest, AFailedWriteLeavesTheOldFileAndNoTemporary) {

@@ -1,6 +1,6 @@
 #pragma once
 // Faults for file tests: a write limit in a child process (as on a full disk) and a watchdog
-// that frees a call blocked on a FIFO.
+// that frees a call blocked on a FIFO; a fresh folder and a file's bytes.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,12 +12,43 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
 namespace skv::test {
+
+// A file's whole content; empty when it cannot be read.
+inline std::string slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+  public:
+    explicit TempFolder(const std::string& prefix) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / (prefix + "_XXXXXX")).string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make " + pattern);
+        path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::filesystem::path path;
+};
 
 // Runs `body` in a child process whose writes to regular files stop at `max_bytes` (writes
 // past it fail with EFBIG). `body` gets the child's standard error, a pipe read back into

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <array>
+#include <mutex>
 
 #include "art/surface_textures.hpp"
 #include "common/camera.hpp"
@@ -187,18 +188,18 @@ void SceneryBuilder::ground() {
     MeshRenderer& r = g.add_component<MeshRenderer>();
     // One texture a repeat of 80 units; the same for every level of a setting.
     r.mesh = make_ground(span, span / 80);
-    static const std::array<TextureRef, 6> kGrounds = [] {
-        std::array<TextureRef, 6> out;
-        for (Setting s : {Setting::meadow, Setting::harbour, Setting::coast, Setting::mountain,
-                          Setting::city, Setting::desert}) {
-            ScenerySettings look;
-            look.setting = s;
-            const Palette q = palette(look);
-            out[size_t(s)] = make_ground_texture(ground_look(s), q.ground_a, q.ground_b);
-        }
-        return out;
-    }();
-    r.material.main_texture = kGrounds[size_t(look_.setting)];
+    // Each setting's texture is made the first time a level of it is built, once per process
+    // (race worlds may be built on several threads at once).
+    static std::array<std::once_flag, 6> made;
+    static std::array<TextureRef, 6> grounds;
+    const size_t at = size_t(look_.setting);
+    std::call_once(made[at], [&] {
+        ScenerySettings look;
+        look.setting = look_.setting;
+        const Palette q = palette(look);
+        grounds[at] = make_ground_texture(ground_look(look_.setting), q.ground_a, q.ground_b);
+    });
+    r.material.main_texture = grounds[at];
     r.cast_shadow = false;
 }
 
